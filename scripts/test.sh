@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both trees and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+bash scripts/build.sh all
+jobs=${VERDANO_JOBS:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+echo "== core tree (sanitizers) =="
+ctest --test-dir build/core --output-on-failure -j "$jobs" || status=1
+echo "== full tree =="
+ctest --test-dir build/full --output-on-failure -j "$jobs" || status=1
+exit $status

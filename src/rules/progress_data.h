@@ -1,0 +1,47 @@
+#pragma once
+// The record of one game: what a one-device save file holds and what travels to
+// and from the server. A new record has every number 0, every flag false and
+// every text, list and map absent; "has a board" means boardData is present.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/ordered_map.h"
+
+namespace rules {
+
+using TextList = std::vector<std::string>;
+
+struct ProgressData {
+  int32_t game_id = 0;
+  int32_t playersCount = 0;
+  int32_t youArePlayer = 0;
+  int32_t currentTurn = 0;
+  int32_t timeout = 0;
+  std::optional<OrderedMap<int32_t, std::string>> boardData;
+  std::optional<TextList> LettersFeed;
+  std::optional<OrderedMap<int32_t, TextList>> tilesOnHands;
+  int32_t currentPlayer = 0;
+  std::optional<OrderedMap<int32_t, int32_t>> scores;
+  std::optional<TextList> newTurnLetterIds;
+  std::optional<std::string> lastTurnWords;
+  std::optional<OrderedMap<int32_t, std::string>> names;
+  std::optional<OrderedMap<int32_t, int32_t>> avatarsId;
+  int32_t noOpponent = 0;
+  int32_t pointsToAdd = 0;
+  int32_t skipCount = 0;
+  int32_t noWordsTurnsCount = 0;
+  int32_t winnerId = 0;
+  std::optional<std::string> gameEndedDate;
+  std::optional<std::string> hostFriendsGame;
+  int32_t inviteCode = 0;
+  bool justCompletedPlay = false;
+  std::optional<std::string> language;
+  std::optional<std::string> gameRulesType;
+
+  bool hasBoard() const { return boardData.has_value(); }
+  bool operator==(const ProgressData&) const = default;
+};
+
+}  // namespace rules
