@@ -1,0 +1,71 @@
+#pragma once
+// The byte form of one game record: our own versioned little-endian format
+// (layout in docs/save-file.md). Encoding and decoding are exact inverses:
+// every field, absent vs empty and the order of map entries come back as
+// they were. Decoding trusts nothing in its input and reports every fault
+// as an error value; it never throws and never reads out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "rules/progress_data.h"
+
+namespace rules {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::uint8_t kRecordMagic[4] = {'V', 'D', 'R', 'C'};
+inline constexpr std::uint16_t kRecordFormatVersion = 1;
+
+enum class CodecError {
+  kBadMagic,            // the input does not start with the record magic
+  kUnsupportedVersion,  // a format version this build cannot read
+  kTruncated,           // the input ends inside a field
+  kLengthOutOfRange,    // a count or length larger than the bytes left can hold
+  kBadFlag,             // a flag or presence byte other than 0 or 1
+  kInvalidText,         // a text that is not well-formed UTF-8
+  kDuplicateKey,        // a map names the same key twice
+  kTrailingBytes,       // bytes left over after the last field
+  kTooLarge,            // (encoding) a count or length that does not fit 32 bits
+};
+
+std::string_view codecErrorName(CodecError code);
+
+struct CodecFailure {
+  CodecError code;
+  std::size_t offset = 0;  // where in the input the fault was found
+  std::string message;     // for logs: which field and why
+};
+
+// Either a value or the reason there is none. value() on a failure throws
+// std::bad_variant_access: check ok() first.
+template <class T>
+class CodecResult {
+ public:
+  CodecResult(T value) : state_(std::move(value)) {}                // NOLINT: implicit by design
+  CodecResult(CodecFailure failure) : state_(std::move(failure)) {}  // NOLINT
+  bool ok() const { return std::holds_alternative<T>(state_); }
+  explicit operator bool() const { return ok(); }
+  const T& value() const& { return std::get<T>(state_); }
+  T&& value() && { return std::get<T>(std::move(state_)); }
+  const CodecFailure& error() const { return std::get<CodecFailure>(state_); }
+
+ private:
+  std::variant<T, CodecFailure> state_;
+};
+
+// Fails only for a text that is not UTF-8 or a size beyond 32 bits, which the
+// decoder would refuse; nothing is written for such a record.
+CodecResult<Bytes> encodeRecord(const ProgressData& record);
+
+CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isWellFormedUtf8(std::string_view text);
+
+}  // namespace rules
