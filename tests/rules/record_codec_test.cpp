@@ -104,6 +104,8 @@ const std::vector<OptionalField>& optionalFields() {
   return fields;
 }
 
+void PrintTo(const OptionalField& f, std::ostream* os) { *os << f.name; }
+
 class AbsentVersusEmpty : public ::testing::TestWithParam<OptionalField> {};
 
 TEST_P(AbsentVersusEmpty, EachStateSurvivesTheRoundTrip) {
@@ -227,6 +229,8 @@ ProgressData withScores(std::initializer_list<std::pair<int32_t, int32_t>> entri
   for (auto [k, v] : entries) r.scores->set(k, v);
   return r;
 }
+
+void PrintTo(const BrokenInput& b, std::ostream* os) { *os << b.name; }
 
 class BrokenInputs : public ::testing::TestWithParam<BrokenInput> {};
 

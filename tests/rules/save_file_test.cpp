@@ -111,6 +111,8 @@ struct UnreadableCase {
   LoadStatus expected;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnreadableSaves : public SaveFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSaves, LoadAsAnEmptyRecord) {
