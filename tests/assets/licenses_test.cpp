@@ -43,6 +43,13 @@ TEST(Licences, EveryEntryNamesItsSourceAndLicence) {
         EXPECT_FALSE(e.value("paths").toArray().isEmpty());
         for (const char* key : {"what", "source", "copyright", "license"})
             EXPECT_FALSE(e.value(key).toString().trimmed().isEmpty()) << key;
+        const QString licence = e.value("license").toString();
+        if (!e.contains("notices")) {
+            EXPECT_TRUE(texts.contains(licence)) << licence.toStdString() << " has no text";
+        }
+        for (const QJsonValue& n : e.value("notices").toArray())
+            EXPECT_FALSE(texts.value(n.toString()).toObject().value("text").toString().isEmpty())
+                << n.toString().toStdString();
     }
     // Licences that require their text to travel with the work carry it.
     for (const char* id : {"OFL-1.1", "Apache-2.0", "CC0-1.0"}) {

@@ -72,12 +72,17 @@ ENTRIES = [
     {
         "paths": ["WordLists/"],
         "what": "Word lists ua, ru, en (built by tools/wordlists)",
-        "source": "Ukrainian: hunspell-uk; Russian: OpenCorpora dictionary (npm az) with hunspell-ru; "
-                  "English: SCOWL",
+        "source": "Ukrainian: hunspell-uk uk_UA.dic; Russian: the OpenCorpora dictionary carried by "
+                  "npm az 0.2.3, with hunspell-ru ru_RU.dic and the npm eyo-kernel 4.0.1 list of "
+                  "e/yo spellings; English: SCOWL word lists",
         "package": "hunspell-uk, hunspell-ru, scowl",
-        "copyright": "hunspell-uk authors; OpenCorpora contributors; hunspell-ru authors; Kevin Atkinson (SCOWL)",
-        "license": "LGPL-2.1 or MPL-1.1 (Ukrainian); CC-BY-SA-3.0 and BSD-style (Russian); "
-                   "SCOWL permissive notice (English)",
+        "copyright": "hunspell-uk: Andriy Rysin and contributors; OpenCorpora contributors; "
+                     "hunspell-ru: Alexander Lebedev; az and eyo-kernel authors (MIT); "
+                     "SCOWL: Kevin Atkinson and others",
+        "notices": ["LGPL-2.1", "MPL-1.1", "hunspell-ru", "SCOWL"],
+        "license": "Ukrainian: GPL-2+, LGPL-2.1+ or MPL-1.1, shipped under LGPL-2.1+ or MPL-1.1; "
+                   "Russian: CC-BY-SA-3.0 (OpenCorpora data), BSD-style (hunspell-ru, modified "
+                   "versions marked), MIT (eyo-kernel); English: the SCOWL permissive notice",
     },
 ]
 
@@ -85,6 +90,10 @@ LICENSE_NAMES = {
     "OFL-1.1": "SIL Open Font License 1.1",
     "Apache-2.0": "Apache License 2.0",
     "CC0-1.0": "Creative Commons Zero 1.0 (public domain dedication)",
+    "LGPL-2.1": "GNU Lesser General Public License 2.1",
+    "MPL-1.1": "Mozilla Public License 1.1",
+    "hunspell-ru": "Russian hunspell dictionary notice (BSD-style)",
+    "SCOWL": "SCOWL copyright and permission notices",
 }
 
 
@@ -106,9 +115,35 @@ def ofl_text():
     return text + "\n"
 
 
+def hunspell_ru_notice():
+    # The binary form must reproduce this notice; Debian files it among the
+    # LibreOffice dictionaries.
+    with open("/usr/share/doc/hunspell-ru/copyright", encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    start = lines.index("Files: dictionaries/ru_RU/*")
+    body = [lines[start + 1].replace("Copyright: ", "Copyright ")]
+    for line in lines[start + 3:]:
+        if not line.startswith(" "):
+            break
+        body.append("" if line.strip() == "." else line[1:])
+    text = "\n".join(body).strip()
+    if "Lebedev" not in text or "Modified versions" not in text:
+        sys.exit("hunspell-ru notice not found")
+    return text + "\n"
+
+
+def scowl_notice():
+    with open("/usr/share/doc/scowl/copyright", encoding="utf-8") as f:
+        text = f.read()
+    start = text.find("The collective work is Copyright")
+    if start < 0:
+        sys.exit("SCOWL notice not found")
+    return text[start:]
+
+
 def license_texts():
-    texts = {"OFL-1.1": ofl_text()}
-    for key in ("Apache-2.0", "CC0-1.0"):
+    texts = {"OFL-1.1": ofl_text(), "hunspell-ru": hunspell_ru_notice(), "SCOWL": scowl_notice()}
+    for key in ("Apache-2.0", "CC0-1.0", "LGPL-2.1", "MPL-1.1"):
         with open(f"/usr/share/common-licenses/{key}", encoding="utf-8") as f:
             texts[key] = f.read()
     return texts
@@ -130,6 +165,8 @@ def with_versions(entries):
         pkgs = [p.strip() for p in e.get("package", "").split(",") if p.strip()]
         if len(pkgs) == 1:
             e["version"] = package_version(pkgs[0]) or "unknown"
+        elif pkgs:
+            e["package"] = ", ".join(f"{p} {package_version(p) or 'unknown'}" for p in pkgs)
         result.append(e)
     return result
 
@@ -151,6 +188,8 @@ def markdown(entries, texts):
             out.append(f"- Upstream: {e['upstream']}")
         out.append(f"- Copyright: {e['copyright']}")
         out.append(f"- Licence: {LICENSE_NAMES.get(e['license'], e['license'])}")
+        if "notices" in e:
+            out.append(f"- Licence texts below: {', '.join(e['notices'])}")
         out.append("")
     for key, text in texts.items():
         out.append(f"## Licence text: {LICENSE_NAMES[key]} ({key})")
