@@ -30,7 +30,8 @@ class Language {
     std::function<std::string()> currentLanguage;
     // Shown in the contacts help text.
     std::string supportEmail = VERDANO_SUPPORT_EMAIL;
-    // Called when a table already lives: the owner destroys this one's scene object.
+    // Called from the constructor when a table already lives: the owner then
+    // destroys this object's scene object once construction has returned.
     std::function<void()> destroySelf;
   };
 

@@ -51,7 +51,7 @@ constexpr std::array kRows = {
                 "Sign in with Facebook to use your name and profile picture in the game."},
     LanguageRow{"settings_fb_login", "Увійти", "Войти", "Sign in"},
     LanguageRow{"settings_fb_logout", "Вийти", "Выйти", "Sign out"},
-    LanguageRow{"settings_turn_off_sounds", "Вимкнути звуки", "Выключить звуки", "Turn off sounds"},
+    LanguageRow{"settings_turn_off_sounds", "Вимкнути звуки", "Отключить звуки", "Turn off sounds"},
     LanguageRow{"settings_turn_off_chat", "Вимкнути чат", "Отключить чат", "Turn off chat"},
     LanguageRow{"settings_turn_off_zoom", "Вимкнути автоматичне масштабування", "Отключить автоматическое масштабирование",
                 "Turn off automatic zoom"},
@@ -109,7 +109,7 @@ constexpr std::array kRows = {
     LanguageRow{"newgame_dialog_internet_title", "Випадковий суперник", "Случайный соперник", "Random opponent"},
     LanguageRow{"newgame_dialog_internet_descr",
                 "Гра автоматично з'єднає вас з іншим гравцем. На один хід кожен гравець має до 24 годин. Ви можете "
-                "створити до {0} одночасних сесій з випадковими суперниками.",
+                "створити до {0} одночасних сесій із випадковими суперниками.",
                 "Игра автоматически соединит вас с другим игроком. На один ход у каждого игрока есть до 24 часов. Вы "
                 "можете создать до {0} одновременных сессий со случайными соперниками.",
                 "The game will automatically connect you to another player. For one turn each player has up to 24 "

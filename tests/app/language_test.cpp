@@ -333,6 +333,25 @@ TEST_F(LanguageTest, RelatedRowsAgreeInEveryLanguage) {
     EXPECT_THAT(notice, ::testing::HasSubstr(text(language, "newgame_dialog_friend_title"))) << language;
     EXPECT_THAT(notice, ::testing::HasSubstr(text(language, "newgame_dialog_internet_title"))) << language;
     EXPECT_EQ(decodeUtf8(text(language, "game_local_player_short"))->size(), 1u) << language;
+    // Help texts name the rule variants and buttons by their labels.
+    const std::string rules = text(language, "help_dialog_rules_text");
+    EXPECT_THAT(rules, ::testing::HasSubstr(text(language, "newgame_settings_dialog_title_few_words"))) << language;
+    EXPECT_THAT(rules, ::testing::HasSubstr(text(language, "newgame_settings_dialog_title_one_line"))) << language;
+    EXPECT_THAT(text(language, "help_dialog_ratings_text"),
+                ::testing::HasSubstr(text(language, "newgame_settings_dialog_title_one_line")))
+        << language;
+    EXPECT_THAT(text(language, "help_dialog_contacts_text"), ::testing::HasSubstr(text(language, "game_propose_btn")))
+        << language;
+  }
+}
+
+// Translations keep every number of the text: limits, scores, hours.
+TEST_F(LanguageTest, NumbersAgreeAcrossLanguages) {
+  const std::regex digits("[0-9]+");
+  for (std::string_view key : kAllKeys) {
+    const std::vector<std::string> ua = sorted(matches(text("ua", key), digits));
+    EXPECT_EQ(sorted(matches(text("ru", key), digits)), ua) << "ru " << key;
+    EXPECT_EQ(sorted(matches(text("en", key), digits)), ua) << "en " << key;
   }
 }
 
