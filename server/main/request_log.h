@@ -1,0 +1,35 @@
+#pragma once
+// Wraps the handler of the layer above and writes one line per request: the
+// action, the outcome and the time taken. Nothing the client identifies itself
+// with (device id, token, credential) reaches the line.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "main/logger.h"
+#include "transport/message_handler.h"
+
+namespace verdano::server {
+
+class RequestLog final : public transport::MessageHandler {
+ public:
+  RequestLog(std::shared_ptr<transport::MessageHandler> inner, Logger& logger)
+      : inner_(std::move(inner)), logger_(logger) {}
+
+  transport::Json handle(const transport::Request& request) override;
+
+ private:
+  void logLine(const transport::Request& request, const std::string& outcome,
+               std::chrono::steady_clock::time_point started);
+
+  std::shared_ptr<transport::MessageHandler> inner_;
+  Logger& logger_;
+};
+
+// The answer for every action until the action handlers exist.
+class NotImplementedHandler final : public transport::MessageHandler {
+ public:
+  transport::Json handle(const transport::Request& request) override;
+};
+
+}  // namespace verdano::server

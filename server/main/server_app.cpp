@@ -1,0 +1,85 @@
+#include "main/server_app.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "main/request_log.h"
+#include "transport/transport_server.h"
+
+namespace verdano::server {
+
+transport::TransportConfig transportConfigFrom(const ServerSettings& s) {
+  using std::chrono::milliseconds;
+  transport::TransportConfig c;
+  c.bindAddress = s.bindAddress;
+  c.plainPort = s.port;
+  c.tlsPort = s.tlsPort;
+  c.tls = {s.certificate, s.privateKey};
+  c.pingInterval = milliseconds(s.pingIntervalMs);
+  c.pingTimeout = milliseconds(s.pingTimeoutMs);
+  c.connectTimeout = milliseconds(s.connectTimeoutMs);
+  c.closeTimeout = milliseconds(s.closeTimeoutMs);
+  c.maxPayload = s.maxPayload;
+  c.maxConnections = s.maxConnections;
+  c.maxQueuedBytes = s.maxQueuedBytes;
+  c.ioThreads = s.ioThreads;
+  c.workerThreads = s.workerThreads;
+  return c;
+}
+
+int runServer(int argc, const char* const* argv, const ServicesFactory& makeServices) {
+  const SettingsOutcome parsed = parseSettings(argc, argv);
+  if (!parsed.settings) {
+    (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
+    return parsed.exitCode;
+  }
+  const ServerSettings& settings = *parsed.settings;
+  Logger logger(std::cerr, settings.logLevel);
+
+  // Block the stop signals before any thread starts, so that every thread
+  // inherits the mask and only sigwait below sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  try {
+    Services services = makeServices(settings, logger);
+    auto config = transportConfigFrom(settings);
+    config.log = logger.sink();
+    config.health = services.health;
+    transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger));
+    server.start();
+    logger.write(transport::LogLevel::info, "listening on " + settings.bindAddress +
+                                                ": plain port " + std::to_string(server.plainPort()) +
+                                                ", TLS port " + std::to_string(server.tlsPort()));
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    logger.write(transport::LogLevel::info, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+
+    // A handler stuck beyond every limit must not keep the process alive.
+    const auto hardLimit = std::chrono::milliseconds(settings.shutdownTimeoutMs + settings.closeTimeoutMs + 5000);
+    std::thread([hardLimit, &logger] {
+      std::this_thread::sleep_for(hardLimit);
+      logger.write(transport::LogLevel::error, "shutdown took too long; exiting");
+      std::_Exit(3);
+    }).detach();
+
+    server.stop(std::chrono::milliseconds(settings.shutdownTimeoutMs));
+    logger.write(transport::LogLevel::info, "stopped");
+    return 0;
+  } catch (const std::exception& e) {
+    logger.write(transport::LogLevel::error, e.what());
+    return 1;
+  }
+}
+
+}  // namespace verdano::server

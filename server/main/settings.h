@@ -1,0 +1,50 @@
+#pragma once
+// The server's settings: a settings file (INI: key = value, # comments) and
+// command-line flags of the same names; flags win over the file.
+#include <optional>
+#include <string>
+
+#include "transport/log_sink.h"
+
+namespace verdano::server {
+
+struct ServerSettings {
+  std::string bindAddress = "0.0.0.0";
+  int port = 8080;     // plain WebSocket; -1 off, 0 any free port
+  int tlsPort = -1;    // secure WebSocket; -1 off, 0 any free port
+  std::string certificate;  // PEM chain
+  std::string privateKey;   // PEM
+
+  std::string dbBackend = "sqlite";  // sqlite | postgresql
+  std::string dbPath = "verdano.sqlite";
+  std::string dbUrl;                  // PostgreSQL connection string
+  std::string wordsDir = "data/words";
+
+  std::string clientId;
+  std::string clientSecret;  // never logged
+
+  transport::LogLevel logLevel = transport::LogLevel::info;
+  unsigned ioThreads = 1;
+  unsigned workerThreads = 4;
+
+  int pingIntervalMs = 25000;
+  int pingTimeoutMs = 20000;
+  int connectTimeoutMs = 45000;
+  int closeTimeoutMs = 5000;
+  int shutdownTimeoutMs = 10000;
+  std::size_t maxPayload = 1000000;
+  std::size_t maxConnections = 20000;
+  std::size_t maxQueuedBytes = 4u << 20;
+};
+
+struct SettingsOutcome {
+  std::optional<ServerSettings> settings;  // set when the server should run
+  std::string message;                     // help text or the error
+  int exitCode = 0;                        // for when settings is empty
+};
+
+SettingsOutcome parseSettings(int argc, const char* const* argv);
+
+std::optional<transport::LogLevel> parseLogLevel(const std::string& text);
+
+}  // namespace verdano::server

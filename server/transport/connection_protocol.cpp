@@ -1,0 +1,95 @@
+#include "transport/connection_protocol.h"
+
+namespace verdano::transport {
+
+namespace {
+
+ConnectionProtocol::Step closeWith(CloseCode code, std::string why) {
+  ConnectionProtocol::Step step;
+  step.close = code;
+  step.why = std::move(why);
+  return step;
+}
+
+}  // namespace
+
+ConnectionProtocol::Step ConnectionProtocol::onBinary() {
+  return closeWith(CloseCode::unsupportedData, "binary frame");
+}
+
+ConnectionProtocol::Step ConnectionProtocol::onText(std::string_view frame) {
+  const auto packet = parseEio(frame);
+  if (!packet) return closeWith(CloseCode::policyViolation, "unknown packet type");
+  switch (packet->type) {
+    case EioType::pong: {
+      Step step;
+      step.pong = true;
+      return step;
+    }
+    case EioType::noop:
+      return {};
+    case EioType::close:
+      return closeWith(CloseCode::normal, "client closed");
+    case EioType::message:
+      return onSocketIo(packet->data);
+    case EioType::ping:  // pings go from server to client only
+    case EioType::open:
+    case EioType::upgrade:
+      break;
+  }
+  return closeWith(CloseCode::policyViolation, "unexpected packet type");
+}
+
+ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload) {
+  auto packet = parseSio(payload);
+  if (!packet) return closeWith(CloseCode::policyViolation, "malformed packet");
+
+  switch (packet->type) {
+    case SioType::connect: {
+      Step step;
+      if (packet->nsp != "/") {
+        step.replies.push_back(encodeConnectError(packet->nsp, "Invalid namespace"));
+        return step;
+      }
+      connected_ = true;
+      step.replies.push_back(encodeConnectAck(socketId_));
+      return step;
+    }
+    case SioType::disconnect:
+      if (packet->nsp != "/") return {};
+      return closeWith(CloseCode::normal, "client disconnected");
+    case SioType::event: {
+      if (!connected_ || packet->nsp != "/") {
+        return closeWith(CloseCode::policyViolation, "event before connect");
+      }
+      const Json& args = *packet->data;
+      if (args[0].get_ref<const std::string&>() != "message") return {};  // no listener
+      if (args.size() < 2) return closeWith(CloseCode::policyViolation, "message without argument");
+      const Json& argument = args[1];
+      Step step;
+      if (argument.is_object()) {
+        step.request = argument;
+      } else if (argument.is_string()) {
+        auto inner = parseJson(argument.get_ref<const std::string&>());
+        if (!inner || !inner->is_object()) {
+          return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
+        }
+        step.request = std::move(*inner);
+      } else {
+        return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
+      }
+      return step;
+    }
+    case SioType::ack:
+      if (!connected_) return closeWith(CloseCode::policyViolation, "ack before connect");
+      return {};  // this server never asks for acknowledgements
+    case SioType::connectError:
+      return closeWith(CloseCode::policyViolation, "connect_error from client");
+    case SioType::binaryEvent:
+    case SioType::binaryAck:
+      return closeWith(CloseCode::unsupportedData, "binary attachment");
+  }
+  return closeWith(CloseCode::policyViolation, "unknown packet");
+}
+
+}  // namespace verdano::transport

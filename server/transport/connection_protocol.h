@@ -1,0 +1,50 @@
+#pragma once
+// What one WebSocket connection does with each frame a client sends, kept free of
+// any I/O so that it can be unit-tested and fuzzed on its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "transport/packet.h"
+
+namespace verdano::transport {
+
+// WebSocket close status codes this server sends.
+enum class CloseCode : std::uint16_t {
+  normal = 1000,
+  goingAway = 1001,
+  unsupportedData = 1003,  // binary frames
+  invalidPayload = 1007,   // invalid UTF-8
+  policyViolation = 1008,  // malformed or out-of-order packets, ping timeout
+  tooBig = 1009,           // over maxPayload
+  internalError = 1011,
+};
+
+class ConnectionProtocol {
+ public:
+  explicit ConnectionProtocol(std::string socketId) : socketId_(std::move(socketId)) {}
+
+  struct Step {
+    std::vector<std::string> replies;  // frames to send, in order
+    std::optional<Json> request;       // the object of a "message" event
+    bool pong = false;                 // the client answered a ping
+    std::optional<CloseCode> close;    // close the connection with this code
+    std::string why;                   // for the log when closing
+  };
+
+  Step onText(std::string_view frame);
+  Step onBinary();
+
+  bool connected() const { return connected_; }
+  const std::string& socketId() const { return socketId_; }
+
+ private:
+  Step onSocketIo(std::string_view payload);
+
+  std::string socketId_;
+  bool connected_ = false;
+};
+
+}  // namespace verdano::transport

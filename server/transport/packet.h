@@ -1,0 +1,67 @@
+#pragma once
+// Engine.IO 4 / Socket.IO 5 text packets as they travel over WebSocket: one
+// Engine.IO packet per text frame, a Socket.IO packet inside each "4" message.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace verdano::transport {
+
+// Insertion-ordered, so answers keep the member order their handler wrote.
+using Json = nlohmann::ordered_json;
+
+enum class EioType : char {
+  open = '0', close = '1', ping = '2', pong = '3', message = '4', upgrade = '5', noop = '6'
+};
+
+enum class SioType : char {
+  connect = '0', disconnect = '1', event = '2', ack = '3', connectError = '4',
+  binaryEvent = '5', binaryAck = '6'
+};
+
+struct EioPacket {
+  EioType type = EioType::noop;
+  std::string_view data;  // points into the parsed frame
+};
+
+struct SioPacket {
+  SioType type = SioType::connect;
+  std::string nsp = "/";
+  std::optional<std::uint64_t> ackId;
+  std::optional<Json> data;  // absent when the packet carries no JSON
+};
+
+// Deeper JSON than this is refused before parsing: handlers and the encoder
+// recurse over values, and a 1 MB frame of '[' would otherwise blow the stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// True when the JSON text nests arrays/objects no deeper than `limit`.
+// Strings are skipped, so brackets inside them do not count.
+bool jsonDepthWithin(std::string_view text, int limit);
+
+// Parses JSON text strictly (no trailing garbage, depth-limited); nullopt when malformed.
+std::optional<Json> parseJson(std::string_view text);
+
+std::optional<EioPacket> parseEio(std::string_view frame);
+std::optional<SioPacket> parseSio(std::string_view payload);
+
+struct OpenParams {
+  std::string sid;
+  int pingIntervalMs = 25000;
+  int pingTimeoutMs = 20000;
+  std::size_t maxPayload = 1000000;
+};
+
+std::string encodeOpen(const OpenParams& params);
+std::string encodeConnectAck(std::string_view socketId);  // 40{"sid":...}
+std::string encodeConnectError(std::string_view nsp, std::string_view message);
+std::string encodeEvent(std::string_view name, const Json& argument);
+inline std::string encodePing() { return "2"; }
+
+// JSON text of a value; invalid UTF-8 in strings is replaced rather than thrown on.
+std::string dumpJson(const Json& value);
+
+}  // namespace verdano::transport

@@ -1,0 +1,243 @@
+#include "transport/transport_server.h"
+
+#include <openssl/ssl.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "transport/server_core.h"
+
+namespace verdano::transport {
+
+namespace detail {
+
+Json ServerCore::invoke(const Request& request) const {
+  auto failed = [&request](const char* reason) {
+    Json answer = Json::object();
+    const auto action = request.message.find("action");
+    answer["action"] = action != request.message.end() && action->is_string() ? *action : Json("");
+    answer["result"] = "failed";
+    answer["failed"] = true;
+    answer["reason"] = reason;
+    return answer;
+  };
+  try {
+    Json answer = handler->handle(request);
+    if (!answer.is_object()) return failed("internal error");
+    return answer;
+  } catch (const std::exception& e) {
+    log(LogLevel::error, std::string("handler failed: ") + e.what());
+  } catch (...) {
+    log(LogLevel::error, "handler failed");
+  }
+  return failed("internal error");
+}
+
+void ServerCore::addSession(const std::shared_ptr<SessionBase>& session) {
+  std::lock_guard lock(mutex);
+  sessions.emplace(session.get(), session);
+}
+
+void ServerCore::removeSession(SessionBase* session) {
+  {
+    std::lock_guard lock(mutex);
+    sessions.erase(session);
+  }
+  changed.notify_all();
+}
+
+void ServerCore::requestStarted() {
+  std::lock_guard lock(mutex);
+  ++inFlight;
+}
+
+void ServerCore::requestFinished() {
+  {
+    std::lock_guard lock(mutex);
+    --inFlight;
+  }
+  changed.notify_all();
+}
+
+namespace {
+
+class Listener : public std::enable_shared_from_this<Listener> {
+ public:
+  Listener(asio::io_context& ioc, std::shared_ptr<ServerCore> core, asio::ssl::context* tls,
+           const tcp::endpoint& endpoint)
+      : ioc_(ioc), core_(std::move(core)), tls_(tls), acceptor_(asio::make_strand(ioc)), retry_(acceptor_.get_executor()) {
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(asio::socket_base::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen(asio::socket_base::max_listen_connections);
+  }
+
+  int port() const { return acceptor_.local_endpoint().port(); }
+
+  void start() { accept(); }
+
+  void stop() {
+    asio::post(acceptor_.get_executor(), [self = shared_from_this()] {
+      beast::error_code ignored;
+      self->retry_.cancel();
+      self->acceptor_.close(ignored);
+    });
+  }
+
+ private:
+  void accept() {
+    acceptor_.async_accept(asio::make_strand(ioc_), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
+      self->onAccept(ec, std::move(s));
+    });
+  }
+
+  void onAccept(beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (ec) {
+      // Out of descriptors and the like: pause instead of spinning.
+      core_->log(LogLevel::warning, "accept failed: " + ec.message());
+      retry_.expires_after(std::chrono::milliseconds(100));
+      retry_.async_wait([self = shared_from_this()](beast::error_code e) {
+        if (!e) self->accept();
+      });
+      return;
+    }
+    beast::error_code addrError;
+    const auto remote = socket.remote_endpoint(addrError);
+    std::string peer = addrError ? std::string("unknown") : remote.address().to_string();
+    auto slot = std::make_unique<SocketSlot>(core_);
+    if (tls_) {
+      serveHttp(core_, TlsStream(std::move(socket), *tls_), std::move(peer), std::move(slot));
+    } else {
+      serveHttp(core_, PlainStream(std::move(socket)), std::move(peer), std::move(slot));
+    }
+    accept();
+  }
+
+  asio::io_context& ioc_;
+  std::shared_ptr<ServerCore> core_;
+  asio::ssl::context* tls_;
+  tcp::acceptor acceptor_;
+  asio::steady_timer retry_;
+};
+
+std::unique_ptr<asio::ssl::context> makeTlsContext(const TlsFiles& files) {
+  auto ctx = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+  ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                   asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                   asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+  SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
+  try {
+    ctx->use_certificate_chain_file(files.certificateChain);
+    ctx->use_private_key_file(files.privateKey, asio::ssl::context::pem);
+  } catch (const boost::system::system_error& e) {
+    throw std::runtime_error("cannot load the TLS certificate or key: " + std::string(e.what()));
+  }
+  return ctx;
+}
+
+}  // namespace
+}  // namespace detail
+
+struct TransportServer::Impl {
+  Impl(TransportConfig config, std::shared_ptr<MessageHandler> handler)
+      : core(std::make_shared<detail::ServerCore>(std::move(config), std::move(handler))),
+        work(boost::asio::make_work_guard(ioc)) {}
+
+  void stopNow() {
+    work.reset();
+    ioc.stop();
+    for (auto& t : threads) t.join();
+    threads.clear();
+    core->workers.join();
+  }
+
+  // Declared so that the io_context, and the sessions its queued handlers still
+  // hold, go before the TLS context and the shared state they use.
+  std::shared_ptr<detail::ServerCore> core;
+  std::unique_ptr<boost::asio::ssl::context> tls;
+  boost::asio::io_context ioc;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+  std::shared_ptr<detail::Listener> plain, secure;
+  std::vector<std::thread> threads;
+  bool stopped = false;
+};
+
+TransportServer::TransportServer(TransportConfig config, std::shared_ptr<MessageHandler> handler)
+    : impl_(std::make_unique<Impl>(std::move(config), std::move(handler))) {}
+
+TransportServer::~TransportServer() {
+  if (!impl_->stopped && !impl_->threads.empty()) stop(std::chrono::milliseconds(0));
+}
+
+void TransportServer::start() {
+  namespace asio = boost::asio;
+  const auto& cfg = impl_->core->config;
+  try {
+    const auto address = asio::ip::make_address(cfg.bindAddress);
+    if (cfg.plainPort >= 0) {
+      impl_->plain = std::make_shared<detail::Listener>(impl_->ioc, impl_->core, nullptr,
+                                                        detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.plainPort)));
+    }
+    if (cfg.tlsPort >= 0) {
+      impl_->tls = detail::makeTlsContext(cfg.tls);
+      impl_->secure = std::make_shared<detail::Listener>(impl_->ioc, impl_->core, impl_->tls.get(),
+                                                         detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.tlsPort)));
+    }
+  } catch (const boost::system::system_error& e) {
+    throw std::runtime_error("cannot listen on " + cfg.bindAddress + ": " + e.what());
+  }
+  if (!impl_->plain && !impl_->secure) throw std::runtime_error("no listener configured");
+  if (impl_->plain) impl_->plain->start();
+  if (impl_->secure) impl_->secure->start();
+  const unsigned n = std::max(1u, cfg.ioThreads);
+  for (unsigned i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+}
+
+int TransportServer::plainPort() const { return impl_->plain ? impl_->plain->port() : -1; }
+int TransportServer::tlsPort() const { return impl_->secure ? impl_->secure->port() : -1; }
+
+std::size_t TransportServer::connectionCount() const {
+  std::lock_guard lock(impl_->core->mutex);
+  return impl_->core->sessions.size();
+}
+
+void TransportServer::stop(std::chrono::milliseconds drain) {
+  if (impl_->stopped) return;
+  impl_->stopped = true;
+  auto& core = *impl_->core;
+  core.draining = true;
+  if (impl_->plain) impl_->plain->stop();
+  if (impl_->secure) impl_->secure->stop();
+
+  auto eachSession = [&core](auto&& fn) {
+    std::vector<std::shared_ptr<detail::SessionBase>> live;
+    {
+      std::lock_guard lock(core.mutex);
+      for (auto& [_, weak] : core.sessions) {
+        if (auto s = weak.lock()) live.push_back(std::move(s));
+      }
+    }
+    for (auto& s : live) fn(*s);
+  };
+
+  eachSession([](detail::SessionBase& s) { s.refuseNewRequests(); });
+  {
+    std::unique_lock lock(core.mutex);
+    core.changed.wait_for(lock, drain, [&core] { return core.inFlight == 0; });
+  }
+  eachSession([](detail::SessionBase& s) { s.shutdown(CloseCode::goingAway); });
+  {
+    std::unique_lock lock(core.mutex);
+    core.changed.wait_for(lock, core.config.closeTimeout + std::chrono::milliseconds(500),
+                          [&core] { return core.sessions.empty(); });
+  }
+  impl_->stopNow();
+}
+
+}  // namespace verdano::transport

@@ -1,0 +1,131 @@
+#include "transport/packet.h"
+
+#include <gtest/gtest.h>
+
+namespace verdano::transport {
+namespace {
+
+struct SioCase {
+  const char* input;
+  bool valid;
+  SioType type = SioType::connect;
+  const char* nsp = "/";
+  std::optional<std::uint64_t> ackId = std::nullopt;
+  const char* data = nullptr;  // expected JSON, nullptr when none
+};
+
+class ParseSio : public ::testing::TestWithParam<SioCase> {};
+
+TEST_P(ParseSio, MatchesTheWireFormat) {
+  const SioCase& c = GetParam();
+  const auto packet = parseSio(c.input);
+  ASSERT_EQ(packet.has_value(), c.valid) << c.input;
+  if (!c.valid) return;
+  EXPECT_EQ(packet->type, c.type);
+  EXPECT_EQ(packet->nsp, c.nsp);
+  EXPECT_EQ(packet->ackId, c.ackId);
+  if (c.data) {
+    ASSERT_TRUE(packet->data.has_value());
+    EXPECT_EQ(*packet->data, Json::parse(c.data));
+  } else {
+    EXPECT_FALSE(packet->data.has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packets, ParseSio, ::testing::Values(
+    SioCase{"0", true, SioType::connect},
+    SioCase{"0{\"token\":\"x\"}", true, SioType::connect, "/", std::nullopt, "{\"token\":\"x\"}"},
+    SioCase{"0/other,", true, SioType::connect, "/other"},
+    SioCase{"0/other", true, SioType::connect, "/other"},
+    SioCase{"1", true, SioType::disconnect},
+    SioCase{"2[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]", true, SioType::event, "/", std::nullopt,
+            "[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]"},
+    SioCase{"2/chat,7[\"x\"]", true, SioType::event, "/chat", 7u, "[\"x\"]"},
+    SioCase{"212[\"x\",1]", true, SioType::event, "/", 12u, "[\"x\",1]"},
+    SioCase{"35[]", true, SioType::ack, "/", 5u, "[]"},
+    SioCase{"51-[\"x\",{\"_placeholder\":true,\"num\":0}]", true, SioType::binaryEvent, "/", std::nullopt,
+            "[\"x\",{\"_placeholder\":true,\"num\":0}]"},
+    // refused
+    SioCase{"", false}, SioCase{"7", false}, SioCase{"x", false},
+    SioCase{"2", false},                    // an event needs its array
+    SioCase{"2[]", false},                  // ... with a name
+    SioCase{"2[1,2]", false},               // ... that is a string
+    SioCase{"2{\"a\":1}", false},
+    SioCase{"2[\"x\"", false},              // bad JSON
+    SioCase{"2[\"x\"]garbage", false},      // trailing text
+    SioCase{"0[1]", false},                 // connect data must be an object
+    SioCase{"1{}", false},                  // disconnect carries nothing
+    SioCase{"5[\"x\"]", false},             // binary without attachment count
+    SioCase{"21234567890123456[\"x\"]", false}  // ack id beyond any real one
+));
+
+TEST(ParseEio, ReadsTheTypeDigitAndKeepsTheRest) {
+  const struct { const char* frame; std::optional<EioType> type; const char* data; } cases[] = {
+      {"2", EioType::ping, ""}, {"3", EioType::pong, ""}, {"3probe", EioType::pong, "probe"},
+      {"40", EioType::message, "0"}, {"6", EioType::noop, ""}, {"1", EioType::close, ""},
+      {"", std::nullopt, ""}, {"7", std::nullopt, ""}, {"a4", std::nullopt, ""}, {"/", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const auto p = parseEio(c.frame);
+    ASSERT_EQ(p.has_value(), c.type.has_value()) << c.frame;
+    if (!p) continue;
+    EXPECT_EQ(p->type, *c.type) << c.frame;
+    EXPECT_EQ(p->data, c.data) << c.frame;
+  }
+}
+
+TEST(JsonDepth, CountsBracketsOutsideStringsOnly) {
+  const struct { std::string text; int limit; bool within; } cases[] = {
+      {"[]", 1, true},
+      {"[[]]", 1, false},
+      {"{\"a\":[{}]}", 3, true},
+      {"{\"a\":[{}]}", 2, false},
+      {"\"[[[[[[\"", 1, true},           // brackets in a string
+      {"[\"\\\"[[[[\"]", 1, true},        // an escaped quote does not end the string
+      {std::string(100000, '['), kMaxJsonDepth, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonDepthWithin(c.text, c.limit), c.within) << c.text.substr(0, 20);
+}
+
+TEST(ParseJson, RefusesDeepNestingThatWouldExhaustTheStack) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  EXPECT_FALSE(parseJson(deep).has_value());
+  const std::string shallow = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  EXPECT_TRUE(parseJson(shallow).has_value());
+}
+
+TEST(Encode, WritesThePacketsClientsExpect) {
+  EXPECT_EQ(encodeOpen({"abc", 25000, 20000, 1000000}),
+            "0{\"sid\":\"abc\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000,\"maxPayload\":1000000}");
+  EXPECT_EQ(encodeConnectAck("s1"), "40{\"sid\":\"s1\"}");
+  EXPECT_EQ(encodeConnectError("/other", "Invalid namespace"), "44/other,{\"message\":\"Invalid namespace\"}");
+  EXPECT_EQ(encodeConnectError("/", "nope"), "44{\"message\":\"nope\"}");
+  Json answer = Json::object();
+  answer["action"] = "loadGame";
+  answer["b"] = 1;
+  answer["a"] = "ü\"";
+  EXPECT_EQ(encodeEvent("response", answer), "42[\"response\",{\"action\":\"loadGame\",\"b\":1,\"a\":\"ü\\\"\"}]");
+  EXPECT_EQ(encodePing(), "2");
+}
+
+TEST(Encode, ReplacesInvalidUtf8InsteadOfThrowing) {
+  Json answer = Json::object();
+  answer["text"] = std::string("a\xff" "b");
+  const std::string out = encodeEvent("response", answer);
+  EXPECT_EQ(out, "42[\"response\",{\"text\":\"a\xEF\xBF\xBD" "b\"}]");
+}
+
+TEST(Encode, RoundTripsThroughTheParser) {
+  Json answer = Json::object();
+  answer["action"] = "checkWords";
+  answer["words"] = Json::array({"кіт", "a\nb"});
+  const std::string frame = encodeEvent("response", answer);
+  const auto eio = parseEio(frame);
+  ASSERT_TRUE(eio && eio->type == EioType::message);
+  const auto sio = parseSio(eio->data);
+  ASSERT_TRUE(sio && sio->type == SioType::event);
+  EXPECT_EQ((*sio->data)[1], answer);
+}
+
+}  // namespace
+}  // namespace verdano::transport
