@@ -1,0 +1,215 @@
+#include "storage/schema.h"
+
+#include <soci/soci.h>
+
+#include "storage/transaction.h"
+
+namespace server::storage::detail {
+namespace {
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+    s.replace(at, from.size(), to);
+  }
+}
+
+// Any two-process race on start is settled by this lock (PostgreSQL) or by
+// SQLite's single writer.
+constexpr long long kMigrationLock = 0x5645524441;  // arbitrary, fixed
+
+}  // namespace
+
+const std::vector<Migration>& migrations() {
+  static const std::vector<Migration> all = {
+      {1,
+       "players, games, turns, chat, proposals, statistics, ratings, jobs",
+       {
+           R"(CREATE TABLE players (
+                id {id},
+                device_hash TEXT NOT NULL UNIQUE,
+                identity TEXT UNIQUE,
+                name TEXT NOT NULL DEFAULT '',
+                avatar INTEGER NOT NULL DEFAULT 0 CHECK (avatar BETWEEN 0 AND 77),
+                created BIGINT NOT NULL,
+                last_seen BIGINT NOT NULL,
+                time_played BIGINT NOT NULL DEFAULT 0))",
+           R"(CREATE TABLE games (
+                id {id},
+                language TEXT NOT NULL,
+                rules_type TEXT NOT NULL,
+                players_count INTEGER NOT NULL DEFAULT 2,
+                host_friend INTEGER NOT NULL DEFAULT 0,
+                invite_code BIGINT UNIQUE,
+                invite_used INTEGER NOT NULL DEFAULT 0,
+                state TEXT NOT NULL CHECK (state IN ('waiting', 'running', 'finished', 'cancelled')),
+                current_turn INTEGER NOT NULL,
+                current_player INTEGER NOT NULL,
+                deadline BIGINT NOT NULL DEFAULT 0,
+                player1 BIGINT NOT NULL REFERENCES players(id),
+                player2 BIGINT REFERENCES players(id),
+                score1 INTEGER NOT NULL DEFAULT 0,
+                score2 INTEGER NOT NULL DEFAULT 0,
+                last_turn_words TEXT NOT NULL DEFAULT '',
+                record TEXT NOT NULL,
+                winner_seat INTEGER NOT NULL DEFAULT 0,
+                draw INTEGER NOT NULL DEFAULT 0,
+                created BIGINT NOT NULL,
+                ended BIGINT NOT NULL DEFAULT 0,
+                end_reason TEXT NOT NULL DEFAULT '',
+                history_read1 INTEGER NOT NULL DEFAULT 0,
+                history_read2 INTEGER NOT NULL DEFAULT 0,
+                create_key TEXT NOT NULL,
+                create_answer TEXT NOT NULL DEFAULT '',
+                CHECK (player2 IS NULL OR player2 <> player1)))",
+           "CREATE UNIQUE INDEX games_create_key ON games (player1, create_key)",
+           "CREATE INDEX games_player2 ON games (player2)",
+           "CREATE INDEX games_waiting ON games (state, language, rules_type, host_friend, created)",
+           "CREATE INDEX games_deadline ON games (state, deadline)",
+           R"(CREATE TABLE turns (
+                game_id BIGINT NOT NULL REFERENCES games(id),
+                number INTEGER NOT NULL,
+                player BIGINT NOT NULL REFERENCES players(id),
+                seat INTEGER NOT NULL,
+                words TEXT NOT NULL,
+                points INTEGER NOT NULL,
+                record TEXT NOT NULL,
+                time_taken INTEGER NOT NULL,
+                created BIGINT NOT NULL,
+                content_key TEXT NOT NULL,
+                answer TEXT NOT NULL DEFAULT '',
+                PRIMARY KEY (game_id, number)))",
+           "CREATE INDEX turns_player ON turns (player)",
+           R"(CREATE TABLE draws (
+                game_id BIGINT NOT NULL,
+                turn INTEGER NOT NULL,
+                player BIGINT NOT NULL REFERENCES players(id),
+                letters TEXT NOT NULL,
+                letter_count INTEGER NOT NULL,
+                bag_before INTEGER NOT NULL,
+                luck {real} NOT NULL,
+                PRIMARY KEY (game_id, turn, player),
+                FOREIGN KEY (game_id, turn) REFERENCES turns (game_id, number)))",
+           "CREATE INDEX draws_player ON draws (player)",
+           R"(CREATE TABLE chat_messages (
+                id {id_from_2},
+                game_id BIGINT NOT NULL REFERENCES games(id),
+                seat INTEGER NOT NULL CHECK (seat IN (1, 2)),
+                sender BIGINT NOT NULL REFERENCES players(id),
+                text TEXT NOT NULL,
+                created BIGINT NOT NULL,
+                is_read INTEGER NOT NULL DEFAULT 0))",
+           "CREATE INDEX chat_game ON chat_messages (game_id, id)",
+           R"(CREATE TABLE proposals (
+                id {id},
+                player BIGINT NOT NULL REFERENCES players(id),
+                language TEXT NOT NULL,
+                text TEXT NOT NULL,
+                kind TEXT NOT NULL,
+                status TEXT NOT NULL DEFAULT 'new',
+                created BIGINT NOT NULL))",
+           "CREATE INDEX proposals_status ON proposals (status, id)",
+           R"(CREATE TABLE stats (
+                player BIGINT NOT NULL REFERENCES players(id),
+                period TEXT NOT NULL,
+                period_key TEXT NOT NULL,
+                wins INTEGER NOT NULL DEFAULT 0,
+                losses INTEGER NOT NULL DEFAULT 0,
+                draws INTEGER NOT NULL DEFAULT 0,
+                points BIGINT NOT NULL DEFAULT 0,
+                rating_points BIGINT NOT NULL DEFAULT 0,
+                PRIMARY KEY (player, period, period_key)))",
+           "CREATE INDEX stats_ranking ON stats (period, period_key, rating_points)",
+           R"(CREATE TABLE rating_positions (
+                period TEXT NOT NULL,
+                period_key TEXT NOT NULL,
+                position INTEGER NOT NULL,
+                player BIGINT NOT NULL REFERENCES players(id),
+                points BIGINT NOT NULL,
+                PRIMARY KEY (period, period_key, player)))",
+           "CREATE INDEX rating_positions_order ON rating_positions (period, period_key, position)",
+           R"(CREATE TABLE rating_updates (
+                period TEXT NOT NULL,
+                period_key TEXT NOT NULL,
+                computed_at BIGINT NOT NULL,
+                PRIMARY KEY (period, period_key)))",
+           R"(CREATE TABLE best_positions (
+                player BIGINT NOT NULL REFERENCES players(id),
+                period TEXT NOT NULL,
+                position INTEGER NOT NULL,
+                period_key TEXT NOT NULL,
+                PRIMARY KEY (player, period)))",
+           R"(CREATE TABLE trophies (
+                player BIGINT NOT NULL REFERENCES players(id),
+                period TEXT NOT NULL,
+                period_key TEXT NOT NULL,
+                position INTEGER NOT NULL,
+                PRIMARY KEY (period, period_key, player)))",
+           "CREATE INDEX trophies_player ON trophies (player)",
+           R"(CREATE TABLE job_runs (
+                job TEXT NOT NULL,
+                run_key TEXT NOT NULL,
+                claimed_at BIGINT NOT NULL,
+                finished_at BIGINT NOT NULL DEFAULT 0,
+                PRIMARY KEY (job, run_key)))",
+       },
+       // AUTOINCREMENT keeps its counter in sqlite_sequence: start chat ids at 2.
+       {"INSERT INTO sqlite_sequence (name, seq) VALUES ('chat_messages', 1)"},
+       {}},
+  };
+  return all;
+}
+
+std::string forBackend(Backend backend, const std::string& statement) {
+  std::string s = statement;
+  if (backend == Backend::sqlite) {
+    replaceAll(s, "{id_from_2}", "INTEGER PRIMARY KEY AUTOINCREMENT");
+    replaceAll(s, "{id}", "INTEGER PRIMARY KEY AUTOINCREMENT");
+    replaceAll(s, "{real}", "REAL");
+  } else {
+    replaceAll(s, "{id_from_2}", "BIGINT GENERATED BY DEFAULT AS IDENTITY (START WITH 2) PRIMARY KEY");
+    replaceAll(s, "{id}", "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+    replaceAll(s, "{real}", "DOUBLE PRECISION");
+  }
+  return s;
+}
+
+int currentVersion(soci::session& sql) {
+  long long v = 0;
+  soci::indicator ind = soci::i_ok;
+  sql << "SELECT MAX(version) FROM schema_version", soci::into(v, ind);
+  return ind == soci::i_ok ? int(v) : 0;
+}
+
+void migrate(soci::session& sql, Backend backend) {
+  {
+    WriteTransaction tx(sql, backend);
+    if (backend == Backend::postgresql) {
+      sql << "SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")";
+    }
+    sql << "CREATE TABLE IF NOT EXISTS schema_version ("
+           "version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)";
+    tx.commit();
+  }
+  const int latest = migrations().back().version;
+  for (const Migration& m : migrations()) {
+    WriteTransaction tx(sql, backend);
+    if (backend == Backend::postgresql) {
+      sql << "SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")";
+    }
+    const int have = currentVersion(sql);
+    if (have > latest) {
+      throw StorageError("the database schema (version " + std::to_string(have) +
+                         ") is newer than this server (version " + std::to_string(latest) + ")");
+    }
+    if (have >= m.version) continue;  // the transaction rolls back: nothing was written
+    for (const std::string& s : m.common) sql << forBackend(backend, s);
+    for (const std::string& s : backend == Backend::sqlite ? m.sqliteOnly : m.postgresqlOnly) sql << s;
+    const long long version = m.version;
+    const long long now = SystemClock().now();
+    sql << "INSERT INTO schema_version (version, name, applied_at) VALUES (:v, :n, :t)",
+        soci::use(version), soci::use(m.name), soci::use(now);
+    tx.commit();
+  }
+}
+
+}  // namespace server::storage::detail

@@ -1,0 +1,989 @@
+// The Storage interface on SOCI, one implementation for SQLite and PostgreSQL.
+// The SQL is written once for both; the few differences are the connection
+// set-up and the BEGIN of a write transaction.
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+#include "storage/device_hash.h"
+#include "storage/schema.h"
+#include "storage/storage.h"
+#include "storage/transaction.h"
+
+namespace server::storage {
+namespace {
+
+using detail::WriteTransaction;
+using soci::into;
+using soci::use;
+using ll = long long;
+
+constexpr const char* kGameColumns =
+    "id, language, rules_type, players_count, host_friend, COALESCE(invite_code, 0), invite_used, "
+    "state, current_turn, current_player, deadline, player1, COALESCE(player2, 0), score1, score2, "
+    "last_turn_words, record, winner_seat, draw, created, ended, end_reason, history_read1, "
+    "history_read2";
+
+constexpr const char* kPlayerColumns =
+    "id, COALESCE(identity, ''), name, avatar, created, last_seen, time_played";
+
+GameState parseState(const std::string& s) {
+  if (s == "running") return GameState::running;
+  if (s == "finished") return GameState::finished;
+  if (s == "cancelled") return GameState::cancelled;
+  return GameState::waiting;
+}
+
+// Column buffers of one games row.
+struct GameRow {
+  ll id = 0, playersCount = 0, hostFriend = 0, inviteCode = 0, inviteUsed = 0, currentTurn = 0,
+     currentPlayer = 0, deadline = 0, player1 = 0, player2 = 0, score1 = 0, score2 = 0,
+     winnerSeat = 0, draw = 0, created = 0, ended = 0, read1 = 0, read2 = 0;
+  std::string language, rulesType, state, lastTurnWords, record, endReason;
+
+  void bind(soci::statement& st) {
+    st.exchange(into(id));
+    st.exchange(into(language));
+    st.exchange(into(rulesType));
+    st.exchange(into(playersCount));
+    st.exchange(into(hostFriend));
+    st.exchange(into(inviteCode));
+    st.exchange(into(inviteUsed));
+    st.exchange(into(state));
+    st.exchange(into(currentTurn));
+    st.exchange(into(currentPlayer));
+    st.exchange(into(deadline));
+    st.exchange(into(player1));
+    st.exchange(into(player2));
+    st.exchange(into(score1));
+    st.exchange(into(score2));
+    st.exchange(into(lastTurnWords));
+    st.exchange(into(record));
+    st.exchange(into(winnerSeat));
+    st.exchange(into(draw));
+    st.exchange(into(created));
+    st.exchange(into(ended));
+    st.exchange(into(endReason));
+    st.exchange(into(read1));
+    st.exchange(into(read2));
+  }
+
+  Game toGame() const {
+    Game g;
+    g.id = id;
+    g.language = language;
+    g.rulesType = rulesType;
+    g.playersCount = int(playersCount);
+    g.hostFriend = hostFriend != 0;
+    g.inviteCode = inviteCode;
+    g.inviteUsed = inviteUsed != 0;
+    g.state = parseState(state);
+    g.currentTurn = int(currentTurn);
+    g.currentPlayer = int(currentPlayer);
+    g.deadline = deadline;
+    g.player1 = player1;
+    g.player2 = player2;
+    g.score1 = int(score1);
+    g.score2 = int(score2);
+    g.lastTurnWords = lastTurnWords;
+    g.record = record;
+    g.winnerSeat = int(winnerSeat);
+    g.draw = draw != 0;
+    g.created = created;
+    g.ended = ended;
+    g.endReason = endReason;
+    g.historyRead1 = read1 != 0;
+    g.historyRead2 = read2 != 0;
+    return g;
+  }
+};
+
+struct PlayerRow {
+  ll id = 0, avatar = 0, created = 0, lastSeen = 0, timePlayed = 0;
+  std::string identity, name;
+
+  void bind(soci::statement& st) {
+    st.exchange(into(id));
+    st.exchange(into(identity));
+    st.exchange(into(name));
+    st.exchange(into(avatar));
+    st.exchange(into(created));
+    st.exchange(into(lastSeen));
+    st.exchange(into(timePlayed));
+  }
+
+  Player toPlayer() const {
+    return Player{id, identity, name, int(avatar), created, lastSeen, timePlayed};
+  }
+};
+
+// Runs a prepared query: bind() adds the into() buffers, the use() values
+// follow; onRow is called once per row.
+template <typename Row, typename Uses, typename OnRow>
+void query(soci::session& sql, const std::string& text, Row& row, Uses&& addUses, OnRow&& onRow) {
+  soci::statement st(sql);
+  row.bind(st);
+  addUses(st);
+  st.alloc();
+  st.prepare(text);
+  st.define_and_bind();
+  st.execute(false);
+  while (st.fetch()) onRow();
+}
+
+// Executes a statement and returns how many rows it changed.
+template <typename... Uses>
+long long execute(soci::session& sql, const std::string& text, Uses&&... uses) {
+  soci::statement st(sql);
+  (st.exchange(std::forward<Uses>(uses)), ...);
+  st.alloc();
+  st.prepare(text);
+  st.define_and_bind();
+  st.execute(true);
+  return st.get_affected_rows();
+}
+
+int countLetters(const std::string& letters) {
+  int n = 0;
+  bool inPiece = false;
+  for (char c : letters) {
+    if (c == ',') {
+      inPiece = false;
+    } else if (!inPiece) {
+      inPiece = true;
+      ++n;
+    }
+  }
+  return n;
+}
+
+void checkAvatar(int avatar) {
+  if (avatar < 0 || avatar > kMaxAvatar) {
+    throw std::invalid_argument("avatar index out of range 0.." + std::to_string(kMaxAvatar));
+  }
+}
+
+class SociStorage final : public Storage {
+ public:
+  explicit SociStorage(const Options& options) : backend_(options.backend), clock_(options.clock) {
+    if (!clock_) throw std::invalid_argument("storage needs a clock");
+    try {
+      if (backend_ == Backend::sqlite) {
+        sql_.open(soci::sqlite3, options.target);
+        // The busy timeout first: switching to WAL itself waits for other writers.
+        ll timeout = 0;
+        sql_ << "PRAGMA busy_timeout=" + std::to_string(options.busyTimeoutMs), into(timeout);
+        std::string mode;
+        sql_ << "PRAGMA journal_mode=WAL", into(mode);
+        if (mode != "wal") throw StorageError("SQLite refused WAL mode (got \"" + mode + "\")");
+        // FULL: a commit survives a power cut too, not only a crash.
+        sql_ << "PRAGMA synchronous=FULL";
+        sql_ << "PRAGMA foreign_keys=ON";
+      } else {
+        sql_.open(soci::postgresql, options.target);
+        // Keep the server's log free of notices such as "already exists, skipping".
+        sql_ << "SET client_min_messages TO WARNING";
+      }
+      detail::migrate(sql_, backend_);
+    } catch (const soci::soci_error& e) {
+      throw StorageError(std::string("cannot open the database: ") + e.what());
+    }
+  }
+
+  int schemaVersion() override {
+    return guarded([&] { return detail::currentVersion(sql_); });
+  }
+
+  // --- players
+
+  Player createPlayer(const std::string& deviceId, const std::string& name, int avatar) override {
+    checkAvatar(avatar);
+    if (deviceId.empty()) throw std::invalid_argument("empty device identifier");
+    const std::string hash = hashDeviceId(deviceId);
+    return guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      if (auto existing = playerWhere("device_hash = :h", hash)) {
+        tx.commit();
+        return *existing;
+      }
+      const ll now = clock_->now();
+      const ll av = avatar;
+      execute(sql_,
+              "INSERT INTO players (device_hash, name, avatar, created, last_seen) "
+              "VALUES (:h, :n, :a, :c, :s) ON CONFLICT DO NOTHING",
+              use(hash), use(name), use(av), use(now), use(now));
+      auto created = playerWhere("device_hash = :h", hash);
+      tx.commit();
+      if (!created) throw StorageError("player row vanished");
+      return *created;
+    });
+  }
+
+  std::optional<Player> playerByDevice(const std::string& deviceId) override {
+    const std::string hash = hashDeviceId(deviceId);
+    return guarded([&] { return playerWhere("device_hash = :h", hash); });
+  }
+
+  std::optional<Player> playerByIdentity(const std::string& identity) override {
+    if (identity.empty()) return std::nullopt;
+    return guarded([&] { return playerWhere("identity = :i", identity); });
+  }
+
+  std::optional<Player> player(Id id) override {
+    const ll pid = id;
+    return guarded([&] { return playerWhere("id = :i", pid); });
+  }
+
+  LinkStatus linkIdentity(Id playerId, const std::string& identity) override {
+    if (identity.empty()) throw std::invalid_argument("empty identity");
+    const ll pid = playerId;
+    return guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      if (!playerWhere("id = :i", pid)) return LinkStatus::noPlayer;
+      if (auto holder = playerWhere("identity = :i", identity); holder && holder->id != pid) {
+        return LinkStatus::takenByOther;
+      }
+      execute(sql_, "UPDATE players SET identity = :i WHERE id = :p", use(identity), use(pid));
+      tx.commit();
+      return LinkStatus::linked;
+    });
+  }
+
+  bool setPlayerName(Id playerId, const std::string& name) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      return execute(sql_, "UPDATE players SET name = :n WHERE id = :p", use(name), use(pid)) == 1;
+    });
+  }
+
+  bool setPlayerAvatar(Id playerId, int avatar) override {
+    checkAvatar(avatar);
+    const ll pid = playerId, av = avatar;
+    return guarded([&] {
+      return execute(sql_, "UPDATE players SET avatar = :a WHERE id = :p", use(av), use(pid)) == 1;
+    });
+  }
+
+  bool touchPlayer(Id playerId, std::int64_t secondsPlayed) override {
+    const ll pid = playerId, add = std::max<ll>(0, secondsPlayed), now = clock_->now();
+    return guarded([&] {
+      return execute(sql_,
+                     "UPDATE players SET last_seen = :n, time_played = time_played + :t WHERE id = :p",
+                     use(now), use(add), use(pid)) == 1;
+    });
+  }
+
+  // --- games
+
+  SaveOutcome createGame(const NewGame& g, const AnswerBuilder& answer) override {
+    if (g.contentKey.empty()) throw std::invalid_argument("a save needs a content key");
+    return guarded([&] {
+      SaveOutcome out;
+      WriteTransaction tx(sql_, backend_);
+      const ll host = g.host;
+      if (auto repeat = repeatedCreation(host, g.contentKey)) {
+        tx.commit();
+        return *repeat;
+      }
+      const ll now = clock_->now();
+      const ll hostFriend = g.hostFriend ? 1 : 0, code = g.inviteCode, player = g.currentPlayer,
+               s1 = g.score1, s2 = g.score2, deadline = g.deadline;
+      soci::indicator codeInd = g.inviteCode == 0 ? soci::i_null : soci::i_ok;
+      ll id = 0;
+      sql_ << "INSERT INTO games (language, rules_type, host_friend, invite_code, state, current_turn, "
+              "current_player, deadline, player1, score1, score2, last_turn_words, record, created, "
+              "create_key) VALUES (:l, :r, :h, :c, 'waiting', 1, :cp, :d, :p1, :s1, :s2, :w, :rec, "
+              ":t, :k) ON CONFLICT DO NOTHING RETURNING id",
+          use(g.language), use(g.rulesType), use(hostFriend), use(code, codeInd), use(player),
+          use(deadline), use(host), use(s1), use(s2), use(g.words), use(g.record), use(now),
+          use(g.contentKey), into(id);
+      if (!sql_.got_data()) {
+        tx.rollback();
+        // Either the same creation raced in from another process, or the code is taken.
+        if (auto repeat = repeatedCreation(host, g.contentKey)) return *repeat;
+        out.status = SaveStatus::inviteCodeTaken;
+        return out;
+      }
+      insertTurn(id, 1, g.host, 1, g.words, g.points, g.record, g.timeTaken, g.contentKey, now);
+      insertDraws(id, 1, g.drawsMade);
+      applyStats(g.stats, now);
+      out.game = *gameWhere(id);
+      out.answer = answer ? answer(out.game) : std::string();
+      execute(sql_, "UPDATE games SET create_answer = :a WHERE id = :i", use(out.answer), use(id));
+      storeTurnAnswer(id, 1, out.answer);
+      tx.commit();
+      out.status = SaveStatus::applied;
+      return out;
+    });
+  }
+
+  SaveOutcome applyTurn(const TurnSave& s, const AnswerBuilder& answer) override {
+    if (s.contentKey.empty()) throw std::invalid_argument("a save needs a content key");
+    if (s.turn < 2) throw std::invalid_argument("turn 1 is the creating save");
+    return guarded([&] {
+      SaveOutcome out;
+      WriteTransaction tx(sql_, backend_);
+      const ll gid = s.gameId, turn = s.turn;
+      auto before = gameWhere(gid);
+      if (!before) {
+        out.status = SaveStatus::notFound;
+        return out;
+      }
+      out.game = *before;
+      // A repeat of a save that was applied: answer as before, change nothing.
+      std::string key, storedAnswer;
+      sql_ << "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n", use(gid),
+          use(turn), into(key), into(storedAnswer);
+      if (sql_.got_data()) {
+        out.status = key == s.contentKey ? SaveStatus::repeated : SaveStatus::staleTurn;
+        if (out.status == SaveStatus::repeated) out.answer = storedAnswer;
+        return out;
+      }
+      if (!before->isOpen()) {
+        out.status = SaveStatus::closed;
+        return out;
+      }
+      if (before->playerAt(s.seat) != s.player || s.player == 0) {
+        throw std::invalid_argument("the saving player does not sit at that seat");
+      }
+      const ll now = clock_->now();
+      const ll cp = s.currentPlayer, s1 = s.score1, s2 = s.score2, deadline = s.deadline;
+      const ll previous = turn - 1;
+      const std::string state(s.end ? (s.end->cancelled ? "cancelled" : "finished")
+                                    : gameStateName(before->state));
+      const ll winner = s.end ? s.end->winnerSeat : 0;
+      const ll draw = s.end && s.end->draw ? 1 : 0;
+      const ll ended = s.end ? now : 0;
+      const std::string reason = s.end ? s.end->reason : std::string();
+      // The turn number is the optimistic lock: only one save of turn N can
+      // find the stored turn at N - 1.
+      const ll changed = execute(
+          sql_,
+          "UPDATE games SET current_turn = :n, current_player = :cp, score1 = :s1, score2 = :s2, "
+          "last_turn_words = :w, record = :r, deadline = :d, state = :st, winner_seat = :ws, "
+          "draw = :dr, ended = :e, end_reason = :er WHERE id = :g AND current_turn = :prev AND "
+          "state IN ('waiting', 'running')",
+          use(turn), use(cp), use(s1), use(s2), use(s.words), use(s.record), use(deadline), use(state),
+          use(winner), use(draw), use(ended), use(reason), use(gid), use(previous));
+      if (changed != 1) {
+        // Another process applied this turn (or a later one) meanwhile; it
+        // may have been this very save, sent twice.
+        tx.rollback();
+        out.status = SaveStatus::staleTurn;
+        sql_ << "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n",
+            use(gid), use(turn), into(key), into(storedAnswer);
+        if (sql_.got_data() && key == s.contentKey) {
+          out.status = SaveStatus::repeated;
+          out.answer = storedAnswer;
+        }
+        if (auto after = gameWhere(gid)) out.game = *after;
+        return out;
+      }
+      insertTurn(gid, s.turn, s.player, s.seat, s.words, s.points, s.record, s.timeTaken, s.contentKey,
+                 now);
+      insertDraws(gid, s.turn, s.drawsMade);
+      if (!(s.end && s.end->cancelled)) applyStats(s.stats, now);
+      out.game = *gameWhere(gid);
+      out.answer = answer ? answer(out.game) : std::string();
+      storeTurnAnswer(gid, s.turn, out.answer);
+      tx.commit();
+      out.status = SaveStatus::applied;
+      return out;
+    });
+  }
+
+  std::optional<Game> game(Id id) override {
+    const ll gid = id;
+    return guarded([&] { return gameWhere(gid); });
+  }
+
+  std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
+                                     const std::string& rulesType, UnixTime deadline) override {
+    const ll pid = playerId, d = deadline;
+    return guarded([&]() -> std::optional<Game> {
+      // Another process may take the game between the look and the update:
+      // then look again.
+      for (int attempt = 0; attempt < 8; ++attempt) {
+        ll id = 0;
+        sql_ << "SELECT id FROM games WHERE state = 'waiting' AND host_friend = 0 AND language = :l "
+                "AND rules_type = :r AND player1 <> :p AND player2 IS NULL ORDER BY created, id LIMIT 1",
+            use(language), use(rulesType), use(pid), into(id);
+        if (!sql_.got_data()) return std::nullopt;
+        if (execute(sql_,
+                    "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
+                    "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
+                    use(pid), use(d), use(id)) == 1) {
+          return gameWhere(id);
+        }
+      }
+      return std::nullopt;
+    });
+  }
+
+  JoinOutcome joinByInviteCode(Id playerId, std::int64_t code, const std::string& language,
+                               UnixTime deadline) override {
+    JoinOutcome out;
+    if (code == 0) return out;
+    const ll pid = playerId, c = code, d = deadline;
+    return guarded([&] {
+      // One statement: the code is used at most once however many join at once.
+      if (execute(sql_,
+                  "UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
+                  "WHERE invite_code = :c AND invite_used = 0 AND state = 'waiting' AND "
+                  "language = :l AND player1 <> :p1 AND player2 IS NULL",
+                  use(pid), use(d), use(c), use(language), use(pid)) == 1) {
+        ll id = 0;
+        sql_ << "SELECT id FROM games WHERE invite_code = :c", use(c), into(id);
+        out.status = JoinStatus::joined;
+        out.game = *gameWhere(id);
+      }
+      return out;
+    });
+  }
+
+  std::vector<Game> gamesOfPlayer(Id playerId, int finishedLimit) override {
+    const ll pid = playerId, limit = std::max(0, finishedLimit);
+    return guarded([&] {
+      std::vector<Game> out = gamesWhere(
+          "state IN ('waiting', 'running') AND (player1 = :a OR player2 = :b) ORDER BY id DESC", pid,
+          pid);
+      std::vector<Game> finished = gamesWhere(
+          "state = 'finished' AND (player1 = :a OR player2 = :b) ORDER BY ended DESC, id DESC "
+          "LIMIT :n",
+          pid, pid, limit);
+      out.insert(out.end(), finished.begin(), finished.end());
+      return out;
+    });
+  }
+
+  int openGamesOf(Id playerId) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      ll n = 0;
+      sql_ << "SELECT COUNT(*) FROM games WHERE state IN ('waiting', 'running') AND "
+              "(player1 = :a OR player2 = :b)",
+          use(pid), use(pid), into(n);
+      return int(n);
+    });
+  }
+
+  std::vector<Game> gamesPastDeadline(int limit) override {
+    const ll now = clock_->now(), n = std::max(0, limit);
+    return guarded([&] {
+      return gamesWhere(
+          "state IN ('waiting', 'running') AND deadline > 0 AND deadline < :t "
+          "ORDER BY deadline, id LIMIT :n",
+          now, n);
+    });
+  }
+
+  int markHistoryRead(Id playerId) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      const ll a = execute(sql_,
+                           "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
+                           "state = 'finished' AND history_read1 = 0",
+                           use(pid));
+      const ll b = execute(sql_,
+                           "UPDATE games SET history_read2 = 1 WHERE player2 = :p AND "
+                           "state = 'finished' AND history_read2 = 0",
+                           use(pid));
+      tx.commit();
+      return int(a + b);
+    });
+  }
+
+  std::vector<Turn> turnsOf(Id gameId) override {
+    const ll gid = gameId;
+    return guarded([&] {
+      std::vector<Turn> out;
+      ll gameCol = 0, number = 0, player = 0, seat = 0, points = 0, time = 0, created = 0;
+      std::string words;
+      soci::statement st =
+          (sql_.prepare << "SELECT game_id, number, player, seat, words, points, time_taken, created "
+                           "FROM turns WHERE game_id = :g ORDER BY number",
+           use(gid), into(gameCol), into(number), into(player), into(seat), into(words), into(points),
+           into(time), into(created));
+      st.execute(false);
+      while (st.fetch()) {
+        out.push_back(Turn{gameCol, int(number), player, int(seat), words, int(points), int(time),
+                           created});
+      }
+      return out;
+    });
+  }
+
+  std::optional<std::string> turnRecord(Id gameId, int number) override {
+    const ll gid = gameId, n = number;
+    return guarded([&]() -> std::optional<std::string> {
+      std::string record;
+      sql_ << "SELECT record FROM turns WHERE game_id = :g AND number = :n", use(gid), use(n),
+          into(record);
+      if (!sql_.got_data()) return std::nullopt;
+      return record;
+    });
+  }
+
+  // --- chat
+
+  std::optional<ChatMessage> addChatMessage(Id gameId, int seat, const std::string& text) override {
+    const ll gid = gameId, st = seat;
+    return guarded([&]() -> std::optional<ChatMessage> {
+      auto g = gameWhere(gid);
+      if (!g || g->playerAt(seat) == 0) return std::nullopt;
+      const ll sender = g->playerAt(seat), now = clock_->now();
+      ll id = 0;
+      sql_ << "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
+              "VALUES (:g, :s, :p, :t, :c) RETURNING id",
+          use(gid), use(st), use(sender), use(text), use(now), into(id);
+      return ChatMessage{id, gid, seat, sender, text, now, false};
+    });
+  }
+
+  std::vector<ChatMessage> chatMessages(Id gameId, Id afterId, int fromSeat) override {
+    const ll gid = gameId, after = afterId, seat = fromSeat;
+    return guarded([&] {
+      std::vector<ChatMessage> out;
+      ll id = 0, gameCol = 0, seatCol = 0, sender = 0, created = 0, read = 0;
+      std::string text;
+      const std::string where = fromSeat == 0 ? "game_id = :g AND id > :a AND 0 = :s"
+                                              : "game_id = :g AND id > :a AND seat = :s";
+      soci::statement st =
+          (sql_.prepare << "SELECT id, game_id, seat, sender, text, created, is_read FROM "
+                           "chat_messages WHERE " +
+                               where + " ORDER BY id",
+           use(gid), use(after), use(seat), into(id), into(gameCol), into(seatCol), into(sender),
+           into(text), into(created), into(read));
+      st.execute(false);
+      while (st.fetch()) {
+        out.push_back(ChatMessage{id, gameCol, int(seatCol), sender, text, created, read != 0});
+      }
+      return out;
+    });
+  }
+
+  int markChatRead(Id gameId, int readerSeat) override {
+    const ll gid = gameId, seat = readerSeat;
+    return guarded([&] {
+      return int(execute(sql_,
+                         "UPDATE chat_messages SET is_read = 1 WHERE game_id = :g AND seat <> :s "
+                         "AND is_read = 0",
+                         use(gid), use(seat)));
+    });
+  }
+
+  int unreadChatCount(Id gameId, int readerSeat) override {
+    const ll gid = gameId, seat = readerSeat;
+    return guarded([&] {
+      ll n = 0;
+      sql_ << "SELECT COUNT(*) FROM chat_messages WHERE game_id = :g AND seat <> :s AND is_read = 0",
+          use(gid), use(seat), into(n);
+      return int(n);
+    });
+  }
+
+  // --- proposals
+
+  Proposal addProposal(Id playerId, const std::string& language, const std::string& text,
+                       const std::string& kind) override {
+    const ll pid = playerId, now = clock_->now();
+    return guarded([&] {
+      ll id = 0;
+      sql_ << "INSERT INTO proposals (player, language, text, kind, created) "
+              "VALUES (:p, :l, :t, :k, :c) RETURNING id",
+          use(pid), use(language), use(text), use(kind), use(now), into(id);
+      return Proposal{id, pid, language, text, kind, "new", now};
+    });
+  }
+
+  std::vector<Proposal> proposals(const std::string& status, int limit) override {
+    const ll n = std::max(0, limit);
+    return guarded([&] {
+      std::vector<Proposal> out;
+      ll id = 0, player = 0, created = 0;
+      std::string language, text, kind, st;
+      soci::statement q =
+          (sql_.prepare << "SELECT id, player, language, text, kind, status, created FROM proposals "
+                           "WHERE status = :s ORDER BY id LIMIT :n",
+           use(status), use(n), into(id), into(player), into(language), into(text), into(kind),
+           into(st), into(created));
+      q.execute(false);
+      while (q.fetch()) out.push_back(Proposal{id, player, language, text, kind, st, created});
+      return out;
+    });
+  }
+
+  bool setProposalStatus(Id proposal, const std::string& status) override {
+    const ll id = proposal;
+    return guarded([&] {
+      return execute(sql_, "UPDATE proposals SET status = :s WHERE id = :i", use(status), use(id)) == 1;
+    });
+  }
+
+  // --- statistics
+
+  PeriodStats stats(Id playerId, Period period, const std::string& key) override {
+    const ll pid = playerId;
+    const std::string name(periodName(period));
+    return guarded([&] {
+      ll w = 0, l = 0, d = 0, p = 0, r = 0;
+      sql_ << "SELECT wins, losses, draws, points, rating_points FROM stats WHERE player = :p AND "
+              "period = :n AND period_key = :k",
+          use(pid), use(name), use(key), into(w), into(l), into(d), into(p), into(r);
+      if (!sql_.got_data()) return PeriodStats{};
+      return PeriodStats{int(w), int(l), int(d), p, r};
+    });
+  }
+
+  TurnSummary turnSummary(Id playerId) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      TurnSummary out;
+      ll turns = 0;
+      double avg = 0;
+      // A timeout is the server's record of a turn nobody took.
+      sql_ << "SELECT COUNT(*), COALESCE(AVG(time_taken), 0) FROM turns WHERE player = :p AND "
+              "words <> '#timeout#'",
+          use(pid), into(turns), into(avg);
+      out.turns = int(turns);
+      out.averageTurnSeconds = avg;
+      ll points = 0;
+      std::string words, language;
+      sql_ << "SELECT t.words, t.points, g.language FROM turns t JOIN games g ON g.id = t.game_id "
+              "WHERE t.player = :p AND t.words NOT LIKE '#%' AND t.words <> '' "
+              "ORDER BY t.points DESC, t.created, t.game_id LIMIT 1",
+          use(pid), into(words), into(points), into(language);
+      if (sql_.got_data()) {
+        out.bestWords = words;
+        out.bestPoints = int(points);
+        out.bestLanguage = language;
+      }
+      return out;
+    });
+  }
+
+  LuckSummary luckOf(Id playerId) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      ll draws = 0, letters = 0;
+      double luck = 0;
+      sql_ << "SELECT COUNT(*), COALESCE(SUM(letter_count), 0), COALESCE(SUM(luck), 0) FROM draws "
+              "WHERE player = :p",
+          use(pid), into(draws), into(letters), into(luck);
+      return LuckSummary{int(draws), int(letters), luck};
+    });
+  }
+
+  // --- ratings
+
+  std::vector<RatingRow> rankPeriod(Period period, const std::string& key, int limit) override {
+    const std::string name(periodName(period));
+    const ll n = std::max(0, limit);
+    return guarded([&] {
+      std::vector<RatingRow> out;
+      ll player = 0, points = 0;
+      soci::statement st =
+          (sql_.prepare << "SELECT player, rating_points FROM stats WHERE period = :n AND "
+                           "period_key = :k ORDER BY rating_points DESC, points DESC, player LIMIT :l",
+           use(name), use(key), use(n), into(player), into(points));
+      st.execute(false);
+      while (st.fetch()) out.push_back(RatingRow{int(out.size()) + 1, player, points});
+      return out;
+    });
+  }
+
+  void storeRatings(Period period, const std::string& key, const std::vector<RatingRow>& rows) override {
+    const std::string name(periodName(period));
+    const ll now = clock_->now();
+    guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      execute(sql_, "DELETE FROM rating_positions WHERE period = :n AND period_key = :k", use(name),
+              use(key));
+      for (const RatingRow& r : rows) {
+        const ll pos = r.position, player = r.player, points = r.points;
+        execute(sql_,
+                "INSERT INTO rating_positions (period, period_key, position, player, points) "
+                "VALUES (:n, :k, :pos, :p, :pts)",
+                use(name), use(key), use(pos), use(player), use(points));
+      }
+      execute(sql_,
+              "INSERT INTO rating_updates (period, period_key, computed_at) VALUES (:n, :k, :t) "
+              "ON CONFLICT (period, period_key) DO UPDATE SET computed_at = excluded.computed_at",
+              use(name), use(key), use(now));
+      tx.commit();
+      return 0;
+    });
+  }
+
+  std::vector<RatingRow> ratings(Period period, const std::string& key, int limit) override {
+    const std::string name(periodName(period));
+    const ll n = std::max(0, limit);
+    return guarded([&] {
+      std::vector<RatingRow> out;
+      ll pos = 0, player = 0, points = 0;
+      soci::statement st =
+          (sql_.prepare << "SELECT position, player, points FROM rating_positions WHERE period = :n "
+                           "AND period_key = :k ORDER BY position LIMIT :l",
+           use(name), use(key), use(n), into(pos), into(player), into(points));
+      st.execute(false);
+      while (st.fetch()) out.push_back(RatingRow{int(pos), player, points});
+      return out;
+    });
+  }
+
+  int ratingPosition(Id playerId, Period period, const std::string& key) override {
+    const std::string name(periodName(period));
+    const ll pid = playerId;
+    return guarded([&] {
+      ll pos = 0;
+      sql_ << "SELECT position FROM rating_positions WHERE period = :n AND period_key = :k AND "
+              "player = :p",
+          use(name), use(key), use(pid), into(pos);
+      return sql_.got_data() ? int(pos) : 0;
+    });
+  }
+
+  UnixTime ratingsComputedAt() override {
+    return guarded([&] {
+      ll t = 0;
+      sql_ << "SELECT COALESCE(MAX(computed_at), 0) FROM rating_updates", into(t);
+      return UnixTime(t);
+    });
+  }
+
+  void closePeriod(Period period, const std::string& key, int trophyPlaces) override {
+    if (period == Period::all) throw std::invalid_argument("the all-time period never closes");
+    const std::string name(periodName(period));
+    const ll places = std::max(0, trophyPlaces);
+    guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      // The WHERE of each SELECT also keeps SQLite from reading ON CONFLICT as a join.
+      execute(sql_,
+              "INSERT INTO best_positions (player, period, position, period_key) "
+              "SELECT player, period, position, period_key FROM rating_positions "
+              "WHERE period = :n AND period_key = :k "
+              "ON CONFLICT (player, period) DO UPDATE SET position = excluded.position, "
+              "period_key = excluded.period_key WHERE excluded.position < best_positions.position",
+              use(name), use(key));
+      execute(sql_,
+              "INSERT INTO trophies (player, period, period_key, position) "
+              "SELECT player, period, period_key, position FROM rating_positions "
+              "WHERE period = :n AND period_key = :k AND position <= :l "
+              "ON CONFLICT (period, period_key, player) DO NOTHING",
+              use(name), use(key), use(places));
+      tx.commit();
+      return 0;
+    });
+  }
+
+  int bestPosition(Id playerId, Period period) override {
+    const std::string name(periodName(period));
+    const ll pid = playerId;
+    return guarded([&] {
+      ll pos = 0;
+      sql_ << "SELECT position FROM best_positions WHERE player = :p AND period = :n", use(pid),
+          use(name), into(pos);
+      return sql_.got_data() ? int(pos) : 0;
+    });
+  }
+
+  TrophyCounts trophies(Id playerId) override {
+    const ll pid = playerId;
+    return guarded([&] {
+      TrophyCounts out;
+      std::string period;
+      ll n = 0;
+      soci::statement st =
+          (sql_.prepare << "SELECT period, COUNT(*) FROM trophies WHERE player = :p GROUP BY period",
+           use(pid), into(period), into(n));
+      st.execute(false);
+      while (st.fetch()) {
+        if (period == "day") out.day = int(n);
+        if (period == "week") out.week = int(n);
+        if (period == "month") out.month = int(n);
+        if (period == "year") out.year = int(n);
+      }
+      return out;
+    });
+  }
+
+  // --- scheduled jobs
+
+  bool claimJob(const std::string& job, const std::string& runKey, int leaseSeconds) override {
+    const ll now = clock_->now(), stale = now - std::max(0, leaseSeconds);
+    return guarded([&] {
+      // Inserted: ours. Present: ours only when unfinished and its lease ran out.
+      return execute(sql_,
+                     "INSERT INTO job_runs (job, run_key, claimed_at) VALUES (:j, :k, :t) "
+                     "ON CONFLICT (job, run_key) DO UPDATE SET claimed_at = excluded.claimed_at "
+                     "WHERE job_runs.finished_at = 0 AND job_runs.claimed_at < :s",
+                     use(job), use(runKey), use(now), use(stale)) == 1;
+    });
+  }
+
+  void finishJob(const std::string& job, const std::string& runKey) override {
+    const ll now = clock_->now();
+    guarded([&] {
+      return execute(sql_, "UPDATE job_runs SET finished_at = :t WHERE job = :j AND run_key = :k",
+                     use(now), use(job), use(runKey));
+    });
+  }
+
+  bool jobFinished(const std::string& job, const std::string& runKey) override {
+    return guarded([&] {
+      ll finished = 0;
+      sql_ << "SELECT finished_at FROM job_runs WHERE job = :j AND run_key = :k", use(job),
+          use(runKey), into(finished);
+      return sql_.got_data() && finished > 0;
+    });
+  }
+
+ private:
+  // Serialises the calls on this connection and turns database errors into
+  // StorageError. Argument errors pass through unchanged.
+  template <typename F>
+  auto guarded(F&& f) -> decltype(f()) {
+    std::lock_guard lock(mutex_);
+    try {
+      return f();
+    } catch (const soci::soci_error& e) {
+      throw StorageError(e.what());
+    }
+  }
+
+  template <typename... Args>
+  std::optional<Player> playerWhere(const std::string& where, const Args&... args) {
+    PlayerRow row;
+    std::optional<Player> out;
+    query(
+        sql_, std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + where, row,
+        [&](soci::statement& st) { (st.exchange(use(args)), ...); }, [&] { out = row.toPlayer(); });
+    return out;
+  }
+
+  template <typename... Args>
+  std::vector<Game> gamesWhere(const std::string& where, const Args&... args) {
+    GameRow row;
+    std::vector<Game> out;
+    query(
+        sql_, std::string("SELECT ") + kGameColumns + " FROM games WHERE " + where, row,
+        [&](soci::statement& st) { (st.exchange(use(args)), ...); },
+        [&] { out.push_back(row.toGame()); });
+    return out;
+  }
+
+  std::optional<Game> gameWhere(ll id) {
+    auto games = gamesWhere("id = :i", id);
+    if (games.empty()) return std::nullopt;
+    return games.front();
+  }
+
+  std::optional<SaveOutcome> repeatedCreation(ll host, const std::string& key) {
+    ll id = 0;
+    std::string answer;
+    sql_ << "SELECT id, create_answer FROM games WHERE player1 = :p AND create_key = :k", use(host),
+        use(key), into(id), into(answer);
+    if (!sql_.got_data()) return std::nullopt;
+    SaveOutcome out;
+    out.status = SaveStatus::repeated;
+    out.game = *gameWhere(id);
+    out.answer = answer;
+    return out;
+  }
+
+  void insertTurn(ll game, ll number, ll player, ll seat, const std::string& words, ll points,
+                  const std::string& record, ll timeTaken, const std::string& key, ll now) {
+    execute(sql_,
+            "INSERT INTO turns (game_id, number, player, seat, words, points, record, time_taken, "
+            "created, content_key) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k)",
+            use(game), use(number), use(player), use(seat), use(words), use(points), use(record),
+            use(timeTaken), use(now), use(key));
+  }
+
+  void storeTurnAnswer(ll game, ll number, const std::string& answer) {
+    execute(sql_, "UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", use(answer),
+            use(game), use(number));
+  }
+
+  void insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws) {
+    for (const DrawRecord& d : draws) {
+      const ll player = d.player, count = countLetters(d.letters), bag = d.bagBefore;
+      const double luck = d.luck;
+      execute(sql_,
+              "INSERT INTO draws (game_id, turn, player, letters, letter_count, bag_before, luck) "
+              "VALUES (:g, :t, :p, :l, :c, :b, :k)",
+              use(game), use(turn), use(player), use(d.letters), use(count), use(bag), use(luck));
+    }
+  }
+
+  // One upsert per player and period. Players go in id order so that two
+  // concurrent saves lock the same rows in the same order (no deadlock).
+  void applyStats(std::vector<StatsDelta> deltas, ll now) {
+    std::sort(deltas.begin(), deltas.end(),
+              [](const StatsDelta& a, const StatsDelta& b) { return a.player < b.player; });
+    for (const StatsDelta& d : deltas) {
+      const ll player = d.player, w = d.wins, l = d.losses, dr = d.draws, p = d.points,
+               r = d.ratingPoints;
+      for (Period period : kAllPeriods) {
+        const std::string name(periodName(period));
+        const std::string key = periodKey(period, now);
+        execute(sql_,
+                "INSERT INTO stats (player, period, period_key, wins, losses, draws, points, "
+                "rating_points) VALUES (:p, :n, :k, :w, :l, :d, :pt, :r) "
+                "ON CONFLICT (player, period, period_key) DO UPDATE SET "
+                "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
+                "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
+                "rating_points = stats.rating_points + excluded.rating_points",
+                use(player), use(name), use(key), use(w), use(l), use(dr), use(p), use(r));
+      }
+    }
+  }
+
+  Backend backend_;
+  std::shared_ptr<const Clock> clock_;
+  std::mutex mutex_;
+  soci::session sql_;
+};
+
+}  // namespace
+
+std::string_view gameStateName(GameState s) {
+  switch (s) {
+    case GameState::waiting: return "waiting";
+    case GameState::running: return "running";
+    case GameState::finished: return "finished";
+    case GameState::cancelled: return "cancelled";
+  }
+  return "waiting";
+}
+
+Options parseDatabase(const std::string& database) {
+  Options o;
+  auto starts = [&](const char* prefix) { return database.rfind(prefix, 0) == 0; };
+  if (starts("postgresql://") || starts("postgres://")) {
+    o.backend = Backend::postgresql;
+    o.target = database;
+  } else if (starts("postgresql:")) {
+    o.backend = Backend::postgresql;
+    o.target = database.substr(std::string("postgresql:").size());
+  } else if (starts("sqlite:")) {
+    o.target = database.substr(std::string("sqlite:").size());
+  } else {
+    o.target = database;
+  }
+  if (o.target.empty()) throw std::invalid_argument("empty database setting");
+  return o;
+}
+
+std::unique_ptr<Storage> openStorage(const Options& options) {
+  return std::make_unique<SociStorage>(options);
+}
+
+int latestSchemaVersion() { return detail::migrations().back().version; }
+
+}  // namespace server::storage

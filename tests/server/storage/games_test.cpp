@@ -1,0 +1,191 @@
+#include "storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+template <typename B>
+class GamesTest : public StorageTest<B> {};
+TYPED_TEST_SUITE(GamesTest, Backends, BackendNames);
+
+TYPED_TEST(GamesTest, TheFirstSaveCreatesAWaitingGame) {
+  auto& s = *this->store;
+  const Id host = this->newPlayer("host");
+  const SaveOutcome out = s.createGame(this->firstSave(host), answerOf);
+  ASSERT_EQ(out.status, SaveStatus::applied);
+  const Game& g = out.game;
+  EXPECT_GT(g.id, 0);
+  EXPECT_EQ(g.state, GameState::waiting);
+  EXPECT_EQ(g.currentTurn, 1);
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(g.player1, host);
+  EXPECT_EQ(g.player2, 0);
+  EXPECT_EQ(g.score1, 10);
+  EXPECT_EQ(g.lastTurnWords, "CAT");
+  EXPECT_EQ(g.record, "{\"turn\":1}");
+  EXPECT_EQ(g.created, kStart);
+  EXPECT_EQ(g.deadline, kStart + kDay);
+  EXPECT_EQ(out.answer, answerOf(g));
+  const auto turns = s.turnsOf(g.id);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_EQ(turns[0].number, 1);
+  EXPECT_EQ(turns[0].player, host);
+  EXPECT_EQ(turns[0].seat, 1);
+  EXPECT_EQ(turns[0].words, "CAT");
+  EXPECT_EQ(s.turnRecord(g.id, 1), "{\"turn\":1}");
+  EXPECT_FALSE(s.turnRecord(g.id, 2).has_value());
+}
+
+TYPED_TEST(GamesTest, ARepeatedFirstSaveCreatesNoSecondGame) {
+  auto& s = *this->store;
+  const Id host = this->newPlayer("host");
+  const SaveOutcome first = s.createGame(this->firstSave(host, "k1"), answerOf);
+  int calls = 0;
+  const SaveOutcome again = s.createGame(this->firstSave(host, "k1"), [&](const Game& g) {
+    ++calls;
+    return answerOf(g);
+  });
+  EXPECT_EQ(again.status, SaveStatus::repeated);
+  EXPECT_EQ(again.game.id, first.game.id);
+  EXPECT_EQ(again.answer, first.answer);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(s.openGamesOf(host), 1);
+  // Other content is another game.
+  EXPECT_EQ(s.createGame(this->firstSave(host, "k2"), answerOf).status, SaveStatus::applied);
+  EXPECT_EQ(s.openGamesOf(host), 2);
+  EXPECT_THROW(s.createGame(this->firstSave(host, ""), answerOf), std::invalid_argument);
+}
+
+TYPED_TEST(GamesTest, InviteCodesAreUniqueOverAllGames) {
+  auto& s = *this->store;
+  const Id a = this->newPlayer("a");
+  const Id b = this->newPlayer("b");
+  NewGame g = this->firstSave(a);
+  g.hostFriend = true;
+  g.inviteCode = 482913;
+  ASSERT_EQ(s.createGame(g, answerOf).status, SaveStatus::applied);
+  NewGame clash = this->firstSave(b);
+  clash.hostFriend = true;
+  clash.inviteCode = 482913;
+  const SaveOutcome out = s.createGame(clash, answerOf);
+  EXPECT_EQ(out.status, SaveStatus::inviteCodeTaken);
+  EXPECT_EQ(s.openGamesOf(b), 0);
+  EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM turns"), "1") << "a refused creation leaves no turn";
+  clash.inviteCode = 482914;
+  EXPECT_EQ(s.createGame(clash, answerOf).status, SaveStatus::applied);
+}
+
+TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
+  auto& s = *this->store;
+  const Id host = this->newPlayer("host");
+  NewGame friendGame = this->firstSave(host, "friend");
+  friendGame.hostFriend = true;
+  friendGame.inviteCode = 77;
+  ASSERT_EQ(s.createGame(friendGame, answerOf).status, SaveStatus::applied);
+  const Game open = s.createGame(this->firstSave(host, "open"), answerOf).game;
+
+  const Id guest = this->newPlayer("guest");
+  struct Case {
+    Id player;
+    std::string language, rules;
+  };
+  for (const Case& c : {Case{host, "en", "fewWords"}, Case{guest, "ua", "fewWords"},
+                        Case{guest, "en", "oneLine"}}) {
+    EXPECT_FALSE(s.joinRandomGame(c.player, c.language, c.rules, kStart + kDay).has_value())
+        << c.player << " " << c.language << " " << c.rules;
+  }
+  this->clock->advance(10);
+  auto joined = s.joinRandomGame(guest, "en", "fewWords", kStart + 10 + kDay);
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(joined->id, open.id);
+  EXPECT_EQ(joined->player2, guest);
+  EXPECT_EQ(joined->state, GameState::running);
+  EXPECT_EQ(joined->deadline, kStart + 10 + kDay);
+  EXPECT_EQ(joined->seatOf(guest), 2);
+  // Taken: nobody else gets it, the friend game stays for its code.
+  EXPECT_FALSE(s.joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart).has_value());
+}
+
+TYPED_TEST(GamesTest, TheOldestWaitingGameIsJoinedFirst) {
+  auto& s = *this->store;
+  const Game older = s.createGame(this->firstSave(this->newPlayer("h1")), answerOf).game;
+  this->clock->advance(5);
+  const Game newer = s.createGame(this->firstSave(this->newPlayer("h2")), answerOf).game;
+  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g1"), "en", "fewWords", kStart)->id, older.id);
+  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g2"), "en", "fewWords", kStart)->id, newer.id);
+}
+
+TYPED_TEST(GamesTest, AnInviteCodeJoinsOnceAndOnlyItsGame) {
+  auto& s = *this->store;
+  const Id host = this->newPlayer("host");
+  NewGame g = this->firstSave(host);
+  g.hostFriend = true;
+  g.inviteCode = 555001;
+  const Game hosted = s.createGame(g, answerOf).game;
+  const Id friendId = this->newPlayer("friend");
+
+  struct Case {
+    const char* what;
+    Id player;
+    std::int64_t code;
+    std::string language;
+  };
+  const Case wrong[] = {
+      {"unknown code", friendId, 555002, "en"},
+      {"no code", friendId, 0, "en"},
+      {"other language", friendId, 555001, "ru"},
+      {"the host himself", host, 555001, "en"},
+  };
+  for (const Case& c : wrong) {
+    EXPECT_EQ(s.joinByInviteCode(c.player, c.code, c.language, kStart).status, JoinStatus::wrongCode)
+        << c.what;
+  }
+  const JoinOutcome in = s.joinByInviteCode(friendId, 555001, "en", kStart + kDay);
+  ASSERT_EQ(in.status, JoinStatus::joined);
+  EXPECT_EQ(in.game.id, hosted.id);
+  EXPECT_EQ(in.game.player2, friendId);
+  EXPECT_EQ(in.game.state, GameState::running);
+  EXPECT_TRUE(in.game.inviteUsed);
+  EXPECT_EQ(in.game.inviteCode, 555001) << "the code stays shown with the game";
+  EXPECT_EQ(s.joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart).status,
+            JoinStatus::wrongCode);
+  EXPECT_EQ(s.joinByInviteCode(friendId, 555001, "en", kStart).status, JoinStatus::wrongCode);
+}
+
+TYPED_TEST(GamesTest, TwoJoinersRacingForOneCodeGetOneSeat) {
+  const Id host = this->newPlayer("host");
+  NewGame g = this->firstSave(host);
+  g.hostFriend = true;
+  g.inviteCode = 9001;
+  this->store->createGame(g, answerOf);
+  const Id a = this->newPlayer("a");
+  const Id b = this->newPlayer("b");
+  auto other = this->open();
+  const JoinStatus first = this->store->joinByInviteCode(a, 9001, "en", kStart).status;
+  const JoinStatus second = other->joinByInviteCode(b, 9001, "en", kStart).status;
+  EXPECT_EQ(int(first == JoinStatus::joined) + int(second == JoinStatus::joined), 1);
+}
+
+TYPED_TEST(GamesTest, ThePlayersListHoldsOpenGamesAndRecentFinishedOnes) {
+  auto& s = *this->store;
+  const Game g1 = this->runningGame("1");
+  const Id me = g1.player1;
+  const Game g2 = s.createGame(this->firstSave(me, "second"), answerOf).game;
+  // Finish g1 by a give-up of seat 2.
+  TurnSave end = this->nextSave(g1, "giveup");
+  end.words = "#giveUp#";
+  end.end = GameEnd{1, false, false, "#giveUp#"};
+  ASSERT_EQ(s.applyTurn(end, answerOf).status, SaveStatus::applied);
+
+  EXPECT_EQ(s.openGamesOf(me), 1);
+  const auto all = s.gamesOfPlayer(me, 10);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].id, g2.id);
+  EXPECT_EQ(all[1].id, g1.id);
+  EXPECT_EQ(all[1].state, GameState::finished);
+  EXPECT_EQ(s.gamesOfPlayer(me, 0).size(), 1u);
+  EXPECT_EQ(s.gamesOfPlayer(g1.player2, 10).size(), 1u);
+  EXPECT_TRUE(s.gamesOfPlayer(me + 100, 10).empty());
+}
+
+}  // namespace
+}  // namespace storage_test

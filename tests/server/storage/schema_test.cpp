@@ -1,0 +1,93 @@
+#include <thread>
+#include <vector>
+
+#include "storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+template <typename B>
+class SchemaTest : public StorageTest<B> {};
+TYPED_TEST_SUITE(SchemaTest, Backends, BackendNames);
+
+TYPED_TEST(SchemaTest, EmptyDatabaseGetsTheLatestSchema) {
+  EXPECT_EQ(this->store->schemaVersion(), latestSchemaVersion());
+  EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM schema_version"), std::to_string(latestSchemaVersion()));
+}
+
+TYPED_TEST(SchemaTest, ReopeningKeepsDataAndAppliesNothingTwice) {
+  const Id p = this->newPlayer("device-a");
+  this->store.reset();
+  for (int i = 0; i < 2; ++i) {
+    auto again = this->open();
+    EXPECT_EQ(again->schemaVersion(), latestSchemaVersion());
+    ASSERT_TRUE(again->player(p).has_value());
+  }
+  EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM schema_version"), std::to_string(latestSchemaVersion()));
+}
+
+TYPED_TEST(SchemaTest, SeveralProcessesStartingAtOnceMigrateOnce) {
+  auto fresh = TestDatabase::create(TypeParam::backend);
+  std::vector<std::thread> starters;
+  std::vector<int> versions(4, -1);
+  std::vector<std::string> errors(4);
+  for (int i = 0; i < 4; ++i) {
+    starters.emplace_back([&, i] {
+      try {
+        Options o;
+        o.backend = fresh->backend();
+        o.target = fresh->target();
+        o.clock = this->clock;
+        versions[i] = openStorage(o)->schemaVersion();
+      } catch (const std::exception& e) {
+        errors[i] = e.what();
+      }
+    });
+  }
+  for (auto& t : starters) t.join();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(errors[i], "");
+    EXPECT_EQ(versions[i], latestSchemaVersion());
+  }
+  EXPECT_EQ(fresh->text("SELECT COUNT(*) FROM schema_version"), std::to_string(latestSchemaVersion()));
+}
+
+TYPED_TEST(SchemaTest, RefusesADatabaseFromANewerServer) {
+  this->store.reset();
+  this->db->exec("INSERT INTO schema_version (version, name, applied_at) VALUES (999, 'future', 0)");
+  EXPECT_THROW(this->open(), StorageError);
+}
+
+TYPED_TEST(SchemaTest, RefusesAnUnreachableDatabase) {
+  Options o;
+  o.backend = TypeParam::backend;
+  o.target = TypeParam::backend == Backend::sqlite ? "/nonexistent-dir/x/game.db"
+                                                   : "host=127.0.0.1 port=1 dbname=none connect_timeout=2";
+  o.clock = this->clock;
+  EXPECT_THROW(openStorage(o), StorageError);
+}
+
+TEST(DatabaseSetting, NamesTheBackEnd) {
+  struct Case {
+    std::string setting;
+    Backend backend;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"verdano.db", Backend::sqlite, "verdano.db"},
+      {"sqlite:/var/lib/verdano/game.db", Backend::sqlite, "/var/lib/verdano/game.db"},
+      {"postgresql://u@db/verdano", Backend::postgresql, "postgresql://u@db/verdano"},
+      {"postgres://db/verdano", Backend::postgresql, "postgres://db/verdano"},
+      {"postgresql:host=db dbname=verdano", Backend::postgresql, "host=db dbname=verdano"},
+  };
+  for (const Case& c : cases) {
+    const Options o = parseDatabase(c.setting);
+    EXPECT_EQ(o.backend, c.backend) << c.setting;
+    EXPECT_EQ(o.target, c.target) << c.setting;
+  }
+  EXPECT_THROW(parseDatabase(""), std::invalid_argument);
+  EXPECT_THROW(parseDatabase("sqlite:"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace storage_test

@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+template <typename B>
+class StatsTest : public StorageTest<B> {
+ protected:
+  // Ends a fresh game between two new players with these deltas.
+  void playGame(const std::string& tag, std::vector<StatsDelta> (*deltas)(const Game&)) {
+    const Game g = this->runningGame(tag);
+    TurnSave end = this->nextSave(g, "end" + tag);
+    end.end = GameEnd{2, false, false, "#gameOver#"};
+    end.stats = deltas(g);
+    ASSERT_EQ(this->store->applyTurn(end, answerOf).status, SaveStatus::applied);
+    last = g;
+  }
+  Game last;
+};
+TYPED_TEST_SUITE(StatsTest, Backends, BackendNames);
+
+TYPED_TEST(StatsTest, ResultsCountInEveryPeriodHoldingTheSave) {
+  auto& s = *this->store;
+  this->playGame("1", [](const Game& g) {
+    return std::vector<StatsDelta>{{g.player2, 1, 0, 0, 30, 40}, {g.player1, 0, 1, 0, 10, 0}};
+  });
+  const Id winner = this->last.player2;
+  for (Period p : kAllPeriods) {
+    EXPECT_EQ(s.stats(winner, p, periodKey(p, kStart)), (PeriodStats{1, 0, 0, 30, 40})) << periodName(p);
+  }
+  // The next day: a new day, the same week (Wednesday to Thursday).
+  this->clock->advance(kDay);
+  this->playGame("2", [](const Game& x) {
+    return std::vector<StatsDelta>{{x.player2, 0, 0, 1, 5, 5}};
+  });
+  const Id other = this->last.player2;
+  EXPECT_EQ(s.stats(other, Period::day, periodKey(Period::day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
+  EXPECT_EQ(s.stats(other, Period::day, periodKey(Period::day, kStart)), PeriodStats{});
+  EXPECT_EQ(s.stats(winner, Period::day, periodKey(Period::day, kStart + kDay)), PeriodStats{});
+  EXPECT_EQ(s.stats(winner, Period::week, periodKey(Period::week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
+}
+
+TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  Game now = g;
+  struct Step {
+    const char* words;
+    int points;
+    int seconds;
+  };
+  // Seat 2 moves first here; the host's turn 1 took 30 seconds.
+  const Step steps[] = {{"DOG", 7, 60}, {"ZEBRA", 21, 90}, {"#skip#", 0, 10}, {"QUIZ", 40, 300}};
+  int i = 0;
+  for (const Step& st : steps) {
+    TurnSave t = this->nextSave(now, "t" + std::to_string(i++));
+    t.words = st.words;
+    t.points = st.points;
+    t.timeTaken = st.seconds;
+    ASSERT_EQ(s.applyTurn(t, answerOf).status, SaveStatus::applied);
+    now = *s.game(g.id);
+  }
+  const TurnSummary guest = s.turnSummary(g.player2);  // DOG and #skip#
+  EXPECT_EQ(guest.turns, 2);
+  EXPECT_DOUBLE_EQ(guest.averageTurnSeconds, 35.0);
+  EXPECT_EQ(guest.bestWords, "DOG");
+  EXPECT_EQ(guest.bestPoints, 7);
+  const TurnSummary host = s.turnSummary(g.player1);  // CAT, ZEBRA, QUIZ
+  EXPECT_EQ(host.turns, 3);
+  EXPECT_DOUBLE_EQ(host.averageTurnSeconds, 140.0);
+  EXPECT_EQ(host.bestWords, "QUIZ");
+  EXPECT_EQ(host.bestPoints, 40);
+  EXPECT_EQ(host.bestLanguage, "en");
+  const TurnSummary nobody = s.turnSummary(this->newPlayer("idle"));
+  EXPECT_EQ(nobody.turns, 0);
+  EXPECT_EQ(nobody.bestWords, "");
+}
+
+TYPED_TEST(StatsTest, RankingOrdersByRatingPointsThenPointsThenAge) {
+  auto& s = *this->store;
+  const Id a = this->newPlayer("a");
+  const Id b = this->newPlayer("b");
+  const Id c = this->newPlayer("c");
+  const Id d = this->newPlayer("d");
+  // Statistics arrive with saves; a game per player pair carries them.
+  const Game g = this->runningGame("x");
+  TurnSave end = this->nextSave(g, "end");
+  end.end = GameEnd{0, true, false, "#gameOver#"};
+  end.stats = {{a, 0, 0, 1, 10, 50}, {b, 0, 0, 1, 20, 50}, {c, 0, 0, 1, 20, 50}, {d, 0, 0, 1, 99, 70}};
+  ASSERT_EQ(s.applyTurn(end, answerOf).status, SaveStatus::applied);
+  const std::string day = periodKey(Period::day, kStart);
+  const std::vector<RatingRow> expected = {{1, d, 70}, {2, b, 50}, {3, c, 50}, {4, a, 50}};
+  EXPECT_EQ(s.rankPeriod(Period::day, day, 10), expected);
+  EXPECT_EQ(s.rankPeriod(Period::day, day, 2).size(), 2u);
+  EXPECT_TRUE(s.rankPeriod(Period::day, periodKey(Period::day, kStart + kDay), 10).empty());
+}
+
+TYPED_TEST(StatsTest, StoredRatingsReplaceThePreviousOnes) {
+  auto& s = *this->store;
+  const Id a = this->newPlayer("a");
+  const Id b = this->newPlayer("b");
+  const std::string week = periodKey(Period::week, kStart);
+  EXPECT_EQ(s.ratingsComputedAt(), 0);
+  s.storeRatings(Period::week, week, {{1, a, 10}, {2, b, 5}});
+  this->clock->advance(600);
+  s.storeRatings(Period::week, week, {{1, b, 20}, {2, a, 10}});
+  EXPECT_EQ(s.ratings(Period::week, week, 10), (std::vector<RatingRow>{{1, b, 20}, {2, a, 10}}));
+  EXPECT_EQ(s.ratingPosition(a, Period::week, week), 2);
+  EXPECT_EQ(s.ratingPosition(a, Period::day, week), 0);
+  EXPECT_EQ(s.ratingsComputedAt(), kStart + 600);
+  s.storeRatings(Period::week, week, {});
+  EXPECT_TRUE(s.ratings(Period::week, week, 10).empty());
+}
+
+TYPED_TEST(StatsTest, ClosingAPeriodKeepsBestPositionsAndAwardsTrophiesOnce) {
+  auto& s = *this->store;
+  std::vector<Id> players;
+  std::vector<RatingRow> rows;
+  for (int i = 0; i < 12; ++i) {
+    players.push_back(this->newPlayer("p" + std::to_string(i)));
+    rows.push_back({i + 1, players.back(), 100 - i});
+  }
+  const std::string day1 = periodKey(Period::day, kStart);
+  const std::string day2 = periodKey(Period::day, kStart + kDay);
+  s.storeRatings(Period::day, day1, rows);
+  s.closePeriod(Period::day, day1, 10);
+  s.closePeriod(Period::day, day1, 10);  // a second run of the same job
+  EXPECT_EQ(s.trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.trophies(players[9]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.trophies(players[10]), TrophyCounts{});
+  EXPECT_EQ(s.bestPosition(players[3], Period::day), 4);
+  EXPECT_EQ(s.bestPosition(players[11], Period::day), 12);
+  EXPECT_EQ(s.bestPosition(players[3], Period::week), 0);
+
+  // Next day the order turns round: best positions keep the better one.
+  std::reverse(players.begin(), players.end());
+  for (int i = 0; i < 12; ++i) rows[i] = {i + 1, players[i], 100 - i};
+  s.storeRatings(Period::day, day2, rows);
+  s.closePeriod(Period::day, day2, 10);
+  EXPECT_EQ(s.bestPosition(players[0], Period::day), 1) << "was 12th, now first";
+  EXPECT_EQ(s.bestPosition(players[11], Period::day), 1) << "was first, now 12th";
+  EXPECT_EQ(s.trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.trophies(players[5]), (TrophyCounts{2, 0, 0, 0}));
+
+  const std::string month = periodKey(Period::month, kStart);
+  s.storeRatings(Period::month, month, {{1, players[5], 9}});
+  s.closePeriod(Period::month, month, 10);
+  EXPECT_EQ(s.trophies(players[5]), (TrophyCounts{2, 0, 1, 0}));
+  EXPECT_THROW(s.closePeriod(Period::all, "all", 10), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace storage_test
