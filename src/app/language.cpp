@@ -52,6 +52,7 @@ Language::Language(Settings settings) : currentLanguage_(std::move(settings.curr
 
   if (instance == nullptr) {
     instance = this;
+    alive_ = true;
   } else if (settings.destroySelf) {
     settings.destroySelf();
   }

@@ -43,6 +43,9 @@ class Language {
   Language(const Language&) = delete;
   Language& operator=(const Language&) = delete;
 
+  // False for a second table, created while another one lived.
+  bool alive() const { return alive_; }
+
   // The text of key in the current interface language. Throws MissingKey:
   // there is no fallback to another language or to the key itself.
   const std::string& getString(std::string_view key) const;
@@ -56,4 +59,5 @@ class Language {
  private:
   rules::OrderedMap<std::string, Texts> l_;
   std::function<std::string()> currentLanguage_;
+  bool alive_ = false;
 };

@@ -550,6 +550,8 @@ TEST(LanguageInstance, FirstTableStaysTheInstance) {
   auto second = std::make_unique<Language>(
       Language::Settings{[&] { return secondLanguage; }, "a@b.test", [&] { ++secondDestroyed; }});
   EXPECT_EQ(Language::instance, first.get());
+  EXPECT_TRUE(first->alive());
+  EXPECT_FALSE(second->alive());
   EXPECT_EQ(secondDestroyed, 1);
   EXPECT_EQ(firstDestroyed, 0);
   // The second still builds its whole table, although nothing reads it.
