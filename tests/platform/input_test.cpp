@@ -1,0 +1,106 @@
+// Input edges per frame and press/hold/release on colliders.
+#include <gtest/gtest.h>
+
+#include "platform/twin/twin_platform.h"
+
+namespace platform {
+namespace {
+
+using twin::addChild;
+using twin::TwinPlatform;
+
+TEST(Input, EdgesHoldForExactlyOneFrame) {
+  TwinPlatform p;
+  struct Seen {
+    bool down, held, up, back;
+  };
+  std::vector<Seen> seen;
+  auto frame = p.loop.onFrame([&](double) {
+    seen.push_back({p.input.pointerDown(), p.input.pointerHeld(), p.input.pointerUp(), p.input.backPressed()});
+  });
+  p.input.pointerPressed(Vec2{10, 10});
+  p.input.backKeyPressed();
+  p.loop.runFrames(2);
+  p.input.pointerReleased(Vec2{10, 10});
+  p.loop.runFrames(2);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[0].down && seen[0].held && !seen[0].up && seen[0].back);
+  EXPECT_TRUE(!seen[1].down && seen[1].held && !seen[1].back);
+  EXPECT_TRUE(seen[2].up && !seen[2].held);
+  EXPECT_TRUE(!seen[3].up && !seen[3].down);
+}
+
+TEST(Input, ATouchThatStartsAndEndsBetweenFramesShowsBothPhases) {
+  TwinPlatform p;
+  std::vector<std::vector<Touch>> frames;
+  auto frame = p.loop.onFrame([&](double) { frames.push_back(p.input.touches()); });
+  p.input.touchChanged(0, Vec2{100, 100}, TouchPhase::Began);
+  p.input.touchChanged(0, Vec2{104, 100}, TouchPhase::Ended);
+  p.loop.runFrames(3);
+  ASSERT_EQ(frames.size(), 3u);
+  ASSERT_EQ(frames[0].size(), 1u);
+  EXPECT_EQ(frames[0][0].phase, TouchPhase::Began);
+  ASSERT_EQ(frames[1].size(), 1u);
+  EXPECT_EQ(frames[1][0].phase, TouchPhase::Ended);
+  EXPECT_EQ(frames[1][0].position, (Vec2{104, 100}));
+  EXPECT_TRUE(frames[2].empty());
+}
+
+TEST(Input, TouchPhasesAndDeltasAcrossFrames) {
+  TwinPlatform p;
+  std::vector<Touch> last;
+  auto frame = p.loop.onFrame([&](double) { last = p.input.touches(); });
+  p.input.touchChanged(1, Vec2{0, 0}, TouchPhase::Began);
+  p.loop.runFrames(1);
+  p.loop.runFrames(1);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].phase, TouchPhase::Stationary);
+  p.input.touchChanged(1, Vec2{3, 4}, TouchPhase::Moved);
+  p.input.touchChanged(1, Vec2{5, 4}, TouchPhase::Moved);
+  p.loop.runFrames(1);
+  EXPECT_EQ(last[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(last[0].deltaPosition, (Vec2{5, 4}));
+}
+
+TEST(Input, PressHoldReleaseGoToTheColliderUnderThePointer) {
+  TwinPlatform p;
+  const Object tile = p.scenes.find("UITile");
+  tile.setSizeDelta(Vec2{100, 100});
+  tile.setColliderSize(Vec2{100, 100});
+  const Object other = p.scenes.find("other");
+  other.setAnchoredPosition(Vec2{400, 0});
+  other.setColliderSize(Vec2{100, 100});
+  std::vector<std::string> events;
+  for (const auto& [o, label] : {std::pair{tile, "tile"}, std::pair{other, "other"}}) {
+    const std::string name = label;
+    o.addPointerListener(PointerPhase::Press, [&events, name] { events.push_back(name + " press"); });
+    o.addPointerListener(PointerPhase::Hold, [&events, name] { events.push_back(name + " hold"); });
+    o.addPointerListener(PointerPhase::Release, [&events, name] { events.push_back(name + " release"); });
+  }
+  p.input.pointerPressed(Vec2{540, 960});
+  p.loop.runFrames(3);
+  p.input.pointerReleased(Vec2{960, 960});  // released elsewhere: still the pressed object
+  p.loop.runFrames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"tile press", "tile hold", "tile hold", "tile release"}));
+  events.clear();
+  p.input.pointerPressed(Vec2{10, 10});
+  p.input.pointerReleased(Vec2{10, 10});
+  p.loop.runFrames(1);
+  EXPECT_TRUE(events.empty()) << "nothing under the pointer";
+}
+
+TEST(Input, PointerOverUiFollowsRaycastTargets) {
+  TwinPlatform p;
+  const Object button = p.scenes.find("applyButton");
+  button.setSizeDelta(Vec2{200, 100});
+  p.input.pointerMoved(Vec2{540, 960});
+  EXPECT_FALSE(p.input.pointerOverUi()) << "not a ray-cast target yet";
+  button.setRaycastTarget(true);
+  EXPECT_TRUE(p.input.pointerOverUi());
+  p.input.touchChanged(4, Vec2{0, 0}, TouchPhase::Began);
+  EXPECT_FALSE(p.input.touchOverUi(4));
+  EXPECT_FALSE(p.input.touchOverUi(5)) << "no such finger";
+}
+
+}  // namespace
+}  // namespace platform
