@@ -169,25 +169,16 @@ void checkAvatar(int avatar) {
 
 class SociStorage final : public Storage {
  public:
-  explicit SociStorage(const Options& options) : backend_(options.backend), clock_(options.clock) {
+  explicit SociStorage(const Options& options)
+      : backend_(options.backend), busyTimeoutMs_(options.busyTimeoutMs), clock_(options.clock) {
     if (!clock_) throw std::invalid_argument("storage needs a clock");
     try {
       if (backend_ == Backend::sqlite) {
         sql_.open(soci::sqlite3, options.target);
-        // The busy timeout first: switching to WAL itself waits for other writers.
-        ll timeout = 0;
-        sql_ << "PRAGMA busy_timeout=" + std::to_string(options.busyTimeoutMs), into(timeout);
-        std::string mode;
-        sql_ << "PRAGMA journal_mode=WAL", into(mode);
-        if (mode != "wal") throw StorageError("SQLite refused WAL mode (got \"" + mode + "\")");
-        // FULL: a commit survives a power cut too, not only a crash.
-        sql_ << "PRAGMA synchronous=FULL";
-        sql_ << "PRAGMA foreign_keys=ON";
       } else {
         sql_.open(soci::postgresql, options.target);
-        // Keep the server's log free of notices such as "already exists, skipping".
-        sql_ << "SET client_min_messages TO WARNING";
       }
+      configureSession(options.busyTimeoutMs);
       detail::migrate(sql_, backend_);
     } catch (const soci::soci_error& e) {
       throw StorageError(std::string("cannot open the database: ") + e.what());
@@ -852,7 +843,38 @@ class SociStorage final : public Storage {
     try {
       return f();
     } catch (const soci::soci_error& e) {
+      reconnectIfLost();
       throw StorageError(e.what());
+    }
+  }
+
+  void configureSession(int busyTimeoutMs) {
+    if (backend_ == Backend::sqlite) {
+      // The busy timeout first: switching to WAL itself waits for other writers.
+      ll timeout = 0;
+      sql_ << "PRAGMA busy_timeout=" + std::to_string(busyTimeoutMs), into(timeout);
+      std::string mode;
+      sql_ << "PRAGMA journal_mode=WAL", into(mode);
+      if (mode != "wal") throw StorageError("SQLite refused WAL mode (got \"" + mode + "\")");
+      // FULL: a commit survives a power cut too, not only a crash.
+      sql_ << "PRAGMA synchronous=FULL";
+      sql_ << "PRAGMA foreign_keys=ON";
+    } else {
+      // Keep the server's log free of notices such as "already exists, skipping".
+      sql_ << "SET client_min_messages TO WARNING";
+    }
+  }
+
+  // A PostgreSQL restart or a dropped connection fails the call under way
+  // (its transaction is gone, nothing half-applied); the next call gets a
+  // new connection.
+  void reconnectIfLost() noexcept {
+    if (backend_ != Backend::postgresql || sql_.is_connected()) return;
+    try {
+      sql_.reconnect();
+      configureSession(busyTimeoutMs_);
+    } catch (...) {
+      // Still down: the next call tries again.
     }
   }
 
@@ -945,6 +967,7 @@ class SociStorage final : public Storage {
   }
 
   Backend backend_;
+  int busyTimeoutMs_ = 5000;
   std::shared_ptr<const Clock> clock_;
   std::mutex mutex_;
   soci::session sql_;

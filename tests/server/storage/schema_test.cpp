@@ -91,3 +91,27 @@ TEST(DatabaseSetting, NamesTheBackEnd) {
 
 }  // namespace
 }  // namespace storage_test
+
+namespace storage_test {
+namespace {
+
+// A PostgreSQL connection that the server drops (a restart, a failover)
+// fails the call under way and is replaced for the next one.
+TEST(PostgresConnection, ALostConnectionIsReopened) {
+  auto db = TestDatabase::create(Backend::postgresql);
+  Options o;
+  o.backend = Backend::postgresql;
+  o.target = db->target();
+  o.clock = std::make_shared<ManualClock>(kStart);
+  auto store = openStorage(o);
+  const Id p = store->createPlayer("device", "name", 1).id;
+  db->exec(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+      "AND datname = current_database() AND backend_type = 'client backend'");
+  EXPECT_THROW(store->player(p), StorageError);
+  ASSERT_TRUE(store->player(p).has_value());
+  EXPECT_TRUE(store->setPlayerName(p, "after"));
+}
+
+}  // namespace
+}  // namespace storage_test
