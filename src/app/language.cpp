@@ -35,6 +35,8 @@ Language::Language(Settings settings) : currentLanguage_(std::move(settings.curr
   if (!currentLanguage_) {
     throw std::invalid_argument("Language needs the source of the interface language");
   }
+  // An unset address would leave the contacts text pointing nowhere.
+  if (settings.supportEmail.empty()) settings.supportEmail = VERDANO_SUPPORT_EMAIL;
   // The table is built even by a second object; only the first is used.
   Texts ua;
   Texts ru;

@@ -368,6 +368,11 @@ TEST_F(LanguageTest, ContactsGiveTheConfiguredSupportAddress) {
   }
 }
 
+TEST(LanguageSupportAddress, UnsetAddressFallsBackToTheBuildDefault) {
+  Language table(Language::Settings{[] { return std::string("en"); }, "", {}});
+  EXPECT_THAT(table.getString("help_dialog_contacts_text"), ::testing::HasSubstr("<b>" VERDANO_SUPPORT_EMAIL "</b>"));
+}
+
 // --- Letters of each language -------------------------------------------------
 
 bool isCyrillic(char32_t c) { return c >= 0x0400 && c <= 0x04FF; }
