@@ -1,0 +1,40 @@
+#pragma once
+// The app's objects that outlive scene loads, and the three scenes: "intro"
+// makes the application-wide instances and shows the launch screen, "menu"
+// the main menu, "game" the game screen.
+#include <memory>
+
+class GlobalData;
+class Connection;
+class Language;
+namespace dictionary {
+class VocabularyCache;
+}
+namespace platform {
+struct Services;
+}
+
+class Application {
+ public:
+  explicit Application(platform::Services& services);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Loads "intro"; the platform's loop does the rest.
+  void launch();
+
+ private:
+  std::shared_ptr<void> startIntro();
+  std::shared_ptr<void> startMenu();
+  // Destroys the overlay, the connection, the localisation table and the
+  // application state; the word-list cache stays.
+  void tearDownForRestart();
+
+  platform::Services& services_;
+  std::unique_ptr<GlobalData> globalData_;
+  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Language> language_;
+  std::unique_ptr<dictionary::VocabularyCache> cache_;
+  bool restartPending_ = false;
+};
