@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 namespace rules {
 
@@ -55,6 +54,7 @@ class Writer {
   }
   template <class V>
   bool map(const OrderedMap<std::int32_t, V>& m, const char* field) {
+    if (m.size() > kMaxMapEntries) return fail(CodecError::kTooLarge, field, "more map entries than allowed");
     if (!count(m.size(), field)) return false;
     for (const auto& [key, v] : m) {
       i32(key);
@@ -156,15 +156,15 @@ class Reader {
   template <class V>
   bool map(OrderedMap<std::int32_t, V>& m, std::size_t minValueBytes, const char* field) {
     std::size_t n = 0;
+    const std::size_t at = pos_;
     if (!count(n, kInt32Bytes + minValueBytes, field)) return false;
-    std::unordered_set<std::int32_t> seen;
-    seen.reserve(n);
+    if (n > kMaxMapEntries) return failAt(at, CodecError::kLengthOutOfRange, field, "more map entries than allowed");
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t at = pos_;
       std::int32_t key = 0;
       V v{};
       if (!i32(key, field)) return false;
-      if (!seen.insert(key).second) {
+      if (m.contains(key)) {
         return failAt(at, CodecError::kDuplicateKey, field, "the same key appears twice");
       }
       if (!value(v, field)) return false;

@@ -22,16 +22,21 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::uint8_t kRecordMagic[4] = {'V', 'D', 'R', 'C'};
 inline constexpr std::uint16_t kRecordFormatVersion = 1;
 
+// Most entries one map may hold. A game needs 225 (the board); the cap keeps a
+// hostile file from making the decoder's keyed inserts quadratic in its size.
+inline constexpr std::size_t kMaxMapEntries = 1024;
+
 enum class CodecError {
   kBadMagic,            // the input does not start with the record magic
   kUnsupportedVersion,  // a format version this build cannot read
   kTruncated,           // the input ends inside a field
-  kLengthOutOfRange,    // a count or length larger than the bytes left can hold
+  kLengthOutOfRange,    // a count or length larger than the bytes left can hold,
+                        // or a map larger than kMaxMapEntries
   kBadFlag,             // a flag or presence byte other than 0 or 1
   kInvalidText,         // a text that is not well-formed UTF-8
   kDuplicateKey,        // a map names the same key twice
   kTrailingBytes,       // bytes left over after the last field
-  kTooLarge,            // (encoding) a count or length that does not fit 32 bits
+  kTooLarge,            // (encoding) a size beyond 32 bits or a map beyond kMaxMapEntries
 };
 
 std::string_view codecErrorName(CodecError code);
@@ -59,8 +64,8 @@ class CodecResult {
   std::variant<T, CodecFailure> state_;
 };
 
-// Fails only for a text that is not UTF-8 or a size beyond 32 bits, which the
-// decoder would refuse; nothing is written for such a record.
+// Fails only for what the decoder would refuse: a text that is not UTF-8, a
+// size beyond 32 bits, a map beyond kMaxMapEntries.
 CodecResult<Bytes> encodeRecord(const ProgressData& record);
 
 CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes);

@@ -232,6 +232,13 @@ ProgressData withScores(std::initializer_list<std::pair<int32_t, int32_t>> entri
 
 void PrintTo(const BrokenInput& b, std::ostream* os) { *os << b.name; }
 
+ProgressData withAvatars(std::size_t entries) {
+  ProgressData r;
+  r.avatarsId.emplace();
+  for (std::size_t k = 0; k < entries; ++k) r.avatarsId->set(static_cast<int32_t>(k), 6);
+  return r;
+}
+
 class BrokenInputs : public ::testing::TestWithParam<BrokenInput> {};
 
 TEST_P(BrokenInputs, AreRefusedWithTheirReason) {
@@ -344,7 +351,19 @@ INSTANTIATE_TEST_SUITE_P(
                       putU32(b, secondKey, 1);
                       return b;
                     },
-                    CodecError::kDuplicateKey}),
+                    CodecError::kDuplicateKey},
+        BrokenInput{"MapBeyondTheCap",
+                    [] {
+                      // A well-formed map, one entry longer than any map may be.
+                      Bytes b = encoded(withAvatars(kMaxMapEntries));
+                      const std::size_t start = fieldStart([](auto& r) { r.avatarsId.emplace(); });
+                      putU32(b, start + 1, kMaxMapEntries + 1);
+                      const Bytes extra{0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0};  // key -1 -> 6
+                      b.insert(b.begin() + static_cast<std::ptrdiff_t>(start + 1 + 4 + 8 * kMaxMapEntries),
+                               extra.begin(), extra.end());
+                      return b;
+                    },
+                    CodecError::kLengthOutOfRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordCodec, EveryCutOfAValidEncodingIsRefused) {
@@ -379,6 +398,13 @@ TEST(RecordCodec, TextsThatAreNotUtf8AreNotEncoded) {
     ASSERT_FALSE(result.ok()) << label;
     EXPECT_EQ(result.error().code, CodecError::kInvalidText) << label;
   }
+}
+
+TEST(RecordCodec, MapsUpToTheCapAreKeptAndLargerOnesRefused) {
+  EXPECT_EQ(roundTrip(withAvatars(kMaxMapEntries)), withAvatars(kMaxMapEntries));
+  auto tooBig = encodeRecord(withAvatars(kMaxMapEntries + 1));
+  ASSERT_FALSE(tooBig.ok());
+  EXPECT_EQ(tooBig.error().code, CodecError::kTooLarge);
 }
 
 TEST(Utf8Check, AcceptsWellFormedAndRefusesTheRest) {
