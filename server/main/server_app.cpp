@@ -24,6 +24,7 @@ transport::TransportConfig transportConfigFrom(const ServerSettings& s) {
   c.pingTimeout = milliseconds(s.pingTimeoutMs);
   c.connectTimeout = milliseconds(s.connectTimeoutMs);
   c.closeTimeout = milliseconds(s.closeTimeoutMs);
+  c.handshakeTimeout = milliseconds(s.handshakeTimeoutMs);
   c.maxPayload = s.maxPayload;
   c.maxConnections = s.maxConnections;
   c.maxQueuedBytes = s.maxQueuedBytes;

@@ -67,6 +67,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("ping-interval-ms", po::value(&s.pingIntervalMs)->default_value(s.pingIntervalMs), "time between server pings")
       ("ping-timeout-ms", po::value(&s.pingTimeoutMs)->default_value(s.pingTimeoutMs), "time a client has to answer a ping")
       ("connect-timeout-ms", po::value(&s.connectTimeoutMs)->default_value(s.connectTimeoutMs), "time a client has to join the namespace")
+      ("handshake-timeout-ms", po::value(&s.handshakeTimeoutMs)->default_value(s.handshakeTimeoutMs), "limit for TCP/TLS/HTTP up to the upgrade")
       ("close-timeout-ms", po::value(&s.closeTimeoutMs)->default_value(s.closeTimeoutMs), "limit of one close handshake")
       ("shutdown-timeout-ms", po::value(&s.shutdownTimeoutMs)->default_value(s.shutdownTimeoutMs), "limit for requests in flight at shutdown")
       ("max-payload", po::value(&s.maxPayload)->default_value(s.maxPayload), "largest frame a client may send, bytes")
@@ -111,6 +112,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
     checkPositive("ping-timeout-ms", s.pingTimeoutMs);
     checkPositive("connect-timeout-ms", s.connectTimeoutMs);
     checkPositive("close-timeout-ms", s.closeTimeoutMs);
+    checkPositive("handshake-timeout-ms", s.handshakeTimeoutMs);
     if (s.shutdownTimeoutMs < 0) throw std::runtime_error("shutdown-timeout-ms must not be negative");
     if (s.maxPayload < 64) throw std::runtime_error("max-payload must be at least 64");
     if (s.ioThreads == 0 || s.workerThreads == 0) throw std::runtime_error("thread counts must be positive");

@@ -31,6 +31,7 @@ struct ServerSettings {
   int pingTimeoutMs = 20000;
   int connectTimeoutMs = 45000;
   int closeTimeoutMs = 5000;
+  int handshakeTimeoutMs = 10000;
   int shutdownTimeoutMs = 10000;
   std::size_t maxPayload = 1000000;
   std::size_t maxConnections = 20000;
