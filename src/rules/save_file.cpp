@@ -146,11 +146,16 @@ LoadOutcome loadLocalProgress(const fs::path& file) {
 
   std::ifstream in(file, std::ios::binary);
   if (!in) return emptyOutcome(LoadStatus::kUnreadable, "cannot open the save file");
-  // Read at most one byte past the cap, whatever size the file claims.
-  Bytes bytes(kMaxSaveFileBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // Read in chunks up to one byte past the cap, whatever size the file claims.
+  Bytes bytes;
+  constexpr std::size_t kChunk = 16 * 1024;
+  while (in && bytes.size() <= kMaxSaveFileBytes) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + kChunk);
+    in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(kChunk));
+    bytes.resize(have + static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return emptyOutcome(LoadStatus::kUnreadable, "read error on the save file");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMaxSaveFileBytes) return emptyOutcome(LoadStatus::kUnreadable, "the save file is too large");
   return parseSaveFileBytes(bytes);
 }
