@@ -23,6 +23,7 @@ struct Player {
   UnixTime created = 0;
   UnixTime lastSeen = 0;
   std::int64_t timePlayed = 0;  // seconds
+  std::int64_t points = 0;      // all time: what the level depends on
 };
 
 enum class GameState { waiting, running, finished, cancelled };

@@ -28,8 +28,11 @@ constexpr const char* kGameColumns =
     "last_turn_words, record, winner_seat, draw, created, ended, end_reason, history_read1, "
     "history_read2";
 
-constexpr const char* kPlayerColumns =
-    "id, COALESCE(identity, ''), name, avatar, created, last_seen, time_played";
+// A player with his all-time points, the input of his level.
+constexpr const char* kPlayerSelect =
+    "SELECT p.id, COALESCE(p.identity, ''), p.name, p.avatar, p.created, p.last_seen, "
+    "p.time_played, COALESCE(s.points, 0) FROM players p LEFT JOIN stats s ON s.player = p.id "
+    "AND s.period = 'all' AND s.period_key = 'all' WHERE ";
 
 GameState parseState(const std::string& s) {
   if (s == "running") return GameState::running;
@@ -103,7 +106,7 @@ struct GameRow {
 };
 
 struct PlayerRow {
-  ll id = 0, avatar = 0, created = 0, lastSeen = 0, timePlayed = 0;
+  ll id = 0, avatar = 0, created = 0, lastSeen = 0, timePlayed = 0, points = 0;
   std::string identity, name;
 
   void bind(soci::statement& st) {
@@ -114,10 +117,11 @@ struct PlayerRow {
     st.exchange(into(created));
     st.exchange(into(lastSeen));
     st.exchange(into(timePlayed));
+    st.exchange(into(points));
   }
 
   Player toPlayer() const {
-    return Player{id, identity, name, int(avatar), created, lastSeen, timePlayed};
+    return Player{id, identity, name, int(avatar), created, lastSeen, timePlayed, points};
   }
 };
 
@@ -197,7 +201,7 @@ class SociStorage final : public Storage {
     const std::string hash = hashDeviceId(deviceId);
     return guarded([&] {
       WriteTransaction tx(sql_, backend_);
-      if (auto existing = playerWhere("device_hash = :h", hash)) {
+      if (auto existing = playerWhere("p.device_hash = :h", hash)) {
         tx.commit();
         return *existing;
       }
@@ -207,7 +211,7 @@ class SociStorage final : public Storage {
               "INSERT INTO players (device_hash, name, avatar, created, last_seen) "
               "VALUES (:h, :n, :a, :c, :s) ON CONFLICT DO NOTHING",
               use(hash), use(name), use(av), use(now), use(now));
-      auto created = playerWhere("device_hash = :h", hash);
+      auto created = playerWhere("p.device_hash = :h", hash);
       tx.commit();
       if (!created) throw StorageError("player row vanished");
       return *created;
@@ -216,17 +220,32 @@ class SociStorage final : public Storage {
 
   std::optional<Player> playerByDevice(const std::string& deviceId) override {
     const std::string hash = hashDeviceId(deviceId);
-    return guarded([&] { return playerWhere("device_hash = :h", hash); });
+    return guarded([&] { return playerWhere("p.device_hash = :h", hash); });
   }
 
   std::optional<Player> playerByIdentity(const std::string& identity) override {
     if (identity.empty()) return std::nullopt;
-    return guarded([&] { return playerWhere("identity = :i", identity); });
+    return guarded([&] { return playerWhere("p.identity = :i", identity); });
   }
 
   std::optional<Player> player(Id id) override {
     const ll pid = id;
-    return guarded([&] { return playerWhere("id = :i", pid); });
+    return guarded([&] { return playerWhere("p.id = :i", pid); });
+  }
+
+  std::vector<Player> players(const std::vector<Id>& ids) override {
+    if (ids.empty()) return {};
+    // Ids are numbers: written into the statement, they cannot inject anything.
+    std::string list;
+    for (Id id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+    return guarded([&] {
+      PlayerRow row;
+      std::vector<Player> out;
+      query(
+          sql_, kPlayerSelect + ("p.id IN (" + list + ") ORDER BY p.id"), row,
+          [](soci::statement&) {}, [&] { out.push_back(row.toPlayer()); });
+      return out;
+    });
   }
 
   LinkStatus linkIdentity(Id playerId, const std::string& identity) override {
@@ -234,8 +253,8 @@ class SociStorage final : public Storage {
     const ll pid = playerId;
     return guarded([&] {
       WriteTransaction tx(sql_, backend_);
-      if (!playerWhere("id = :i", pid)) return LinkStatus::noPlayer;
-      if (auto holder = playerWhere("identity = :i", identity); holder && holder->id != pid) {
+      if (!playerWhere("p.id = :i", pid)) return LinkStatus::noPlayer;
+      if (auto holder = playerWhere("p.identity = :i", identity); holder && holder->id != pid) {
         return LinkStatus::takenByOther;
       }
       execute(sql_, "UPDATE players SET identity = :i WHERE id = :p", use(identity), use(pid));
@@ -883,7 +902,7 @@ class SociStorage final : public Storage {
     PlayerRow row;
     std::optional<Player> out;
     query(
-        sql_, std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + where, row,
+        sql_, kPlayerSelect + where, row,
         [&](soci::statement& st) { (st.exchange(use(args)), ...); }, [&] { out = row.toPlayer(); });
     return out;
   }

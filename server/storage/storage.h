@@ -56,6 +56,8 @@ class Storage {
   virtual std::optional<Player> playerByDevice(const std::string& deviceId) = 0;
   virtual std::optional<Player> playerByIdentity(const std::string& identity) = 0;
   virtual std::optional<Player> player(Id id) = 0;
+  // The players among ids that exist, in id order (for lists and ratings).
+  virtual std::vector<Player> players(const std::vector<Id>& ids) = 0;
   virtual LinkStatus linkIdentity(Id player, const std::string& identity) = 0;
   virtual bool setPlayerName(Id player, const std::string& name) = 0;
   // Throws std::invalid_argument outside 0..kMaxAvatar.

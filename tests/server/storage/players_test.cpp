@@ -77,5 +77,26 @@ TYPED_TEST(PlayersTest, ASignInIdentityBelongsToOnePlayer) {
   EXPECT_EQ(s.player(b)->identity, "");
 }
 
+TYPED_TEST(PlayersTest, ListsCarryAllTimePointsForLevels) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  TurnSave end = this->nextSave(g, "end");
+  end.end = GameEnd{2, false, false, "#gameOver#"};
+  end.stats = {StatsDelta{g.player2, 1, 0, 0, 120, 10}, StatsDelta{g.player1, 0, 1, 0, 35, 0}};
+  ASSERT_EQ(s.applyTurn(end, answerOf).status, SaveStatus::applied);
+  const Id idle = this->newPlayer("idle");
+
+  const auto listed = s.players({idle, g.player2, g.player1 + 1000, g.player1});
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].id, g.player1);
+  EXPECT_EQ(listed[0].points, 35);
+  EXPECT_EQ(listed[1].id, g.player2);
+  EXPECT_EQ(listed[1].points, 120);
+  EXPECT_EQ(listed[2].id, idle);
+  EXPECT_EQ(listed[2].points, 0);
+  EXPECT_EQ(s.player(g.player2)->points, 120);
+  EXPECT_TRUE(s.players({}).empty());
+}
+
 }  // namespace
 }  // namespace storage_test
