@@ -13,6 +13,8 @@ constexpr std::size_t kMinTextBytes = 4;   // length prefix of an empty text
 constexpr std::size_t kMinListBytes = 4;   // count of an empty list
 constexpr std::size_t kInt32Bytes = 4;
 
+// Has the reader's call shapes (value, field name) so that visitFields
+// drives both directions.
 class Writer {
  public:
   void u8(std::uint8_t v) { out_.push_back(v); }
@@ -23,9 +25,14 @@ class Writer {
   void u32(std::uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) u8(static_cast<std::uint8_t>(v >> shift));
   }
-  void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-  void flag(bool v) { u8(v ? 1 : 0); }
-
+  bool i32(std::int32_t v, const char*) {
+    u32(static_cast<std::uint32_t>(v));
+    return true;
+  }
+  bool flag(bool v, const char*) {
+    u8(v ? 1 : 0);
+    return true;
+  }
   bool count(std::size_t n, const char* field) {
     if (n > std::numeric_limits<std::uint32_t>::max()) {
       return fail(CodecError::kTooLarge, field, "more than 2^32-1 entries");
@@ -48,23 +55,21 @@ class Writer {
   }
   bool value(const std::string& s, const char* field) { return text(s, field); }
   bool value(const TextList& l, const char* field) { return list(l, field); }
-  bool value(std::int32_t v, const char*) {
-    i32(v);
-    return true;
-  }
+  bool value(std::int32_t v, const char* field) { return i32(v, field); }
+
   template <class V>
-  bool map(const OrderedMap<std::int32_t, V>& m, const char* field) {
+  bool map(const OrderedMap<std::int32_t, V>& m, std::size_t /*minValueBytes*/, const char* field) {
     if (m.size() > kMaxMapEntries) return fail(CodecError::kTooLarge, field, "more map entries than allowed");
     if (!count(m.size(), field)) return false;
     for (const auto& [key, v] : m) {
-      i32(key);
+      i32(key, field);
       if (!value(v, field)) return false;
     }
     return true;
   }
   template <class T, class Put>
-  bool optional(const std::optional<T>& v, Put put) {
-    flag(v.has_value());
+  bool optional(const std::optional<T>& v, const char* field, Put put) {
+    flag(v.has_value(), field);
     return !v || put(*v);
   }
 
@@ -227,33 +232,6 @@ bool visitFields(Io& io, Record& r) {
          textOpt(r.gameRulesType, "gameRulesType");
 }
 
-// Gives the writer the reader's call shapes so visitFields serves both.
-class WriteAdapter {
- public:
-  explicit WriteAdapter(Writer& w) : w_(w) {}
-  bool i32(std::int32_t v, const char*) {
-    w_.i32(v);
-    return true;
-  }
-  bool flag(bool v, const char*) {
-    w_.flag(v);
-    return true;
-  }
-  bool text(const std::string& s, const char* f) { return w_.text(s, f); }
-  bool list(const TextList& l, const char* f) { return w_.list(l, f); }
-  template <class V>
-  bool map(const OrderedMap<std::int32_t, V>& m, std::size_t, const char* f) {
-    return w_.map(m, f);
-  }
-  template <class T, class Put>
-  bool optional(const std::optional<T>& v, const char*, Put put) {
-    return w_.optional(v, put);
-  }
-
- private:
-  Writer& w_;
-};
-
 }  // namespace
 
 std::string_view codecErrorName(CodecError code) {
@@ -275,8 +253,7 @@ CodecResult<Bytes> encodeRecord(const ProgressData& record) {
   Writer w;
   for (std::uint8_t b : kRecordMagic) w.u8(b);
   w.u16(kRecordFormatVersion);
-  WriteAdapter adapter(w);
-  if (!visitFields(adapter, record)) return *w.failure();
+  if (!visitFields(w, record)) return *w.failure();
   return w.take();
 }
 
