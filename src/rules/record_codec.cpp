@@ -165,12 +165,12 @@ class Reader {
     if (!count(n, kInt32Bytes + minValueBytes, field)) return false;
     if (n > kMaxMapEntries) return failAt(at, CodecError::kLengthOutOfRange, field, "more map entries than allowed");
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t at = pos_;
+      const std::size_t keyAt = pos_;
       std::int32_t key = 0;
       V v{};
       if (!i32(key, field)) return false;
       if (m.contains(key)) {
-        return failAt(at, CodecError::kDuplicateKey, field, "the same key appears twice");
+        return failAt(keyAt, CodecError::kDuplicateKey, field, "the same key appears twice");
       }
       if (!value(v, field)) return false;
       m.set(key, std::move(v));
