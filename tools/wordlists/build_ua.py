@@ -5,7 +5,7 @@ uk_UA.dic has no part-of-speech tags, but its affix flags have: each flag's rule
 produce the endings of one kind of declension or conjugation. A lower-case
 headword is a noun when it carries a noun flag and no verb, adjective or
 pronoun flag. Indeclinable nouns carry no flags; an unflagged word is kept
-when OpenCorpora knows the same loanword as an indeclinable Russian noun.
+when OpenCorpora knows the same word as a Russian noun (see unflagged_noun).
 """
 import re
 import sys
@@ -49,19 +49,32 @@ def skeleton_ru(word):
     return _collapse(word.translate(table))
 
 
-def russian_indeclinables(dump):
-    keys = set()
+def russian_nouns(dump):
+    """Spelling keys of Russian common nouns: (indeclinable ones, all)."""
+    fixed, common = set(), set()
     with open(dump, encoding="utf-8") as f:
         for line in f:
             word, tag = line.rstrip("\n").split("\t")
             grammemes = set(tag.replace(" ", ",").split(","))
-            if "Fixd" in grammemes and not grammemes & {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Trad"}:
-                keys.add(skeleton_ru(word))
-    return keys
+            if grammemes & {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Trad"}:
+                continue
+            common.add(skeleton_ru(word))
+            if "Fixd" in grammemes:
+                fixed.add(skeleton_ru(word))
+    return fixed, common
+
+
+def unflagged_noun(word, fixed, common):
+    """An unflagged headword is kept when Russian has it as a noun: an
+    indeclinable loan ending in a vowel (кафе), or a compound in -ов that
+    hunspell-uk leaves undeclined (богослов, риболов, швартов)."""
+    if word[-1] in "аеєиіїоуюя":
+        return skeleton_ua(word) in fixed
+    return word.endswith("ов") and len(word) >= 4 and skeleton_ua(word) in common
 
 
 def main(out_dir, opencorpora_nouns):
-    indeclinable = russian_indeclinables(opencorpora_nouns)
+    fixed, common = russian_nouns(opencorpora_nouns)
     surname_like = ("енко",)
     words = set()
     for word, flags in headwords():
@@ -71,7 +84,7 @@ def main(out_dir, opencorpora_nouns):
         if flag_set:
             if not flag_set & NOUN_FLAGS or flag_set & OTHER_FLAGS:
                 continue
-        elif word[-1] not in "аеєиіїоуюя" or skeleton_ua(word) not in indeclinable:
+        elif not unflagged_noun(word, fixed, common):
             continue
         # Lower-case -енко entries are surnames that slipped in (Шевченко-type).
         if word.endswith(surname_like) and len(word) > 5:
