@@ -223,6 +223,7 @@ struct TrophyCounts {
 };
 
 struct LuckSummary {
+  Id player = 0;
   int draws = 0;
   int letters = 0;
   double luck = 0;

@@ -6,8 +6,10 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "storage/device_hash.h"
 #include "storage/schema.h"
@@ -458,10 +460,10 @@ class SociStorage final : public Storage {
   std::vector<Game> gamesOfPlayer(Id playerId, int finishedLimit) override {
     const ll pid = playerId, limit = std::max(0, finishedLimit);
     return guarded([&] {
-      std::vector<Game> out = gamesWhere(
+      std::vector<Game> out = gameSummariesWhere(
           "state IN ('waiting', 'running') AND (player1 = :a OR player2 = :b) ORDER BY id DESC", pid,
           pid);
-      std::vector<Game> finished = gamesWhere(
+      std::vector<Game> finished = gameSummariesWhere(
           "state = 'finished' AND (player1 = :a OR player2 = :b) ORDER BY ended DESC, id DESC "
           "LIMIT :n",
           pid, pid, limit);
@@ -484,7 +486,7 @@ class SociStorage final : public Storage {
   std::vector<Game> gamesPastDeadline(int limit) override {
     const ll now = clock_->now(), n = std::max(0, limit);
     return guarded([&] {
-      return gamesWhere(
+      return gameSummariesWhere(
           "state IN ('waiting', 'running') AND deadline > 0 AND deadline < :t "
           "ORDER BY deadline, id LIMIT :n",
           now, n);
@@ -544,6 +546,15 @@ class SociStorage final : public Storage {
   std::optional<ChatMessage> addChatMessage(Id gameId, int seat, const std::string& text) override {
     const ll gid = gameId, st = seat;
     return guarded([&]() -> std::optional<ChatMessage> {
+      // Pollers ask for ids above the last one they saw, so within a game the
+      // ids must become visible in increasing order: the game row's lock
+      // makes each insert wait for the previous one's commit (on SQLite the
+      // write lock of BEGIN IMMEDIATE does the same).
+      WriteTransaction tx(sql_, backend_);
+      if (backend_ == Backend::postgresql) {
+        ll locked = 0;
+        sql_ << "SELECT id FROM games WHERE id = :g FOR UPDATE", use(gid), into(locked);
+      }
       auto g = gameWhere(gid);
       if (!g || g->playerAt(seat) == 0) return std::nullopt;
       const ll sender = g->playerAt(seat), now = clock_->now();
@@ -551,6 +562,7 @@ class SociStorage final : public Storage {
       sql_ << "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
               "VALUES (:g, :s, :p, :t, :c) RETURNING id",
           use(gid), use(st), use(sender), use(text), use(now), into(id);
+      tx.commit();
       return ChatMessage{id, gid, seat, sender, text, now, false};
     });
   }
@@ -685,7 +697,24 @@ class SociStorage final : public Storage {
       sql_ << "SELECT COUNT(*), COALESCE(SUM(letter_count), 0), COALESCE(SUM(luck), 0) FROM draws "
               "WHERE player = :p",
           use(pid), into(draws), into(letters), into(luck);
-      return LuckSummary{int(draws), int(letters), luck};
+      return LuckSummary{pid, int(draws), int(letters), luck};
+    });
+  }
+
+  std::vector<LuckSummary> luckiestPlayers(int minDraws, int limit) override {
+    const ll m = std::max(1, minDraws), n = std::max(0, limit);
+    return guarded([&] {
+      std::vector<LuckSummary> out;
+      ll player = 0, draws = 0, letters = 0;
+      double luck = 0;
+      soci::statement st =
+          (sql_.prepare << "SELECT player, COUNT(*), SUM(letter_count), SUM(luck) FROM draws "
+                           "GROUP BY player HAVING COUNT(*) >= :m ORDER BY SUM(luck) DESC, player "
+                           "LIMIT :n",
+           use(m), use(n), into(player), into(draws), into(letters), into(luck));
+      st.execute(false);
+      while (st.fetch()) out.push_back(LuckSummary{player, int(draws), int(letters), luck});
+      return out;
     });
   }
 
@@ -872,8 +901,19 @@ class SociStorage final : public Storage {
       // The busy timeout first: switching to WAL itself waits for other writers.
       ll timeout = 0;
       sql_ << "PRAGMA busy_timeout=" + std::to_string(busyTimeoutMs), into(timeout);
+      // Several processes opening a new file at once: the switch to WAL needs
+      // the file to itself and SQLite does not wait on the busy timeout for it.
       std::string mode;
-      sql_ << "PRAGMA journal_mode=WAL", into(mode);
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+      for (;;) {
+        try {
+          sql_ << "PRAGMA journal_mode=WAL", into(mode);
+          break;
+        } catch (const soci::soci_error&) {
+          if (std::chrono::steady_clock::now() > giveUp) throw;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      }
       if (mode != "wal") throw StorageError("SQLite refused WAL mode (got \"" + mode + "\")");
       // FULL: a commit survives a power cut too, not only a crash.
       sql_ << "PRAGMA synchronous=FULL";
@@ -909,10 +949,28 @@ class SociStorage final : public Storage {
 
   template <typename... Args>
   std::vector<Game> gamesWhere(const std::string& where, const Args&... args) {
+    return gamesSelect(kGameColumns, where, args...);
+  }
+
+  // The same without the game records, for lists that never show them.
+  template <typename... Args>
+  std::vector<Game> gameSummariesWhere(const std::string& where, const Args&... args) {
+    static const std::string columns = [] {
+      std::string c = kGameColumns;
+      const std::string record = " record,";
+      c.replace(c.find(record), record.size(), " '',");
+      return c;
+    }();
+    return gamesSelect(columns, where, args...);
+  }
+
+  template <typename... Args>
+  std::vector<Game> gamesSelect(const std::string& columns, const std::string& where,
+                                const Args&... args) {
     GameRow row;
     std::vector<Game> out;
     query(
-        sql_, std::string("SELECT ") + kGameColumns + " FROM games WHERE " + where, row,
+        sql_, "SELECT " + columns + " FROM games WHERE " + where, row,
         [&](soci::statement& st) { (st.exchange(use(args)), ...); },
         [&] { out.push_back(row.toGame()); });
     return out;

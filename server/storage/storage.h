@@ -76,10 +76,11 @@ class Storage {
   // A code joins once, only a waiting game of another player in this language.
   virtual JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language,
                                        UnixTime deadline) = 0;
-  // Open games and the latest finished ones (at most finishedLimit), newest first.
+  // Open games and the latest finished ones (at most finishedLimit), newest
+  // first. Lists carry no game record (Game::record is empty); game() has it.
   virtual std::vector<Game> gamesOfPlayer(Id player, int finishedLimit) = 0;
   virtual int openGamesOf(Id player) = 0;
-  // Open games whose deadline lies before now, oldest deadline first.
+  // Open games whose deadline lies before now, oldest deadline first (no records).
   virtual std::vector<Game> gamesPastDeadline(int limit) = 0;
   // Marks every finished game of the player as seen by him; returns how many changed.
   virtual int markHistoryRead(Id player) = 0;
@@ -104,6 +105,8 @@ class Storage {
   virtual PeriodStats stats(Id player, Period period, const std::string& key) = 0;
   virtual TurnSummary turnSummary(Id player) = 0;
   virtual LuckSummary luckOf(Id player) = 0;
+  // For review: players with at least minDraws draws, luckiest first.
+  virtual std::vector<LuckSummary> luckiestPlayers(int minDraws, int limit) = 0;
 
   // --- ratings: computed on a schedule from the statistics
   // Players ordered by rating points of the period (ties: more points, then

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "storage_fixture.h"
 
 namespace storage_test {
@@ -55,6 +59,38 @@ TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
         << "after " << c.after << " from seat " << c.fromSeat;
   }
   EXPECT_EQ(s.chatMessages(g.id, m1.id, 2).at(0).text, "привіт");
+}
+
+TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters) {
+  const Game g = this->runningGame();
+  constexpr int kEach = 25;
+  auto writer1 = this->open();
+  auto writer2 = this->open();
+  auto poller = this->open();
+  std::atomic<int> writersDone{0};
+  std::set<Id> seen;
+  std::thread p([&] {
+    Id last = 1;
+    for (;;) {
+      const bool finalPoll = writersDone == 2;
+      for (const ChatMessage& m : poller->chatMessages(g.id, last, 0)) {
+        seen.insert(m.id);
+        last = std::max(last, m.id);
+      }
+      if (finalPoll) break;
+    }
+  });
+  auto write = [&](Storage& s, int seat) {
+    for (int i = 0; i < kEach; ++i) s.addChatMessage(g.id, seat, "m" + std::to_string(i));
+    ++writersDone;
+  };
+  std::thread w1([&] { write(*writer1, 1); });
+  std::thread w2([&] { write(*writer2, 2); });
+  w1.join();
+  w2.join();
+  p.join();
+  EXPECT_EQ(seen.size(), std::size_t(2 * kEach));
+  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0).size(), std::size_t(2 * kEach));
 }
 
 TYPED_TEST(ChatTest, ReadingMarksOnlyTheMessagesAddressedToTheReader) {

@@ -182,6 +182,8 @@ TYPED_TEST(GamesTest, ThePlayersListHoldsOpenGamesAndRecentFinishedOnes) {
   EXPECT_EQ(all[0].id, g2.id);
   EXPECT_EQ(all[1].id, g1.id);
   EXPECT_EQ(all[1].state, GameState::finished);
+  EXPECT_EQ(all[0].record, "") << "lists leave the records out";
+  EXPECT_EQ(s.game(g2.id)->record, "{\"turn\":1}");
   EXPECT_EQ(s.gamesOfPlayer(me, 0).size(), 1u);
   EXPECT_EQ(s.gamesOfPlayer(g1.player2, 10).size(), 1u);
   EXPECT_TRUE(s.gamesOfPlayer(me + 100, 10).empty());

@@ -78,6 +78,31 @@ TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
   EXPECT_EQ(nobody.bestWords, "");
 }
 
+TYPED_TEST(StatsTest, LuckyDrawsAreListedForReview) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  Game now = g;
+  // Seat 2 draws well three times, seat 1 averagely twice.
+  const double luck[] = {2.0, 0.1, 1.5, -0.1, 3.0};
+  for (int i = 0; i < 5; ++i) {
+    TurnSave t = this->nextSave(now, "t" + std::to_string(i));
+    t.drawsMade = {DrawRecord{t.player, "A,B", 50, luck[i]}};
+    ASSERT_EQ(s.applyTurn(t, answerOf).status, SaveStatus::applied);
+    now = *s.game(g.id);
+  }
+  const auto listed = s.luckiestPlayers(2, 10);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].player, g.player2);
+  EXPECT_EQ(listed[0].draws, 3);
+  EXPECT_EQ(listed[0].letters, 6);
+  EXPECT_DOUBLE_EQ(listed[0].luck, 6.5);
+  EXPECT_EQ(listed[1].player, g.player1);
+  EXPECT_DOUBLE_EQ(listed[1].luck, 0.0);
+  EXPECT_EQ(s.luckiestPlayers(3, 10).size(), 1u);
+  EXPECT_EQ(s.luckiestPlayers(2, 1).size(), 1u);
+  EXPECT_EQ(s.luckOf(g.player2).draws, 3);
+}
+
 TYPED_TEST(StatsTest, RankingOrdersByRatingPointsThenPointsThenAge) {
   auto& s = *this->store;
   const Id a = this->newPlayer("a");
