@@ -127,15 +127,33 @@ struct PlayerRow {
   }
 };
 
-// Runs a prepared query: bind() adds the into() buffers, the use() values
-// follow; onRow is called once per row.
+struct ChatRow {
+  ll id = 0, gameId = 0, seat = 0, sender = 0, created = 0, read = 0;
+  std::string text;
+
+  void bind(soci::statement& st) {
+    st.exchange(into(id));
+    st.exchange(into(gameId));
+    st.exchange(into(seat));
+    st.exchange(into(sender));
+    st.exchange(into(text));
+    st.exchange(into(created));
+    st.exchange(into(read));
+  }
+
+  ChatMessage toMessage() const { return ChatMessage{id, gameId, int(seat), sender, text, created, read != 0}; }
+};
+
+// Runs a query: bind() adds the into() buffers, the use() values
+// follow; onRow is called once per row. One-time statements: on PostgreSQL
+// one round trip instead of prepare, execute and deallocate.
 template <typename Row, typename Uses, typename OnRow>
 void query(soci::session& sql, const std::string& text, Row& row, Uses&& addUses, OnRow&& onRow) {
   soci::statement st(sql);
   row.bind(st);
   addUses(st);
   st.alloc();
-  st.prepare(text);
+  st.prepare(text, soci::details::st_one_time_query);
   st.define_and_bind();
   st.execute(false);
   while (st.fetch()) onRow();
@@ -147,7 +165,7 @@ long long execute(soci::session& sql, const std::string& text, Uses&&... uses) {
   soci::statement st(sql);
   (st.exchange(std::forward<Uses>(uses)), ...);
   st.alloc();
-  st.prepare(text);
+  st.prepare(text, soci::details::st_one_time_query);
   st.define_and_bind();
   st.execute(true);
   return st.get_affected_rows();
@@ -571,20 +589,20 @@ class SociStorage final : public Storage {
     const ll gid = gameId, after = afterId, seat = fromSeat;
     return guarded([&] {
       std::vector<ChatMessage> out;
-      ll id = 0, gameCol = 0, seatCol = 0, sender = 0, created = 0, read = 0;
-      std::string text;
+      ChatRow row;
       const std::string where = fromSeat == 0 ? "game_id = :g AND id > :a AND 0 = :s"
                                               : "game_id = :g AND id > :a AND seat = :s";
-      soci::statement st =
-          (sql_.prepare << "SELECT id, game_id, seat, sender, text, created, is_read FROM "
-                           "chat_messages WHERE " +
-                               where + " ORDER BY id",
-           use(gid), use(after), use(seat), into(id), into(gameCol), into(seatCol), into(sender),
-           into(text), into(created), into(read));
-      st.execute(false);
-      while (st.fetch()) {
-        out.push_back(ChatMessage{id, gameCol, int(seatCol), sender, text, created, read != 0});
-      }
+      query(
+          sql_,
+          "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE " +
+              where + " ORDER BY id",
+          row,
+          [&](soci::statement& st) {
+            st.exchange(use(gid));
+            st.exchange(use(after));
+            st.exchange(use(seat));
+          },
+          [&] { out.push_back(row.toMessage()); });
       return out;
     });
   }
