@@ -26,6 +26,9 @@ as_postgres() {
 }
 
 dir=$(mktemp -d /tmp/verdano-pg.XXXXXX)
+here=$(cd "$(dirname "$0")" && pwd)
+# Whatever fails from here on leaves no server and no directory behind.
+trap '"$here/stop.sh" "$dir"' EXIT
 chmod 755 "$dir"
 if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
 as_postgres "$bindir/initdb" -D "$dir/data" -A trust -U postgres --no-sync -E UTF8 >"$dir/initdb.log" 2>&1 || {
@@ -42,6 +45,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
        -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=50" start >/dev/null 2>&1; then
     echo "host=127.0.0.1 port=$port dbname=postgres user=postgres" >"$dir/conninfo"
     echo "$bindir" >"$dir/bindir"
+    trap - EXIT
     echo "$dir"
     exit 0
   fi

@@ -3,8 +3,13 @@
 set -uo pipefail
 dir=${1:?usage: stop.sh <directory printed by start.sh>}
 case "$dir" in /tmp/verdano-pg.*) ;; *) echo "pg-test: not a pg-test directory: $dir" >&2; exit 1;; esac
-if [ -f "$dir/bindir" ] && [ -d "$dir/data" ]; then
+bindir=""
+if [ -f "$dir/bindir" ]; then
   bindir=$(cat "$dir/bindir")
+else
+  bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r | head -1)
+fi
+if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then
   if [ "$(id -u)" -eq 0 ]; then
     runuser -u postgres -- "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
   else
