@@ -1,7 +1,7 @@
 // The first request on every connection: the health check, refusals that must
 // happen before any upgrade (wrong path, protocol version, transport), and the
 // hand-over of a valid upgrade to a WebSocket session.
-#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -65,11 +65,24 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
                            core_->draining.load()};
     const Route route = routeRequest(input);
     switch (route.kind) {
-      case Route::Kind::health: {
-        const HealthReport report = core_->config.health ? core_->config.health() : HealthReport{};
-        respond({report.ok ? 200 : 503, report.text + "\n", "text/plain"});
+      case Route::Kind::health:
+        if (!core_->config.health) {
+          respond({200, "ok\n", "text/plain"});
+          return;
+        }
+        // The check may ask the database: run it with the handlers, not here.
+        asio::post(core_->workers, [self = this->shared_from_this()] {
+          HealthReport report{false, "health check failed"};
+          try {
+            report = self->core_->config.health();
+          } catch (const std::exception& e) {
+            report.text = std::string("health check failed: ") + e.what();
+          }
+          asio::post(beast::get_lowest_layer(self->stream_).get_executor(), [self, report] {
+            self->respond({report.ok ? 200 : 503, report.text + "\n", "text/plain"});
+          });
+        });
         return;
-      }
       case Route::Kind::upgrade:
         if (core_->sockets.load() > core_->config.maxConnections) {
           respond({503, "too many connections\n", "text/plain"});

@@ -40,9 +40,12 @@ function startServer(args = [], bin = ECHO_SERVER) {
     exited,
     log: () => log,
     url: `http://127.0.0.1:${ports.plainPort}`,
+    // Stops with SIGTERM; a crash or an unclean exit (a sanitizer report) fails the test.
     async stop() {
       if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGTERM');
-      return withTimeout(exited, 15000, 'server stop');
+      const result = await withTimeout(exited, 15000, 'server stop');
+      if (result.code !== 0) throw new Error(`server exit ${JSON.stringify(result)}:\n${log.slice(-4000)}`);
+      return result;
     },
   }));
 }

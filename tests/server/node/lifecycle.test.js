@@ -3,6 +3,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const h = require('./helpers');
 
 test('SIGTERM finishes the request in flight, then closes and exits cleanly', async () => {
@@ -64,16 +67,24 @@ test('a client that does not read its answers is closed at the queue cap', async
   socket.close();
 });
 
-test('verdano-server answers every action as not implemented yet, and its health', async (t) => {
-  const server = await h.startServer([], h.REAL_SERVER);
+test('verdano-server opens its database, answers every action as not implemented yet, reports health', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'verdano-db-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const server = await h.startServer(['--db-path', path.join(dir, 'game.sqlite')], h.REAL_SERVER);
   t.after(() => server.stop());
   const socket = await h.connectClient(server.url);
   try {
     const answer = await h.request(socket, { action: 'loadInfo', deviceUniqueIdentifier: 'DEVICE-SECRET-42' });
     assert.deepEqual(answer, { action: 'loadInfo', result: 'failed', failed: true, reason: 'not implemented yet' });
   } finally { socket.close(); }
-  assert.equal((await h.httpGet(server.url + '/health')).status, 200);
+  assert.deepEqual(await h.httpGet(server.url + '/health'), { status: 200, body: 'ok\n' });
   await h.sleep(100);
   assert.match(server.log(), /request action=loadInfo conn=\S+ failed:not_implemented_yet \d+\.\dms/);
   assert.doesNotMatch(server.log(), /DEVICE-SECRET-42/);
+  assert.ok(fs.existsSync(path.join(dir, 'game.sqlite')));
+});
+
+test('verdano-server refuses to start on a database it cannot open', async () => {
+  await assert.rejects(h.startServer(['--db-path', '/nonexistent/dir/game.sqlite'], h.REAL_SERVER),
+    /server exited \(1\)[\s\S]*error/);
 });
