@@ -21,6 +21,9 @@ class OrderedMap {
       entries_.emplace_back(key, std::move(value));
     }
   }
+  // Appends without the search for an existing key; the caller knows it is new.
+  void appendNew(const K& key, V value) { entries_.emplace_back(key, std::move(value)); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
   V* find(const K& key) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
     return it == entries_.end() ? nullptr : &it->second;
