@@ -433,15 +433,16 @@ class SociStorage final : public Storage {
 
   std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
                                      const std::string& rulesType, UnixTime deadline) override {
-    const ll pid = playerId, d = deadline;
+    const ll pid = playerId, d = deadline, now = clock_->now();
     return guarded([&]() -> std::optional<Game> {
       // Another process may take the game between the look and the update:
-      // then look again.
+      // then look again. A game whose wait has lapsed is about to be cancelled.
       for (int attempt = 0; attempt < 8; ++attempt) {
         ll id = 0;
         sql_ << "SELECT id FROM games WHERE state = 'waiting' AND host_friend = 0 AND language = :l "
-                "AND rules_type = :r AND player1 <> :p AND player2 IS NULL ORDER BY created, id LIMIT 1",
-            use(language), use(rulesType), use(pid), into(id);
+                "AND rules_type = :r AND player1 <> :p AND player2 IS NULL AND "
+                "(deadline = 0 OR deadline >= :t) ORDER BY created, id LIMIT 1",
+            use(language), use(rulesType), use(pid), use(now), into(id);
         if (!sql_.got_data()) return std::nullopt;
         if (execute(sql_,
                     "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
@@ -458,14 +459,15 @@ class SociStorage final : public Storage {
                                UnixTime deadline) override {
     JoinOutcome out;
     if (code == 0) return out;
-    const ll pid = playerId, c = code, d = deadline;
+    const ll pid = playerId, c = code, d = deadline, now = clock_->now();
     return guarded([&] {
       // One statement: the code is used at most once however many join at once.
       if (execute(sql_,
                   "UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
                   "WHERE invite_code = :c AND invite_used = 0 AND state = 'waiting' AND "
-                  "language = :l AND player1 <> :p1 AND player2 IS NULL",
-                  use(pid), use(d), use(c), use(language), use(pid)) == 1) {
+                  "language = :l AND player1 <> :p1 AND player2 IS NULL AND "
+                  "(deadline = 0 OR deadline >= :t)",
+                  use(pid), use(d), use(c), use(language), use(pid), use(now)) == 1) {
         ll id = 0;
         sql_ << "SELECT id FROM games WHERE invite_code = :c", use(c), into(id);
         out.status = JoinStatus::joined;

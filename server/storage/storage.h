@@ -70,10 +70,11 @@ class Storage {
   virtual SaveOutcome applyTurn(const TurnSave& save, const AnswerBuilder& answer) = 0;
   virtual std::optional<Game> game(Id id) = 0;
   // Takes the oldest waiting random-opponent game of another player in this
-  // language and variant; nullopt when there is none.
+  // language and variant whose wait has not lapsed; nullopt when there is none.
   virtual std::optional<Game> joinRandomGame(Id player, const std::string& language,
                                              const std::string& rulesType, UnixTime deadline) = 0;
-  // A code joins once, only a waiting game of another player in this language.
+  // A code joins once, only a waiting game of another player in this
+  // language whose wait has not lapsed.
   virtual JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language,
                                        UnixTime deadline) = 0;
   // Open games and the latest finished ones (at most finishedLimit), newest

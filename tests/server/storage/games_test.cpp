@@ -105,6 +105,23 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
   EXPECT_FALSE(s.joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart).has_value());
 }
 
+TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
+  auto& s = *this->store;
+  const Id host = this->newPlayer("host");
+  s.createGame(this->firstSave(host, "random"), answerOf);  // waits until kStart + kDay
+  NewGame hosted = this->firstSave(host, "friend");
+  hosted.hostFriend = true;
+  hosted.inviteCode = 4242;
+  s.createGame(hosted, answerOf);
+  this->clock->set(kStart + kDay + 1);
+  const Id guest = this->newPlayer("guest");
+  EXPECT_FALSE(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay).has_value());
+  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay).status, JoinStatus::wrongCode);
+  this->clock->set(kStart + kDay);  // the last second of the wait still counts
+  EXPECT_TRUE(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay).has_value());
+  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay).status, JoinStatus::joined);
+}
+
 TYPED_TEST(GamesTest, TheOldestWaitingGameIsJoinedFirst) {
   auto& s = *this->store;
   const Game older = s.createGame(this->firstSave(this->newPlayer("h1")), answerOf).game;
