@@ -431,6 +431,15 @@ class SociStorage final : public Storage {
     return guarded([&] { return gameWhere(gid); });
   }
 
+  std::optional<Game> gameSummary(Id id) override {
+    const ll gid = id;
+    return guarded([&]() -> std::optional<Game> {
+      auto games = gameSummariesWhere("id = :i", gid);
+      if (games.empty()) return std::nullopt;
+      return games.front();
+    });
+  }
+
   std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
                                      const std::string& rulesType, UnixTime deadline) override {
     const ll pid = playerId, d = deadline, now = clock_->now();

@@ -25,6 +25,10 @@ TYPED_TEST(TurnsTest, ASaveAppliesTheNextTurn) {
   EXPECT_EQ(out.game.lastTurnWords, "DOG");
   EXPECT_EQ(out.game.record, save.record);
   EXPECT_EQ(out.answer, answerOf(out.game));
+  const Game polled = *s.gameSummary(g.id);
+  EXPECT_EQ(polled.currentTurn, 2);
+  EXPECT_EQ(polled.record, "") << "a poll reads no record";
+  EXPECT_FALSE(s.gameSummary(g.id + 100).has_value());
   const auto turns = s.turnsOf(g.id);
   ASSERT_EQ(turns.size(), 2u);
   EXPECT_EQ(turns[1].player, g.player2);
