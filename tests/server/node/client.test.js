@@ -71,6 +71,16 @@ test('reference client', async (t) => {
     assert.equal((await h.httpGet(server.url + '/health', { headers })).status, 431);
   });
 
+  await t.test('declines permessage-deflate', async () => {
+    const WebSocket = require('ws');
+    const ws = new WebSocket(`ws://127.0.0.1:${server.plainPort}/socket.io/?EIO=4&transport=websocket`,
+      { perMessageDeflate: true });
+    await h.withTimeout(new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); }),
+      5000, 'open');
+    assert.equal(ws.extensions, '');
+    ws.close();
+  });
+
   await t.test('refuses an EIO=3 upgrade with an HTTP error, not inside the stream', async () => {
     const raw = h.rawSocket(server.plainPort, 'EIO=3&transport=websocket');
     await assert.rejects(raw.opened, (err) => err.status === 400);
