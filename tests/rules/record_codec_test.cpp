@@ -119,7 +119,7 @@ TEST_P(AbsentVersusEmpty, EachStateSurvivesTheRoundTrip) {
     cases.emplace_back("empty", empty);
     ASSERT_NE(absent, empty);
   }
-  // A record where only this field is empty and all others are empty too.
+  // Every optional present and empty, and the same with this one absent.
   ProgressData allEmpty;
   for (const auto& f : optionalFields()) f.empty(allEmpty);
   ProgressData allEmptyButThisAbsent = allEmpty;
