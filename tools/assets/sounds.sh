@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The four sound effects, synthesised with SoX: 16-bit PCM, 44.1 kHz, mono,
+# plucked notes with their bright attack filtered off,
 # short and soft (peaks well below full scale). -R makes SoX repeatable and
 # -D leaves out dither noise, so a rebuild gives the same bytes.
 set -euo pipefail
@@ -12,7 +13,7 @@ sx() { sox -R -D "$@"; }
 
 # One plucked note: note NAME FREQ LENGTH DELAY
 note() {
-  sx -n "${fmt[@]}" "$tmp/$1.wav" synth "$3" pluck "$2" fade l 0.002 "$3" "$3" pad "$4" 0
+  sx -n "${fmt[@]}" "$tmp/$1.wav" synth "$3" pluck "$2" fade l 0.004 "$3" "$3" pad "$4" 0
 }
 
 # tap: a dull wooden knock when a tile lands
@@ -22,7 +23,7 @@ sx -n "${fmt[@]}" "$out/tap.wav" synth 0.09 pluck 196 fade l 0.001 0.09 0.085 \
 # apply: a two-note chime, rising a fifth
 note c1 1318.5 0.55 0
 note c2 1975.5 0.55 0.09
-sx -m "$tmp/c1.wav" "$tmp/c2.wav" "${fmt[@]}" "$out/apply.wav" gain -n -9
+sx -m "$tmp/c1.wav" "$tmp/c2.wav" "${fmt[@]}" "$out/apply.wav" lowpass 6000 gain -n -9
 
 # finish: a rising arpeggio closing on a held chord
 note f1 523.25 1.0 0
@@ -30,7 +31,7 @@ note f2 659.25 0.95 0.12
 note f3 783.99 0.9 0.24
 note f4 1046.5 1.2 0.36
 note f5 1318.5 1.1 0.48
-sx -m "$tmp"/f{1,2,3,4,5}.wav "${fmt[@]}" "$out/finish.wav" fade t 0 -0 0.3 gain -n -8
+sx -m "$tmp"/f{1,2,3,4,5}.wav "${fmt[@]}" "$out/finish.wav" lowpass 5000 fade t 0 -0 0.3 gain -n -8
 
 # chat_message: a short soft upward blip
 sx -n "${fmt[@]}" "$out/chat_message.wav" synth 0.11 sine 880-1320 fade h 0.008 0.11 0.06 \
