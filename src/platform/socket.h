@@ -36,8 +36,9 @@ class SocketClient {
   virtual void on(const std::string& event, Handler handler) = 0;
   virtual void off(const std::string& event) = 0;
   virtual void offAll() = 0;
-  // One argument: jsonArgument is the JSON text of that argument.
-  virtual void emit(const std::string& event, const std::string& jsonArgument) = 0;
+  // Emits one event with one argument, jsonArgument being its JSON text
+  // (not named emit: that is a macro wherever Qt headers are included).
+  virtual void emitEvent(const std::string& event, const std::string& jsonArgument) = 0;
 };
 
 class SocketFactory {

@@ -111,7 +111,7 @@ TEST(ScriptedSocket, RecordsWhatTheClientDidAndDeliversServerEvents) {
   EXPECT_EQ(server->openRequests, 2);
   server->serverConnect();
   EXPECT_TRUE(client->isOpen());
-  client->emit("message", R"({"action":"loadInfo"})");
+  client->emitEvent("message", R"({"action":"loadInfo"})");
   server->serverEvent("response", R"({"action":"loadInfo"})");
   server->serverError("bad \"thing\"");
   EXPECT_EQ(heard, (std::vector<std::string>{"connect", R"({"action":"loadInfo"})", R"(error "bad \"thing\"")"}));

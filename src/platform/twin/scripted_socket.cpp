@@ -45,7 +45,7 @@ void ScriptedSocket::close() {
   log_->open = false;
 }
 
-void ScriptedSocket::emit(const std::string& event, const std::string& jsonArgument) {
+void ScriptedSocket::emitEvent(const std::string& event, const std::string& jsonArgument) {
   log_->emitted.push_back(Emitted{event, jsonArgument});
 }
 

@@ -49,7 +49,7 @@ class ScriptedSocket final : public SocketClient {
   void on(const std::string& event, Handler handler) override { log_->handlers_[event] = std::move(handler); }
   void off(const std::string& event) override { log_->handlers_.erase(event); }
   void offAll() override { log_->handlers_.clear(); }
-  void emit(const std::string& event, const std::string& jsonArgument) override;
+  void emitEvent(const std::string& event, const std::string& jsonArgument) override;
 
  private:
   std::shared_ptr<ScriptedSocketLog> log_;

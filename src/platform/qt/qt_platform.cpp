@@ -1,0 +1,161 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QTouchEvent>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "platform/qt/scene_item.h"
+
+// The typed scene components are a static QML module: every executable that
+// links this library gets it through this one import.
+Q_IMPORT_QML_PLUGIN(Verdano_PlatformPlugin)
+
+namespace platform::qt {
+
+namespace {
+
+QString option(const QStringList& args, const QString& name, const char* env) {
+  const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
+  for (const QString& a : args)
+    if (a.startsWith(prefix)) return a.mid(prefix.size());
+  return qEnvironmentVariable(env);
+}
+
+}  // namespace
+
+QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
+  QtPlatformOptions o;
+  const QString size = option(args, QStringLiteral("window"), "VERDANO_WINDOW");
+  if (const auto parts = size.split(QLatin1Char('x')); parts.size() == 2) {
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    if (okW && okH && w >= 90 && h >= 160 && w <= 8192 && h <= 8192) o.windowSize = QSize(w, h);
+  }
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  o.settingsPath = option(args, QStringLiteral("settings"), "VERDANO_SETTINGS");
+  if (o.settingsPath.isEmpty()) o.settingsPath = base + QStringLiteral("/preferences.ini");
+  o.dataPath = option(args, QStringLiteral("data-dir"), "VERDANO_DATA_DIR");
+  if (o.dataPath.isEmpty()) o.dataPath = base + QStringLiteral("/data");
+  const QString resources = option(args, QStringLiteral("resources"), "VERDANO_RESOURCES");
+  if (!resources.isEmpty()) o.resourceRoot = resources;
+  o.silent = args.contains(QStringLiteral("--silent")) || qEnvironmentVariable("VERDANO_SILENT") == QLatin1String("1");
+  return o;
+}
+
+// Feeds window events to the input state (y up), and lets them go on to the items.
+class QtPlatform::InputFilter final : public QObject {
+ public:
+  InputFilter(QQuickWindow& window, InputState& input) : window_(window), input_(input) {
+    window_.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &window_) return false;
+    const auto up = [this](QPointF p) {
+      return Vec2{static_cast<float>(p.x()), static_cast<float>(window_.height() - p.y())};
+    };
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) input_.pointerPressed(up(e->position()));
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) input_.pointerReleased(up(e->position()));
+        break;
+      }
+      case QEvent::MouseMove:
+        input_.pointerMoved(up(static_cast<QMouseEvent*>(event)->position()));
+        break;
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+        for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
+          TouchPhase phase = TouchPhase::Stationary;
+          switch (p.state()) {
+            case QEventPoint::Pressed: phase = TouchPhase::Began; break;
+            case QEventPoint::Updated: phase = TouchPhase::Moved; break;
+            case QEventPoint::Released: phase = TouchPhase::Ended; break;
+            default: break;
+          }
+          if (event->type() == QEvent::TouchCancel) phase = TouchPhase::Canceled;
+          input_.touchChanged(p.id(), up(p.position()), phase);
+        }
+        break;
+      case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (!e->isAutoRepeat() && (e->key() == Qt::Key_Back || e->key() == Qt::Key_Escape)) input_.backKeyPressed();
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QQuickWindow& window_;
+  InputState& input_;
+};
+
+QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  engine_ = std::make_unique<QQmlEngine>();
+  engine_->addImportPath(QStringLiteral("qrc:/"));
+  window_ = std::make_unique<QQuickWindow>();
+  window_->resize(options_.windowSize);
+  window_->setTitle(QStringLiteral("VERDANO"));
+  loop_ = std::make_unique<QtLoop>();
+  scenes_ = std::make_unique<QtScenes>(*loop_, *engine_, *window_, options_.sceneUrlPattern,
+                                       options_.templateUrlPattern);
+  input_ = std::make_unique<InputState>(*loop_, *scenes_);
+  filter_ = std::make_unique<InputFilter>(*window_, *input_);
+  preferences_ = std::make_unique<QtPreferences>(options_.settingsPath);
+  resources_ = std::make_unique<QtResources>(options_.resourceRoot);
+  device_ = std::make_unique<QtDevice>(*preferences_, options_.dataPath, options_.version);
+  device_->setWindow(window_.get());
+  files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
+  if (options_.silent)
+    audio_ = std::make_unique<SilentAudio>();
+  else
+    audio_ = std::make_unique<QtAudio>(*resources_);
+  log_ = std::make_unique<QtLog>();
+  SceneItem::setPictureResolver([res = resources_.get()](const QString& name) { return res->pictureUrl(name); });
+  if (options_.showWindow) window_->show();
+}
+
+QtPlatform::~QtPlatform() {
+  loop_->stop();
+  SceneItem::setPictureResolver({});
+  filter_.reset();
+  input_.reset();
+  scenes_.reset();  // the scene's controllers and items go before the window
+  audio_.reset();
+  window_.reset();
+  engine_.reset();
+}
+
+Services QtPlatform::services() {
+  Services s;
+  s.loop = loop_.get();
+  s.scenes = scenes_.get();
+  s.input = input_.get();
+  s.preferences = preferences_.get();
+  s.resources = resources_.get();
+  s.device = device_.get();
+  s.files = files_.get();
+  s.audio = audio_.get();
+  s.log = log_.get();
+  s.sockets = nullptr;  // the Qt Socket.IO client comes with the connection
+  s.ads = &ads_;
+  s.push = &push_;
+  s.signIn = &signIn_;
+  return s;
+}
+
+}  // namespace platform::qt

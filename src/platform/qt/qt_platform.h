@@ -1,0 +1,85 @@
+#pragma once
+// The whole Qt platform of the app, wired: window, loop, scenes, input and
+// services. Construct it after the QGuiApplication, register the scenes'
+// setups, load "intro", start the loop, run the event loop.
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSize>
+#include <QStringList>
+#include <memory>
+
+#include "platform/ads.h"
+#include "platform/disk_files.h"
+#include "platform/input_state.h"
+#include "platform/push.h"
+#include "platform/qt/qt_loop.h"
+#include "platform/qt/qt_scenes.h"
+#include "platform/qt/qt_services.h"
+#include "platform/services.h"
+#include "platform/sign_in.h"
+
+namespace platform::qt {
+
+struct QtPlatformOptions {
+  QSize windowSize{450, 800};
+  QString settingsPath;   // INI file of the preferences
+  QString dataPath;       // persistent data directory
+  QString resourceRoot = QStringLiteral(":/assets");
+  bool silent = false;    // no sound device: play nothing
+  QString sceneUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/{name}.qml");
+  QString templateUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/templates/{name}.qml");
+  QString version = QStringLiteral("0.0.0");
+  bool showWindow = true;
+
+  // --window=WxH --settings=FILE --data-dir=DIR --resources=DIR --silent,
+  // or VERDANO_WINDOW, VERDANO_SETTINGS, VERDANO_DATA_DIR, VERDANO_RESOURCES,
+  // VERDANO_SILENT=1; the command line wins. Unset paths go under the
+  // system's application data location.
+  static QtPlatformOptions fromArguments(const QStringList& arguments);
+};
+
+class QtPlatform {
+ public:
+  explicit QtPlatform(const QtPlatformOptions& options);
+  ~QtPlatform();
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  Services services();
+  QQuickWindow& window() { return *window_; }
+  QQmlEngine& engine() { return *engine_; }
+  const QtPlatformOptions& options() const { return options_; }
+
+  QtLoop& loop() { return *loop_; }
+  QtScenes& scenes() { return *scenes_; }
+  InputState& input() { return *input_; }
+  QtPreferences& preferences() { return *preferences_; }
+  QtResources& resources() { return *resources_; }
+  QtDevice& device() { return *device_; }
+  DiskFiles& files() { return *files_; }
+  Audio& audio() { return *audio_; }
+  QtLog& log() { return *log_; }
+
+ private:
+  class InputFilter;
+
+  QtPlatformOptions options_;
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QQuickWindow> window_;
+  std::unique_ptr<QtLoop> loop_;
+  std::unique_ptr<QtScenes> scenes_;
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<InputFilter> filter_;
+  std::unique_ptr<QtPreferences> preferences_;
+  std::unique_ptr<QtResources> resources_;
+  std::unique_ptr<QtDevice> device_;
+  std::unique_ptr<DiskFiles> files_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<QtLog> log_;
+  NoAds ads_;
+  NoPush push_;
+  NoSignIn signIn_;
+};
+
+}  // namespace platform::qt

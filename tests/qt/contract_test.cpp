@@ -1,0 +1,272 @@
+// The same checks against the in-memory twin and the Qt implementation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform_under_test.h"
+
+namespace platform::contract {
+namespace {
+
+struct Implementation {
+  const char* name;
+  Factory make;
+};
+
+class Contract : public ::testing::TestWithParam<Implementation> {
+ protected:
+  void SetUp() override { p = GetParam().make(); }
+  std::unique_ptr<PlatformUnderTest> p;
+};
+
+std::vector<std::string> names(const std::vector<UiHit>& hits) {
+  std::vector<std::string> out;
+  for (const auto& h : hits) out.push_back(h.name);
+  return out;
+}
+
+// --- preferences -----------------------------------------------------------
+
+TEST_P(Contract, PreferencesKeepTypedValuesAcrossAReopen) {
+  Preferences& prefs = p->preferences();
+  prefs.setInt("sound", 0);
+  prefs.setFloat("timePlayed", 1234.5678f);
+  prefs.setString("playerName", "Оля <b>");
+  prefs.setString("empty", "");
+  ASSERT_TRUE(prefs.save());
+  auto again = p->reopenPreferences();
+  EXPECT_EQ(again->getInt("sound", 1), 0);
+  EXPECT_FLOAT_EQ(again->getFloat("timePlayed"), 1234.5678f);
+  EXPECT_EQ(again->getString("playerName"), "Оля <b>");
+  EXPECT_TRUE(again->hasKey("empty"));
+  EXPECT_EQ(again->getString("empty", "x"), "");
+}
+
+TEST_P(Contract, PreferencesGiveTheDefaultForMissingKeysAndOtherTypes) {
+  Preferences& prefs = p->preferences();
+  prefs.setInt("zoom", 1);
+  prefs.setString("language", "ua");
+  EXPECT_EQ(prefs.getInt("missing", 6), 6);
+  EXPECT_EQ(prefs.getString("missing", "none"), "none");
+  EXPECT_EQ(prefs.getString("zoom", "none"), "none") << "an int read as text";
+  EXPECT_EQ(prefs.getInt("language", 7), 7) << "a text read as int";
+  EXPECT_FLOAT_EQ(prefs.getFloat("zoom", 2.5f), 2.5f);
+  prefs.deleteKey("zoom");
+  EXPECT_FALSE(prefs.hasKey("zoom"));
+  prefs.setInt("language", 3);
+  EXPECT_EQ(prefs.getInt("language"), 3) << "a key takes the type last written";
+  prefs.deleteAll();
+  EXPECT_FALSE(prefs.hasKey("language"));
+}
+
+// --- files -----------------------------------------------------------------
+
+TEST_P(Contract, FilesReadBackWhatWasWrittenUnderTheDataDirectory) {
+  Files& files = p->files();
+  const std::string save = p->dataDir() + "/lexorn_ru.dat";
+  const std::vector<std::uint8_t> bytes{0x00, 0x01, 0xFE, 0xFF, 0x0A};
+  EXPECT_FALSE(files.exists(save));
+  EXPECT_FALSE(files.readBytes(save));
+  ASSERT_TRUE(files.writeBytes(save, bytes));
+  EXPECT_TRUE(files.exists(save));
+  EXPECT_EQ(files.readBytes(save), bytes);
+  ASSERT_TRUE(files.writeBytes(save, {}));
+  EXPECT_EQ(files.readBytes(save), std::vector<std::uint8_t>{}) << "an empty file is still a file";
+  EXPECT_TRUE(files.remove(save));
+  EXPECT_FALSE(files.exists(save));
+  EXPECT_FALSE(files.remove(save));
+}
+
+TEST_P(Contract, FilesRefusePathsOutsideTheDataDirectory) {
+  Files& files = p->files();
+  for (const std::string& bad : {p->dataDir() + "/../outside.dat", std::string("/tmp/outside.dat"),
+                                 std::string("relative.dat"), p->dataDir()}) {
+    EXPECT_FALSE(files.writeBytes(bad, {1})) << bad;
+    EXPECT_FALSE(files.exists(bad)) << bad;
+  }
+}
+
+// --- loop ------------------------------------------------------------------
+
+TEST_P(Contract, LoopRunsFramesAtThirtyAndFixedStepsAtSixty) {
+  Loop& loop = p->loop();
+  int frames = 0, fixed = 0;
+  double frameTime = 0;
+  auto f = loop.onFrame([&](double dt) {
+    ++frames;
+    frameTime += dt;
+  });
+  auto s = loop.onFixedStep([&](double dt) {
+    ++fixed;
+    EXPECT_DOUBLE_EQ(dt, loop.fixedDeltaTime());
+  });
+  p->runFrames(9);
+  ASSERT_GE(frames, 9);
+  const double mean = frameTime / frames;
+  EXPECT_NEAR(mean, 1.0 / 30, p->realTime() ? 0.02 : 1e-9);
+  // Fixed steps follow the frame time: two per frame of 1/30 s.
+  EXPECT_NEAR(fixed, frameTime * 60, 2.0);
+}
+
+TEST_P(Contract, LoopDelayedCallsComeDueAndCancel) {
+  Loop& loop = p->loop();
+  int owner = 0;
+  double firedAt = -1;
+  bool cancelledFired = false;
+  const double start = loop.time();
+  loop.invoke(&owner, "unPause", 0.1, [&] { firedAt = loop.time(); });
+  loop.invoke(&owner, "surrender", 0.1, [&] { cancelledFired = true; });
+  loop.cancelInvoke(&owner, "surrender");
+  EXPECT_TRUE(loop.isInvoking(&owner, "unPause"));
+  p->runFor(0.3);
+  ASSERT_GE(firedAt, 0) << "the call came due";
+  EXPECT_GE(firedAt - start, 0.1 - kTimeTolerance);
+  EXPECT_LT(firedAt - start, 0.1 + (p->realTime() ? 0.1 : 1.0 / 30 + 1e-9));
+  EXPECT_FALSE(cancelledFired);
+  EXPECT_FALSE(loop.isInvoking(&owner, "unPause"));
+}
+
+// --- scene objects ---------------------------------------------------------
+
+TEST_P(Contract, SceneLoadsAfterTheFrameAndRunsItsSetup) {
+  int setups = 0;
+  p->scenes().registerScene("contract", [&](Scenes& s) {
+    ++setups;
+    EXPECT_TRUE(s.find("applyButton")) << "objects exist when the setup runs";
+    return std::shared_ptr<void>();
+  });
+  p->loadContractScene();
+  EXPECT_EQ(p->scenes().currentSceneName(), "contract");
+  EXPECT_EQ(setups, 1);
+  const Object before = p->scenes().find("title");
+  ASSERT_TRUE(before);
+  p->loadContractScene();
+  EXPECT_EQ(setups, 2);
+  EXPECT_FALSE(before) << "objects of the replaced scene are none";
+  EXPECT_TRUE(p->scenes().find("title"));
+}
+
+TEST_P(Contract, SceneObjectsAreFoundAndTakeTextColourAndPlace) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object title = s.find("title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title.text(), "Hello");
+  EXPECT_FALSE(s.find("noSuchObject"));
+  title.setText("<b>Гравець</b>");
+  EXPECT_EQ(title.text(), "<b>Гравець</b>");
+  title.setPlainText("<color=red>me</color>");
+  EXPECT_EQ(title.text(), "&lt;color=red&gt;me&lt;/color&gt;");
+  ASSERT_TRUE(title.setColor("#FFC30080"));
+  EXPECT_EQ(title.color().hex(), "#FFC30080");
+
+  const Vec2 canvas = s.canvasSize();
+  EXPECT_FLOAT_EQ(canvas.x, 1080);
+  title.setAnchoredPosition(Vec2{100, -200});
+  title.setSize(Vec2{300, 40});
+  const Rect r = title.rect();
+  EXPECT_NEAR(r.x + r.width / 2, canvas.x / 2 + 100, 0.5);
+  EXPECT_NEAR(r.y + r.height / 2, canvas.y / 2 - 200, 0.5);
+  EXPECT_NEAR(r.width, 300, 0.5);
+  EXPECT_NEAR(r.height, 40, 0.5);
+
+  const Object hidden = s.find("hiddenThing");
+  const Object inside = s.find("insideHidden");
+  EXPECT_FALSE(hidden.activeSelf());
+  EXPECT_TRUE(inside.activeSelf()) << "its own flag";
+  EXPECT_FALSE(inside.activeInHierarchy()) << "but shown only with its parent";
+  hidden.setActive(true);
+  EXPECT_TRUE(inside.activeInHierarchy());
+}
+
+TEST_P(Contract, ClonesHaveTheirOwnChildrenAndDestroyTakesThemAtOnce) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object list = s.find("list");
+  const Object first = s.instantiate("bubble", list);
+  const Object second = s.instantiate("bubble", list);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(first.parent(), list);
+  EXPECT_EQ(list.childCount(), 2);
+  const Object firstLabel = first.find("label");
+  const Object secondLabel = second.find("label");
+  ASSERT_TRUE(firstLabel);
+  ASSERT_TRUE(secondLabel);
+  EXPECT_FALSE(firstLabel == secondLabel);
+  firstLabel.setPlainText("one");
+  secondLabel.setPlainText("two");
+  EXPECT_EQ(list.findAll("label").size(), 2u);
+  EXPECT_EQ(list.child(1).find("label").text(), "two") << "clones keep the order they were made in";
+  EXPECT_FALSE(s.instantiate("noSuchTemplate", list));
+
+  first.destroy();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(firstLabel) << "children of a destroyed object are none too";
+  EXPECT_EQ(list.childCount(), 1);
+  EXPECT_EQ(list.findAll("label").size(), 1u);
+  p->runFrames(1);
+  EXPECT_TRUE(secondLabel);
+}
+
+TEST_P(Contract, ButtonsRunTheirListenersWhenTappedOnlyIfShownAndInteractable) {
+  p->loadContractScene();
+  const Object button = p->scenes().find("applyButton");
+  int clicks = 0;
+  button.addClickListener([&] { ++clicks; });
+  const Vec2 besideTheOverlay{100, 0};
+  p->tap(button, besideTheOverlay);
+  EXPECT_EQ(clicks, 1);
+  button.setInteractable(false);
+  p->tap(button, besideTheOverlay);
+  EXPECT_EQ(clicks, 1);
+  button.setInteractable(true);
+  p->scenes().find("panel").setActive(false);
+  p->tap(button, besideTheOverlay);
+  EXPECT_EQ(clicks, 1) << "a button under a hidden panel";
+  p->scenes().find("panel").setActive(true);
+  button.removeClickListeners();
+  p->tap(button, besideTheOverlay);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(Contract, UiRayCastsReturnTopmostFirstWithTags) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Vec2 centre{s.canvasSize().x / 2, s.canvasSize().y / 2};
+  const auto hits = p->input().raycastUi(p->canvasToScreen(centre));
+  EXPECT_EQ(names(hits), (std::vector<std::string>{"overlay", "applyButton", "panel"}));
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[2].tag, "UIPanel");
+  EXPECT_EQ(names(p->input().raycastUi(p->canvasToScreen(Vec2{centre.x + 100, centre.y}))),
+            (std::vector<std::string>{"applyButton", "panel"}));
+  s.find("overlay").setAsFirstSibling();
+  EXPECT_EQ(names(p->input().raycastUi(p->canvasToScreen(centre))).front(), "applyButton")
+      << "moving a sibling first puts it under the others";
+  s.find("panel").setActive(false);
+  EXPECT_EQ(names(p->input().raycastUi(p->canvasToScreen(centre))), (std::vector<std::string>{"overlay"}));
+}
+
+TEST_P(Contract, WorldObjectsSitUnderTheCamera) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  Camera& camera = s.camera();
+  const Vec2 screen = camera.screenSize();
+  camera.setOrthographicSize(7.5f * screen.y / screen.x);
+  camera.setPosition(Vec3{0, 0, -10});
+  p->runFrames(1);
+  const Object cell = s.find("cell");
+  EXPECT_EQ(cell.position(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(p->input().raycastWorld(Vec2{1.3f, 2.4f}, 1 << 9), cell);
+  EXPECT_FALSE(p->input().raycastWorld(Vec2{1.3f, 2.4f}, 1 << 8)) << "another layer";
+  EXPECT_FALSE(p->input().raycastWorld(Vec2{2.6f, 2.4f}, 1 << 9));
+  cell.setPosition(Vec3{-3, 1.5f, -0.1f});
+  EXPECT_EQ(p->input().raycastWorld(Vec2{-3.2f, 1.6f}, 1 << 9), cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, Contract,
+                         ::testing::Values(Implementation{"twin", &makeTwin}, Implementation{"qt", &makeQt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform::contract
