@@ -1,6 +1,7 @@
 // The same checks against the in-memory twin and the Qt implementation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform_under_test.h"
@@ -262,6 +263,74 @@ TEST_P(Contract, WorldObjectsSitUnderTheCamera) {
   EXPECT_FALSE(p->input().raycastWorld(Vec2{2.6f, 2.4f}, 1 << 9));
   cell.setPosition(Vec3{-3, 1.5f, -0.1f});
   EXPECT_EQ(p->input().raycastWorld(Vec2{-3.2f, 1.6f}, 1 << 9), cell);
+}
+
+TEST_P(Contract, InputFieldsAndTogglesReportWhatThePlayerDid) {
+  p->loadContractScene();
+  const Object field = p->scenes().find("nameInput");
+  std::string changed, submitted;
+  field.addInputChangedListener([&](const std::string& t) { changed = t; });
+  field.addInputSubmittedListener([&](const std::string& t) { submitted = t; });
+  p->typeAndSubmit(field, "Olia 7");
+  EXPECT_EQ(field.inputText(), "Olia 7");
+  EXPECT_EQ(changed, "Olia 7");
+  EXPECT_EQ(submitted, "Olia 7");
+
+  const Object toggle = p->scenes().find("soundToggle");
+  std::vector<bool> heard;
+  toggle.addToggleListener([&](bool on) { heard.push_back(on); });
+  toggle.setIsOn(true, false);
+  EXPECT_TRUE(toggle.isOn());
+  p->flipToggle(toggle);
+  EXPECT_FALSE(toggle.isOn());
+  EXPECT_EQ(heard, std::vector<bool>{false}) << "only the player's flip was heard";
+}
+
+TEST_P(Contract, PointerPressHoldReleaseReachTheColliderUnderIt) {
+  p->loadContractScene();
+  const Object tile = p->scenes().find("dragTile");
+  std::vector<std::string> events;
+  tile.addPointerListener(PointerPhase::Press, [&] { events.push_back("press"); });
+  tile.addPointerListener(PointerPhase::Hold, [&] { events.push_back("hold"); });
+  tile.addPointerListener(PointerPhase::Release, [&] { events.push_back("release"); });
+  const Rect r = tile.rect();
+  const Vec2 at = p->canvasToScreen(Vec2{r.x + r.width / 2, r.y + r.height / 2});
+  bool sawDown = false;
+  Vec2 seenAt;
+  auto frame = p->loop().onFrame([&](double) {
+    if (p->input().pointerDown()) {
+      sawDown = true;
+      seenAt = p->input().pointerPosition();
+    }
+  });
+  p->pressAt(at);
+  p->runFrames(3);
+  p->releaseAt(at);
+  p->runFrames(1);
+  EXPECT_TRUE(sawDown);
+  EXPECT_NEAR(seenAt.x, at.x, 1.0);
+  EXPECT_NEAR(seenAt.y, at.y, 1.0) << "screen y points up";
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front(), "press");
+  EXPECT_EQ(events.back(), "release");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "hold"), static_cast<long>(events.size()) - 2);
+  events.clear();
+  p->pressAt(p->canvasToScreen(Vec2{r.x + r.width + 60, r.y}));
+  p->runFrames(1);
+  p->releaseAt(at);
+  p->runFrames(1);
+  EXPECT_TRUE(events.empty()) << "a press beside the collider";
+}
+
+TEST_P(Contract, TheBackKeyShowsForOneFrame) {
+  p->loadContractScene();
+  std::vector<bool> seen;
+  auto frame = p->loop().onFrame([&](double) { seen.push_back(p->input().backPressed()); });
+  p->pressBack();
+  p->runFrames(2);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 1);
+  EXPECT_TRUE(seen.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, Contract,

@@ -42,6 +42,18 @@ void describeContractScene(const Object& root) {
   const Object list = addChild(panel, "list");
   list.setAnchoredPosition(Vec2{0, -500});
   list.setSizeDelta(Vec2{800, 400});
+  const Object input = addChild(panel, "nameInput");
+  input.setAnchoredPosition(Vec2{0, 400});
+  input.setSizeDelta(Vec2{600, 100});
+  input.setRaycastTarget(true);
+  const Object toggle = addChild(panel, "soundToggle");
+  toggle.setAnchoredPosition(Vec2{0, 600});
+  toggle.setSizeDelta(Vec2{200, 100});
+  toggle.setRaycastTarget(true);
+  const Object tile = addChild(panel, "dragTile");
+  tile.setAnchoredPosition(Vec2{-300, 0});
+  tile.setSizeDelta(Vec2{100, 100});
+  tile.setColliderSize(Vec2{100, 100});
   const Object overlay = addChild(canvas, "overlay");
   overlay.setRaycastTarget(true);
   overlay.setSizeDelta(Vec2{100, 100});
@@ -96,6 +108,14 @@ class TwinUnderTest final : public PlatformUnderTest {
     (void)offset;
     object.performClick();
   }
+  void typeAndSubmit(const Object& field, const std::string& text) override {
+    twin::TwinNode::of(field)->typeText(text);
+    twin::TwinNode::of(field)->submit();
+  }
+  void flipToggle(const Object& toggle) override { twin::TwinNode::of(toggle)->clickToggle(); }
+  void pressAt(Vec2 screen) override { p_.input.pointerPressed(screen); }
+  void releaseAt(Vec2 screen) override { p_.input.pointerReleased(screen); }
+  void pressBack() override { p_.input.backKeyPressed(); }
   bool realTime() const override { return false; }
 
  private:
@@ -142,13 +162,29 @@ class QtUnderTest final : public PlatformUnderTest {
   void tap(const Object& object, Vec2 offset) override {
     const Rect r = object.rect();
     const Vec2 screen = canvasToScreen(Vec2{r.x + r.width / 2 + offset.x, r.y + r.height / 2 + offset.y});
-    const QPoint at(qRound(screen.x), qRound(p_->window().height() - screen.y));
-    QTest::mouseClick(&p_->window(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(&p_->window(), Qt::LeftButton, Qt::NoModifier, windowPoint(screen));
     runFrames(1);
   }
+  void typeAndSubmit(const Object& field, const std::string& text) override {
+    tap(field, Vec2{});
+    // Key clicks are for widgets; a window takes one key event per character.
+    for (const QChar c : QString::fromStdString(text))
+      QTest::sendKeyEvent(QTest::Click, &p_->window(), Qt::Key_unknown, c, Qt::NoModifier);
+    QTest::keyClick(&p_->window(), Qt::Key_Return);
+    runFrames(1);
+  }
+  void flipToggle(const Object& toggle) override { tap(toggle, Vec2{}); }
+  void pressAt(Vec2 screen) override {
+    QTest::mousePress(&p_->window(), Qt::LeftButton, Qt::NoModifier, windowPoint(screen));
+  }
+  void releaseAt(Vec2 screen) override {
+    QTest::mouseRelease(&p_->window(), Qt::LeftButton, Qt::NoModifier, windowPoint(screen));
+  }
+  void pressBack() override { QTest::keyClick(&p_->window(), Qt::Key_Escape); }
   bool realTime() const override { return true; }
 
  private:
+  QPoint windowPoint(Vec2 screen) const { return QPoint(qRound(screen.x), qRound(p_->window().height() - screen.y)); }
   QTemporaryDir dir_;
   std::unique_ptr<qt::QtPlatform> p_;
 };

@@ -30,6 +30,13 @@ class PlatformUnderTest {
   virtual void runFor(double seconds) = 0;
   // A player's tap at the object's screen point (canvas offset from its centre).
   virtual void tap(const Object& object, Vec2 canvasOffset) = 0;
+  // A player types into a field and presses enter; flips a switch.
+  virtual void typeAndSubmit(const Object& field, const std::string& text) = 0;
+  virtual void flipToggle(const Object& toggle) = 0;
+  // The primary pointer and the back key, as the window gets them.
+  virtual void pressAt(Vec2 screen) = 0;
+  virtual void releaseAt(Vec2 screen) = 0;
+  virtual void pressBack() = 0;
   virtual bool realTime() const = 0;
 
   // Loads the scene of the contract tests and waits for it.

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QKeyEvent>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -104,7 +106,12 @@ class QtPlatform::InputFilter final : public QObject {
 };
 
 QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
-  QQuickStyle::setStyle(QStringLiteral("Material"));
+  // One style, set before the first engine (the default differs per system).
+  static const bool styled = [] {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    return true;
+  }();
+  (void)styled;
   engine_ = std::make_unique<QQmlEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/"));
   window_ = std::make_unique<QQuickWindow>();
@@ -120,7 +127,8 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   device_ = std::make_unique<QtDevice>(*preferences_, options_.dataPath, options_.version);
   device_->setWindow(window_.get());
   files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
-  if (options_.silent)
+  // Without a sound device QSoundEffect only logs warnings: stay silent.
+  if (options_.silent || QMediaDevices::audioOutputs().isEmpty())
     audio_ = std::make_unique<SilentAudio>();
   else
     audio_ = std::make_unique<QtAudio>(*resources_);

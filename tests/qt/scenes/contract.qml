@@ -32,6 +32,22 @@ SceneObject {
             anchoredPosition: Qt.point(0, -500)
             sizeDelta: Qt.point(800, 400)
         }
+        SceneInput {
+            objectName: "nameInput"
+            anchoredPosition: Qt.point(0, 400)
+            sizeDelta: Qt.point(600, 100)
+        }
+        SceneToggle {
+            objectName: "soundToggle"
+            anchoredPosition: Qt.point(0, 600)
+            sizeDelta: Qt.point(200, 100)
+        }
+        SceneObject {
+            objectName: "dragTile"
+            anchoredPosition: Qt.point(-300, 0)
+            sizeDelta: Qt.point(100, 100)
+            colliderSize: Qt.size(100, 100)
+        }
     }
     SceneObject {
         objectName: "overlay"

@@ -1,0 +1,132 @@
+// What only the Qt side has: command-line options, scene files that fail,
+// items that QML deletes behind the core's back, the scroll view's mapping.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/scene_item.h"
+
+namespace platform::qt {
+namespace {
+
+TEST(QtOptions, WindowSizeAndPathsComeFromTheCommandLine) {
+  struct Case {
+    QStringList args;
+    QSize size;
+    bool silent;
+  } cases[] = {
+      {{"app"}, QSize(450, 800), false},
+      {{"app", "--window=540x960", "--silent"}, QSize(540, 960), true},
+      {{"app", "--window=1080x1920"}, QSize(1080, 1920), false},
+      {{"app", "--window=10x10"}, QSize(450, 800), false},
+      {{"app", "--window=wide"}, QSize(450, 800), false},
+      {{"app", "--window=99999x2"}, QSize(450, 800), false},
+  };
+  for (const auto& c : cases) {
+    const auto o = QtPlatformOptions::fromArguments(c.args);
+    EXPECT_EQ(o.windowSize, c.size) << c.args.join(' ').toStdString();
+    EXPECT_EQ(o.silent, c.silent) << c.args.join(' ').toStdString();
+  }
+  const auto o = QtPlatformOptions::fromArguments({"app", "--settings=/tmp/a.ini", "--data-dir=/tmp/d"});
+  EXPECT_EQ(o.settingsPath, "/tmp/a.ini");
+  EXPECT_EQ(o.dataPath, "/tmp/d");
+}
+
+class QtScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtPlatformOptions options;
+    options.settingsPath = dir.filePath("p.ini");
+    options.dataPath = dir.filePath("data");
+    options.silent = true;
+    const QString scenes = QUrl::fromLocalFile(QStringLiteral(VERDANO_TEST_SCENES)).toString();
+    options.sceneUrlPattern = scenes + "/{name}.qml";
+    options.templateUrlPattern = scenes + "/templates/{name}.qml";
+    p = std::make_unique<QtPlatform>(options);
+    p->scenes().loadScene("contract");
+    p->scenes().finishPendingLoad();
+    ASSERT_EQ(p->scenes().currentSceneName(), "contract");
+  }
+  void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<QtPlatform> p;
+};
+
+TEST_F(QtScenesTest, ASceneFileThatFailsLeavesTheCurrentSceneRunning) {
+  const Object title = p->scenes().find("title");
+  p->scenes().loadScene("noSuchScene");
+  p->scenes().finishPendingLoad();
+  EXPECT_EQ(p->scenes().currentSceneName(), "contract");
+  EXPECT_FALSE(p->scenes().lastError().isEmpty());
+  EXPECT_TRUE(title);
+}
+
+TEST_F(QtScenesTest, HandlesOfItemsDeletedByQmlGoDead) {
+  const Object list = p->scenes().find("list");
+  const Object clone = p->scenes().instantiate("bubble", list);
+  ASSERT_TRUE(clone);
+  // Delete the item the way a Repeater does: behind the core's back.
+  QQuickItem* raw = nullptr;
+  for (QQuickItem* child : p->scenes().sceneRootItem()->findChildren<QQuickItem*>())
+    if (child->objectName() == "bubble") raw = child;
+  ASSERT_NE(raw, nullptr);
+  delete raw;
+  EXPECT_FALSE(clone);
+  EXPECT_EQ(list.childCount(), 0);
+  EXPECT_EQ(clone.text(), "");
+}
+
+TEST_F(QtScenesTest, ActiveIsTheFlagAndVisibleTheEffectiveValue) {
+  const Object hidden = p->scenes().find("hiddenThing");
+  const Object inside = p->scenes().find("insideHidden");
+  auto* insideItem = qobject_cast<SceneItem*>(p->scenes().sceneRootItem()->findChild<QQuickItem*>("insideHidden"));
+  ASSERT_NE(insideItem, nullptr);
+  EXPECT_FALSE(insideItem->isVisible());
+  EXPECT_TRUE(inside.activeSelf());
+  inside.setActive(false);
+  hidden.setActive(true);
+  EXPECT_FALSE(insideItem->isVisible());
+  EXPECT_FALSE(inside.activeSelf());
+  inside.setActive(true);
+  EXPECT_TRUE(insideItem->isVisible());
+}
+
+TEST_F(QtScenesTest, DestroyInsideItsOwnClickIsSafe) {
+  p->loop().start();
+  const Object button = p->scenes().find("applyButton");
+  int clicks = 0;
+  button.addClickListener([&] {
+    ++clicks;
+    button.destroy();
+  });
+  button.performClick();
+  button.performClick();
+  spin(20);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the event loop does
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button);
+  EXPECT_EQ(p->scenes().sceneRootItem()->findChild<QQuickItem*>("applyButton"), nullptr);
+}
+
+TEST_F(QtScenesTest, TheCanvasKeepsItsWidthAndTakesTheWindowsShape) {
+  p->window().resize(540, 1170);
+  spin(20);
+  const Vec2 canvas = p->scenes().canvasSize();
+  EXPECT_FLOAT_EQ(canvas.x, 1080);
+  EXPECT_NEAR(canvas.y, 2340, 0.5);
+  EXPECT_NEAR(p->scenes().canvasScale(), 0.5, 1e-6);
+  const Rect title = p->scenes().find("title").rect();
+  EXPECT_NEAR(title.y + title.height / 2, 2340 / 2 + 800, 0.5) << "laid out again for the new height";
+}
+
+}  // namespace
+}  // namespace platform::qt
