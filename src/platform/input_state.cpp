@@ -25,15 +25,27 @@ void InputState::pointerReleased(Vec2 screen) {
 }
 
 void InputState::touchChanged(int fingerId, Vec2 screen, TouchPhase phase) {
+  const bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+  if (phase == TouchPhase::Began && pointerFinger_ < 0 && !held_) {
+    pointerFinger_ = fingerId;
+    pointerPressed(screen);
+  } else if (fingerId == pointerFinger_) {
+    if (ends) {
+      pointerFinger_ = -1;
+      pointerReleased(screen);
+    } else {
+      pointerMoved(screen);
+    }
+  }
   auto it = touches_.find(fingerId);
   if (it == touches_.end()) {
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) return;
+    if (ends) return;
     touches_[fingerId] = Touch{fingerId, screen, {}, TouchPhase::Began};
     return;
   }
   Touch& t = it->second;
   const Vec2 delta{screen.x - t.position.x, screen.y - t.position.y};
-  if (t.phase == TouchPhase::Began && (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)) {
+  if (t.phase == TouchPhase::Began && ends) {
     // Let the frame see the start; the end follows in the next frame.
     laterEnds_[fingerId] = Touch{fingerId, screen, delta, phase};
     return;

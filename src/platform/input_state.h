@@ -2,7 +2,8 @@
 // Input as both implementations keep it: the window (or a test) feeds events
 // between frames; a frame sees them, then their edges are cleared. Pointer
 // presses go to the topmost collider under the pointer (press, then hold each
-// later frame while held, then release on the same object).
+// later frame while held, then release on the same object). On a touch screen
+// the first finger also drives the pointer, as phones' game platforms do.
 #include <map>
 
 #include "platform/input.h"
@@ -47,6 +48,7 @@ class InputState final : public Input {
   Object pressed_;
   std::map<int, Touch> touches_;
   std::map<int, Touch> laterEnds_;  // an end that came in the same frame as its start
+  int pointerFinger_ = -1;          // the finger that drives the pointer
   Subscription frame_;
   Subscription frameEnd_;
 };

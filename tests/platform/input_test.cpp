@@ -62,6 +62,35 @@ TEST(Input, TouchPhasesAndDeltasAcrossFrames) {
   EXPECT_EQ(last[0].deltaPosition, (Vec2{5, 4}));
 }
 
+TEST(Input, TheFirstFingerDrivesThePointer) {
+  TwinPlatform p;
+  struct Seen {
+    bool down, held, up;
+    Vec2 at;
+  };
+  std::vector<Seen> seen;
+  auto frame = p.loop.onFrame([&](double) {
+    seen.push_back({p.input.pointerDown(), p.input.pointerHeld(), p.input.pointerUp(), p.input.pointerPosition()});
+  });
+  p.input.touchChanged(3, Vec2{10, 20}, TouchPhase::Began);
+  p.loop.runFrames(1);
+  p.input.touchChanged(4, Vec2{500, 500}, TouchPhase::Began);  // a second finger: no pointer change
+  p.input.touchChanged(3, Vec2{30, 40}, TouchPhase::Moved);
+  p.loop.runFrames(1);
+  p.input.touchChanged(4, Vec2{500, 500}, TouchPhase::Ended);
+  p.loop.runFrames(1);
+  p.input.touchChanged(3, Vec2{35, 45}, TouchPhase::Ended);
+  p.loop.runFrames(1);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[0].down && seen[0].held);
+  EXPECT_EQ(seen[0].at, (Vec2{10, 20}));
+  EXPECT_TRUE(!seen[1].down && seen[1].held);
+  EXPECT_EQ(seen[1].at, (Vec2{30, 40}));
+  EXPECT_TRUE(seen[2].held && !seen[2].up) << "the second finger's end is not the pointer's";
+  EXPECT_TRUE(seen[3].up && !seen[3].held);
+  EXPECT_EQ(seen[3].at, (Vec2{35, 45}));
+}
+
 TEST(Input, PressHoldReleaseGoToTheColliderUnderThePointer) {
   TwinPlatform p;
   const Object tile = p.scenes.find("UITile");

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/scene_item.h"
@@ -126,6 +128,38 @@ TEST_F(QtScenesTest, TheCanvasKeepsItsWidthAndTakesTheWindowsShape) {
   EXPECT_NEAR(p->scenes().canvasScale(), 0.5, 1e-6);
   const Rect title = p->scenes().find("title").rect();
   EXPECT_NEAR(title.y + title.height / 2, 2340 / 2 + 800, 0.5) << "laid out again for the new height";
+}
+
+TEST_F(QtScenesTest, TouchesReachInputAndDriveThePointer) {
+  p->loop().start();
+  static QPointingDevice* device = QTest::createTouchDevice();
+  std::vector<std::vector<Touch>> touches;
+  std::vector<bool> downs;
+  Vec2 pointer;
+  auto frame = p->loop().onFrame([&](double) {
+    touches.push_back(p->input().touches());
+    downs.push_back(p->input().pointerDown());
+    if (p->input().pointerDown()) pointer = p->input().pointerPosition();
+  });
+  QTest::touchEvent(&p->window(), device).press(0, QPoint(100, 700));
+  spin(80);
+  QTest::touchEvent(&p->window(), device).move(0, QPoint(120, 650));
+  spin(80);
+  QTest::touchEvent(&p->window(), device).release(0, QPoint(120, 650));
+  spin(80);
+  ASSERT_FALSE(touches.empty());
+  EXPECT_EQ(std::count(downs.begin(), downs.end(), true), 1);
+  EXPECT_NEAR(pointer.x, 100, 1);
+  EXPECT_NEAR(pointer.y, p->window().height() - 700, 1) << "y up";
+  bool began = false, moved = false, ended = false;
+  for (const auto& frameTouches : touches)
+    for (const Touch& t : frameTouches) {
+      began |= t.phase == TouchPhase::Began;
+      moved |= t.phase == TouchPhase::Moved;
+      ended |= t.phase == TouchPhase::Ended;
+    }
+  EXPECT_TRUE(began && moved && ended);
+  EXPECT_TRUE(touches.back().empty());
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ class QtPlatform::InputFilter final : public QObject {
     const auto up = [this](QPointF p) {
       return Vec2{static_cast<float>(p.x()), static_cast<float>(window_.height() - p.y())};
     };
+    // Mouse events made from touches are already fed as touches.
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(event); mouse && mouse->source() != Qt::MouseEventNotSynthesized)
+      return false;
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
