@@ -333,6 +333,21 @@ TEST_P(Contract, TheBackKeyShowsForOneFrame) {
   EXPECT_TRUE(seen.front());
 }
 
+TEST_P(Contract, WorldClonesLiveInTheWorldAndFollowTheirParentCell) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object tile = s.instantiate("tile", Object());
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile.isUi());
+  tile.setPosition(Vec3{99, 0, 0});
+  EXPECT_EQ(tile.position(), (Vec3{99, 0, 0}));
+  const Object cell = s.find("cell");
+  tile.setParent(cell);
+  tile.setLocalPosition(Vec3{0, 0, -0.1f});
+  EXPECT_EQ(tile.position(), (Vec3{1, 2, -0.1f}));
+  EXPECT_EQ(p->input().raycastWorld(Vec2{1, 2}, 1 << 9), tile) << "the tile lies in front of its cell";
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, Contract,
                          ::testing::Values(Implementation{"twin", &makeTwin}, Implementation{"qt", &makeQt}),
                          [](const auto& info) { return std::string(info.param.name); });

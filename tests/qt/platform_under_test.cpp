@@ -76,6 +76,13 @@ class TwinUnderTest final : public PlatformUnderTest {
       clone.setSizeDelta(Vec2{200, 80});
       addChild(clone, "label").setSizeDelta(Vec2{180, 60});
     });
+    p_.scenes.registerTemplate(
+        "tile",
+        [](const Object& clone) {
+          clone.setColliderSize(Vec2{1, 1});
+          clone.setLayer(9);
+        },
+        false);
   }
   Loop& loop() override { return p_.loop; }
   Scenes& scenes() override { return p_.scenes; }

@@ -37,6 +37,26 @@ TEST(QtOptions, WindowSizeAndPathsComeFromTheCommandLine) {
   const auto o = QtPlatformOptions::fromArguments({"app", "--settings=/tmp/a.ini", "--data-dir=/tmp/d"});
   EXPECT_EQ(o.settingsPath, "/tmp/a.ini");
   EXPECT_EQ(o.dataPath, "/tmp/d");
+  const auto insets = QtPlatformOptions::fromArguments({"app", "--safe-bottom=3", "--safe-top=-5"});
+  EXPECT_EQ(insets.safeBottom, 3);
+  EXPECT_EQ(insets.safeTop, 0) << "a negative inset is ignored";
+}
+
+TEST(QtDevice, SafeAreaLeavesTheInsetsOut) {
+  QTemporaryDir dir;
+  QtPlatformOptions options;
+  options.settingsPath = dir.filePath("p.ini");
+  options.dataPath = dir.filePath("data");
+  options.silent = true;
+  options.windowSize = QSize(450, 800);
+  options.safeBottom = 3;
+  options.safeTop = 20;
+  QtPlatform p(options);
+  EXPECT_EQ(p.device().safeArea(), (Rect{0, 3, 450, 777}));
+  EXPECT_EQ(p.device().screenSize(), (Vec2{450, 800}));
+  EXPECT_EQ(p.device().persistentDataPath(), dir.filePath("data").toStdString());
+  const std::string id = p.device().uniqueIdentifier();
+  EXPECT_EQ(QtPreferences(options.settingsPath).getString(kDeviceIdentifierKey), id) << "kept in the preferences file";
 }
 
 class QtScenesTest : public ::testing::Test {

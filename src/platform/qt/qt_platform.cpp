@@ -43,6 +43,13 @@ QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
   if (o.dataPath.isEmpty()) o.dataPath = base + QStringLiteral("/data");
   const QString resources = option(args, QStringLiteral("resources"), "VERDANO_RESOURCES");
   if (!resources.isEmpty()) o.resourceRoot = resources;
+  const auto inset = [&](const char* name, const char* env) {
+    bool ok = false;
+    const int v = option(args, QString::fromLatin1(name), env).toInt(&ok);
+    return ok && v >= 0 && v <= 400 ? v : 0;
+  };
+  o.safeTop = inset("safe-top", "VERDANO_SAFE_TOP");
+  o.safeBottom = inset("safe-bottom", "VERDANO_SAFE_BOTTOM");
   o.silent = args.contains(QStringLiteral("--silent")) || qEnvironmentVariable("VERDANO_SILENT") == QLatin1String("1");
   return o;
 }
@@ -129,6 +136,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   resources_ = std::make_unique<QtResources>(options_.resourceRoot);
   device_ = std::make_unique<QtDevice>(*preferences_, options_.dataPath, options_.version);
   device_->setWindow(window_.get());
+  device_->setSafeInsets(options_.safeTop, options_.safeBottom);
   files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
   // Without a sound device QSoundEffect only logs warnings: stay silent.
   if (options_.silent || QMediaDevices::audioOutputs().isEmpty())

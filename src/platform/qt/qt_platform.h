@@ -30,9 +30,14 @@ struct QtPlatformOptions {
   QString sceneUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/{name}.qml");
   QString templateUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/templates/{name}.qml");
   QString version = QStringLiteral("0.0.0");
+  // Pixels of the window the system keeps for itself (a phone's notch and
+  // gesture bar), for trying layouts on a desktop: --safe-top=N --safe-bottom=N.
+  int safeTop = 0;
+  int safeBottom = 0;
   bool showWindow = true;
 
   // --window=WxH --settings=FILE --data-dir=DIR --resources=DIR --silent,
+  // --safe-top=N --safe-bottom=N,
   // or VERDANO_WINDOW, VERDANO_SETTINGS, VERDANO_DATA_DIR, VERDANO_RESOURCES,
   // VERDANO_SILENT=1; the command line wins. Unset paths go under the
   // system's application data location.

@@ -151,9 +151,17 @@ Object QtScenes::instantiate(std::string_view templateName, const Object& parent
     return {};
   }
   auto target = std::dynamic_pointer_cast<QtNode>(parent.node());
-  QQuickItem* parentItem = target && target->alive() ? target->item() : sceneLayer_.data();
   QObject* created = component.beginCreate(engine_.rootContext());
   auto* item = qobject_cast<QQuickItem*>(created);
+  QQuickItem* parentItem = target && target->alive() ? target->item() : sceneLayer_.data();
+  if (auto* sceneItem = qobject_cast<SceneItem*>(item); sceneItem && !sceneItem->ui() && !(target && target->alive())) {
+    // A world object without a parent belongs in the world, as in the twin.
+    for (const auto& world : worlds_)
+      if (world && world->parentItem()) {
+        parentItem = world;
+        break;
+      }
+  }
   if (item) {
     item->setParentItem(parentItem);
     item->setParent(parentItem);  // owned from C++, dies with its parent

@@ -10,6 +10,7 @@
 #include <QSoundEffect>
 #include <QSysInfo>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::qt {
@@ -159,8 +160,11 @@ Vec2 QtDevice::screenSize() const {
 }
 
 Rect QtDevice::safeArea() const {
+  // Qt 6.4 has no public safe-area query; the insets come from the options.
   const Vec2 s = screenSize();
-  return Rect{0, 0, s.x, s.y};
+  const float bottom = static_cast<float>(safeBottom_);
+  const float height = std::max(0.0f, s.y - bottom - static_cast<float>(safeTop_));
+  return Rect{0, bottom, s.x, height};
 }
 
 void QtDevice::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }

@@ -76,6 +76,10 @@ class QtDevice final : public Device {
   Subscription onFocus(std::function<void(bool)> handler) override;
 
   void setWindow(QWindow* window) { window_ = window; }
+  void setSafeInsets(int top, int bottom) {
+    safeTop_ = top;
+    safeBottom_ = bottom;
+  }
 
  private:
   using Handlers = std::vector<std::pair<int, std::function<void(bool)>>>;
@@ -85,6 +89,8 @@ class QtDevice final : public Device {
   QString dataPath_;
   QString version_;
   QWindow* window_ = nullptr;
+  int safeTop_ = 0;
+  int safeBottom_ = 0;
   int nextId_ = 0;
   std::shared_ptr<Handlers> pause_ = std::make_shared<Handlers>();
   std::shared_ptr<Handlers> focus_ = std::make_shared<Handlers>();
