@@ -58,9 +58,9 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
     config.health = services.health;
     transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger));
     server.start();
-    logger.write(transport::LogLevel::info, "listening on " + settings.bindAddress +
-                                                ": plain port " + std::to_string(server.plainPort()) +
-                                                ", TLS port " + std::to_string(server.tlsPort()));
+    // On stdout whatever the log level, for scripts that start the server on port 0.
+    std::cout << "listening on " << settings.bindAddress << ": plain port " << server.plainPort()
+              << ", TLS port " << server.tlsPort() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

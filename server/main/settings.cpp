@@ -63,7 +63,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("client-secret-file", po::value(&secretFile), "file whose first line is the client secret")
       ("log-level", po::value(&logLevel)->default_value(logLevel), "debug, info, warning or error")
       ("io-threads", po::value(&s.ioThreads)->default_value(s.ioThreads), "network threads")
-      ("worker-threads", po::value(&s.workerThreads)->default_value(s.workerThreads), "request handler threads")
+      ("worker-threads", po::value(&s.workerThreads)->default_value(s.workerThreads), "request handler threads (0: on the network threads, for handlers that never block)")
       ("ping-interval-ms", po::value(&s.pingIntervalMs)->default_value(s.pingIntervalMs), "time between server pings")
       ("ping-timeout-ms", po::value(&s.pingTimeoutMs)->default_value(s.pingTimeoutMs), "time a client has to answer a ping")
       ("connect-timeout-ms", po::value(&s.connectTimeoutMs)->default_value(s.connectTimeoutMs), "time a client has to join the namespace")
@@ -115,7 +115,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
     checkPositive("handshake-timeout-ms", s.handshakeTimeoutMs);
     if (s.shutdownTimeoutMs < 0) throw std::runtime_error("shutdown-timeout-ms must not be negative");
     if (s.maxPayload < 64) throw std::runtime_error("max-payload must be at least 64");
-    if (s.ioThreads == 0 || s.workerThreads == 0) throw std::runtime_error("thread counts must be positive");
+    if (s.ioThreads == 0) throw std::runtime_error("io-threads must be positive");
     out.settings = s;
   } catch (const std::exception& e) {
     out.message = std::string("verdano-server: ") + e.what() + "\n(try --help)\n";

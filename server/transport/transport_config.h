@@ -39,7 +39,7 @@ struct TransportConfig {
   std::size_t maxConnections = 20000;
 
   unsigned ioThreads = 1;
-  unsigned workerThreads = 4;
+  unsigned workerThreads = 4;  // 0: handlers run on the network threads (only for handlers that never block)
 
   std::function<HealthReport()> health;  // GET /health; "ok" when unset
   LogSink log;

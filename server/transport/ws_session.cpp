@@ -158,6 +158,12 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (refusing_) return;  // shutting down: the client retries elsewhere
     ++inFlight_;
     core_->requestStarted();
+    if (core_->config.workerThreads == 0) {  // handlers that never block run right here
+      Json answer = core_->invoke(Request{sid_, peer_, std::move(message)});
+      core_->requestFinished();
+      onAnswer(std::move(answer));
+      return;
+    }
     asio::post(core_->workers, [self = this->shared_from_this(),
                                 request = Request{sid_, peer_, std::move(message)}]() mutable {
       Json answer = self->core_->invoke(request);

@@ -101,3 +101,14 @@ test('reference client', async (t) => {
     } finally { await slow.stop(); }
   });
 });
+
+test('handlers run on the network threads when there are no worker threads', async (t) => {
+  const server = await h.startServer(['--worker-threads', '0', '--io-threads', '2']);
+  t.after(() => server.stop());
+  const clients = await Promise.all(Array.from({ length: 10 }, () => h.connectClient(server.url)));
+  try {
+    await Promise.all(clients.map(async (socket, c) => {
+      for (let i = 0; i < 3; i++) assert.equal((await h.request(socket, { action: 'a', n: `${c}.${i}` })).n, `${c}.${i}`);
+    }));
+  } finally { clients.forEach((s) => s.close()); }
+});

@@ -27,11 +27,13 @@ function startServer(args = [], bin = ECHO_SERVER) {
   let log = '';
   const exited = new Promise((resolve) => proc.on('exit', (code, signal) => resolve({ code, signal })));
   const ready = new Promise((resolve, reject) => {
-    proc.stderr.on('data', (chunk) => {
+    const collect = (chunk) => {
       log += chunk;
       const m = /plain port (-?\d+), TLS port (-?\d+)/.exec(log);
       if (m) resolve({ plainPort: Number(m[1]), tlsPort: Number(m[2]) });
-    });
+    };
+    proc.stdout.on('data', collect);
+    proc.stderr.on('data', collect);
     exited.then(({ code }) => reject(new Error(`server exited (${code}) before listening:\n${log}`)));
   });
   return withTimeout(ready, 10000, 'server start').then((ports) => ({
