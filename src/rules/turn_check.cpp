@@ -462,6 +462,73 @@ TurnVerdict checkTurn(const ProgressData& before, const ProgressData& after, con
   return Checker(before, after, context).run();
 }
 
+TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) {
+  SeededRandom unused(0);
+  const Alphabet alphabet(ctx.language, unused);
+  if (auto c = validateRecord(after, alphabet, ctx.kind == GameKind::Internet); !c.ok()) {
+    return verdict(c.problem == RecordProblem::LettersNotConserved ? Reason::LettersNotConserved : Reason::BadRecord, c.detail);
+  }
+  if (ctx.player != 1) return verdict(Reason::WrongPlayer, "player 1 moves first");
+  ProgressData before = after;
+  const Cells cells = cellsOf(after);
+  OrderedMap<int32_t, std::string> empty;
+  empty.reserve(kCellCount);
+  for (int32_t i = 0; i < kCellCount; ++i) empty.appendNew(i, "");
+  before.boardData = std::move(empty);
+  before.currentPlayer = 1;
+  before.skipCount = 0;
+  before.noWordsTurnsCount = 0;
+  before.newTurnLetterIds = TextList{};
+  before.lastTurnWords = "";
+  before.pointsToAdd = 0;
+  before.justCompletedPlay = false;
+  for (int32_t k = 0; k < after.playersCount; ++k) before.scores->set(k, 0);
+
+  auto rack = rackOf(after, 0);
+  auto bag = nonBlank(after.LettersFeed);
+  const auto marker = after.lastTurnWords.value_or("");
+  if (marker == kSwapMarker) {
+    // One history: the first tile was exchanged for the front of the bag.
+    if (rack.empty() || bag.empty()) return verdict(Reason::RackMismatch, "nothing to exchange");
+    TextList beforeBag{rack.front()};
+    beforeBag.insert(beforeBag.end(), bag.begin(), bag.end() - 1);
+    rack.front() = bag.back();
+    before.tilesOnHands->set(0, rack);
+    before.LettersFeed = beforeBag;
+  } else if (!isMarker(marker)) {
+    std::vector<std::string> laid;
+    std::map<std::string, int32_t> total;
+    for (const auto& c : cells) {
+      if (!c.empty()) ++total[c];
+    }
+    for (int32_t k = 0; k < after.playersCount; ++k) {
+      for (const auto& l : rackOf(after, k)) ++total[l];
+    }
+    for (const auto& l : bag) ++total[l];
+    for (const auto& c : cells) {
+      if (c.empty()) continue;
+      if (total[c] > alphabet.quantityOf(c)) {
+        --total[c];
+        laid.push_back(std::string(kJoker));
+      } else {
+        laid.push_back(c);
+      }
+    }
+    const std::size_t n = laid.size();
+    if (n > static_cast<std::size_t>(kRackSize)) return verdict(Reason::TilesNotFromRack, "more new tiles than a rack holds");
+    const std::size_t kept = kRackSize - n;
+    if (rack.size() < kept) return verdict(Reason::RackMismatch, "the rack lost tiles it kept");
+    const std::size_t drawn = rack.size() - kept;
+    TextList beforeRack = laid;
+    beforeRack.insert(beforeRack.end(), rack.begin() + static_cast<std::ptrdiff_t>(drawn), rack.end());
+    TextList beforeBag(rack.begin(), rack.begin() + static_cast<std::ptrdiff_t>(drawn));
+    beforeBag.insert(beforeBag.end(), bag.begin(), bag.end());
+    before.tilesOnHands->set(0, beforeRack);
+    before.LettersFeed = beforeBag;
+  }
+  return checkTurn(before, after, ctx);
+}
+
 const char* describe(TurnCheckReason r) {
   switch (r) {
     case Reason::Ok: return "a legal turn";

@@ -63,6 +63,14 @@ struct TurnVerdict {
 
 TurnVerdict checkTurn(const ProgressData& before, const ProgressData& after, const TurnContext& context);
 
+// The first record of an Internet game comes with no stored record before
+// it: the client dealt the racks. The check builds one history that leads to
+// the record (an empty board, the laid letters on the mover's rack, jokers
+// where a letter exceeds its quantity) and checks the turn against it, so the
+// placement, points, conservation, counters and next player are checked;
+// whether the deal itself was random cannot be.
+TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& context);
+
 const char* describe(TurnCheckReason reason);
 
 }  // namespace rules

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "record_fixture.h"
+#include "rules/self_play.h"
 
 namespace {
 
@@ -233,6 +234,36 @@ TEST(TurnCheck, ExchangeAndGiveUp) {
   auto passed = gaveUp;
   passed.currentPlayer = 2;
   EXPECT_EQ(rules::checkTurn(before, passed, internetPlayer(1)).reason, TurnCheckReason::WrongNextPlayer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpeningTurn, FirstRecordsOfRandomGamesPassAndFaultsFail) {
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    rules::SelfPlayOptions o;
+    o.seed = seed;
+    o.maxTurns = 1;
+    o.gameRulesType = seed % 2 ? "fewWords" : "oneLine";
+    o.skipPerMille = 150;
+    o.swapPerMille = 200;
+    o.giveUpPerMille = 50;
+    const auto game = rules::playRandomGame(o);
+    ASSERT_EQ(game.records.size(), 2u);
+    const auto& first = game.records[1];
+    auto ctx = internetPlayer(1, o.gameRulesType.c_str());
+    const auto v = rules::checkOpeningTurn(first, ctx);
+    ASSERT_TRUE(v.ok()) << seed << " " << first.lastTurnWords.value_or("") << ": " << v.text;
+    auto greedy = first;
+    greedy.pointsToAdd += 5;
+    greedy.scores->set(0, greedy.scores->get(0) + 5);
+    EXPECT_NE(rules::checkOpeningTurn(greedy, ctx).reason, TurnCheckReason::Ok) << seed;
+    EXPECT_EQ(rules::checkOpeningTurn(first, internetPlayer(2)).reason, TurnCheckReason::WrongPlayer);
+  }
+  auto offCentre = opening("CATSDOG");
+  const auto moved = handMade(offCentre, {{100, "C"}, {101, "A"}}, 0);
+  EXPECT_EQ(rules::checkOpeningTurn(moved, internetPlayer(1)).reason, TurnCheckReason::IllegalPlacement);
 }
 
 }  // namespace
