@@ -5,6 +5,8 @@ import Verdano.Platform
 
 SceneObject {
     id: root
+    // Pictures catch the pointer (panels are pictures); texts do not.
+    raycastTarget: true
     property alias fillMode: picture.fillMode
     property bool fillWithColor: true
     Rectangle {

@@ -13,9 +13,13 @@ SceneObject {
     TextField {
         id: field
         anchors.fill: parent
-        text: root.inputText
         enabled: root.interactable
         onTextEdited: root.userEdit(text)
         onAccepted: root.userSubmit()
+    }
+    Binding {
+        target: field
+        property: "text"
+        value: root.inputText
     }
 }

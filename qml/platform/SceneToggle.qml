@@ -9,8 +9,13 @@ SceneObject {
     Switch {
         id: control
         anchors.centerIn: parent
-        checked: root.checked
         enabled: root.interactable
         onToggled: root.userToggle(checked)
+    }
+    // The code's value wins over whatever a tap left in the switch.
+    Binding {
+        target: control
+        property: "checked"
+        value: root.checked
     }
 }

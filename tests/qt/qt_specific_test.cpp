@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/qt/qt_node.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/scene_item.h"
 
@@ -180,6 +181,47 @@ TEST_F(QtScenesTest, TouchesReachInputAndDriveThePointer) {
     }
   EXPECT_TRUE(began && moved && ended);
   EXPECT_TRUE(touches.back().empty());
+}
+
+TEST_F(QtScenesTest, ScrollViewsMapTheNormalisedPositionToTheirContent) {
+  const Object view = p->scenes().find("history");
+  QQuickItem* content = p->scenes().sceneRootItem()->findChild<QQuickItem*>("content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_GT(content->height(), 900) << "the content's height comes from its children";
+  const Rect viewRect = view.rect();
+  const auto contentTop = [&] { return p->scenes().nodeFor(content)->rect(); };
+  struct Case {
+    float y;
+    float expectedTopAboveView;  // how far the content's top lies above the view's top
+  } cases[] = {{1, 0}, {0, 1000 - 200}, {0.5f, (1000 - 200) / 2.0f}};
+  for (const auto& c : cases) {
+    view.setNormalizedPosition(Vec2{0, c.y});
+    const Rect r = contentTop();
+    EXPECT_NEAR(r.y + r.height - (viewRect.y + viewRect.height), c.expectedTopAboveView, 1) << c.y;
+    EXPECT_EQ(view.normalizedPosition(), (Vec2{0, c.y}));
+  }
+}
+
+TEST_F(QtScenesTest, ATapOnASwitchReachesTheListenersAndTheCodeStillSetsIt) {
+  p->loop().start();
+  const Object toggle = p->scenes().find("soundToggle");
+  QQuickItem* item = p->scenes().sceneRootItem()->findChild<QQuickItem*>("soundToggle");
+  ASSERT_NE(item, nullptr);
+  QObject* control = nullptr;
+  for (QQuickItem* child : item->childItems())
+    if (child->property("checked").isValid()) control = child;
+  ASSERT_NE(control, nullptr);
+  std::vector<bool> heard;
+  toggle.addToggleListener([&](bool on) { heard.push_back(on); });
+  toggle.setIsOn(true, false);
+  EXPECT_TRUE(control->property("checked").toBool());
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(&p->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  spin(20);
+  EXPECT_EQ(heard, std::vector<bool>{false}) << "the tap reached the listeners";
+  EXPECT_FALSE(toggle.isOn());
+  toggle.setIsOn(true, false);
+  EXPECT_TRUE(control->property("checked").toBool()) << "the code's value still reaches the switch";
 }
 
 }  // namespace

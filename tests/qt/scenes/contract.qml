@@ -61,6 +61,18 @@ SceneObject {
             objectName: "insideHidden"
         }
     }
+    SceneScroll {
+        objectName: "history"
+        anchoredPosition: Qt.point(0, -800)
+        sizeDelta: Qt.point(400, 200)
+        SceneObject {
+            objectName: "historyBody"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            sizeDelta: Qt.point(0, 1000)
+        }
+    }
     SceneWorld {
         objectName: "world"
         SceneObject {
