@@ -130,6 +130,33 @@ TEST(MoveCheck, LayingRefusesTakenCellsUsedTilesAndBadJokerLetters) {
   EXPECT_FALSE(e.LiftTile(112)) << "applied tiles stay";
 }
 
+TEST(Rack, ShuffleKeepsTheLettersAndTheLinkOfLaidTiles) {
+  rules::SeededRandom random(8);
+  GameEngine e(GameKind::Local, "en", random);
+  ASSERT_TRUE(e.StartGame(fixture::record("en", {"CATSDOG", "BIRDMEN"})).problem.ok());
+  ASSERT_TRUE(fixture::lay(e, {112, 113}, "CA"));
+  std::string before = fixture::rackText(e, 1);
+  std::sort(before.begin(), before.end());
+  bool moved = false;
+  for (int round = 0; round < 5; ++round) {
+    e.ShuffleUITiles();
+    moved = moved || fixture::rackText(e, 1) != "CATSDOG";
+  }
+  std::string after = fixture::rackText(e, 1);
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(moved);
+  ASSERT_TRUE(e.LiftTile(113));
+  EXPECT_EQ(e.current().rack.tilesInHand(), 6);
+  for (const auto& t : e.current().rack.tiles) {
+    if (t.letter == "A") {
+      EXPECT_FALSE(t.laidOn) << "the lifted A is back in hand";
+    } else if (t.letter == "C") {
+      EXPECT_EQ(t.laidOn, 112);
+    }
+  }
+}
+
 struct DecisionCase {
   const char* what;
   int code;

@@ -2,6 +2,7 @@
 // every single corruption of a record fails with its own reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -53,14 +54,14 @@ int32_t firstOldTile(const ProgressData& before) {
 // A corruption of the sent record and the reason the check must give.
 struct Mutation {
   const char* what;
-  TurnCheckReason reason;
+  std::vector<TurnCheckReason> reasons;
   // Changes after (and may change the sender); false when it does not apply.
   std::function<bool(const ProgressData& before, ProgressData& after, int32_t& sender)> apply;
 };
 
 const std::vector<Mutation>& mutations() {
   static const std::vector<Mutation> list{
-      {"an old tile moved", TurnCheckReason::BoardChanged,
+      {"an old tile moved", {TurnCheckReason::BoardChanged},
        [](const ProgressData& before, ProgressData& after, int32_t&) {
          const int32_t from = firstOldTile(before);
          const int32_t to = firstFreeCell(after);
@@ -69,20 +70,32 @@ const std::vector<Mutation>& mutations() {
          after.boardData->set(from, "");
          return true;
        }},
-      {"a board letter copied into the bag", TurnCheckReason::LettersNotConserved,
+      {"a new tile moved to another free cell",
+       {TurnCheckReason::IllegalPlacement, TurnCheckReason::WrongPoints, TurnCheckReason::WrongWords},
+       [](const ProgressData& before, ProgressData& after, int32_t&) {
+         for (int32_t i = 0; i < 225; ++i) {
+           if (!before.boardData->get(i).empty() || after.boardData->get(i).empty()) continue;
+           const int32_t to = firstFreeCell(after);
+           after.boardData->set(to, after.boardData->get(i));
+           after.boardData->set(i, "");
+           return true;
+         }
+         return false;
+       }},
+      {"a board letter copied into the bag", {TurnCheckReason::LettersNotConserved},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          const int32_t cell = firstOldTile(after);
          if (cell < 0) return false;
          after.LettersFeed->push_back(after.boardData->get(cell));
          return true;
        }},
-      {"a bag letter duplicated", TurnCheckReason::LettersNotConserved,
+      {"a bag letter duplicated", {TurnCheckReason::LettersNotConserved},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          if (after.LettersFeed->empty()) return false;
          after.LettersFeed->push_back(after.LettersFeed->front());
          return true;
        }},
-      {"a letter of a waiting rack swapped with the bag", TurnCheckReason::RackMismatch,
+      {"a letter of a waiting rack swapped with the bag", {TurnCheckReason::RackMismatch},
        [](const ProgressData&, ProgressData& after, int32_t& sender) {
          const int32_t other = sender == 1 ? 1 : 0;
          auto* rack = after.tilesOnHands->find(other);
@@ -95,28 +108,28 @@ const std::vector<Mutation>& mutations() {
          }
          return false;
        }},
-      {"wrong points", TurnCheckReason::WrongPoints,
+      {"wrong points", {TurnCheckReason::WrongPoints},
        [](const ProgressData&, ProgressData& after, int32_t& sender) {
          after.pointsToAdd += 1;
          after.scores->set(sender - 1, after.scores->get(sender - 1) + 1);
          return true;
        }},
-      {"the wrong player", TurnCheckReason::WrongPlayer,
+      {"the wrong player", {TurnCheckReason::WrongPlayer},
        [](const ProgressData& before, ProgressData&, int32_t& sender) {
          sender = before.currentPlayer % before.playersCount + 1;
          return true;
        }},
-      {"a wrong next player", TurnCheckReason::WrongNextPlayer,
+      {"a wrong next player", {TurnCheckReason::WrongNextPlayer},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.currentPlayer = after.currentPlayer % after.playersCount + 1;
          return after.playersCount > 1;
        }},
-      {"a changed skip counter", TurnCheckReason::WrongCounters,
+      {"a changed skip counter", {TurnCheckReason::WrongCounters},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.skipCount += 1;
          return true;
        }},
-      {"a changed no-words counter", TurnCheckReason::WrongCounters,
+      {"a changed no-words counter", {TurnCheckReason::WrongCounters},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.noWordsTurnsCount += 1;
          return true;
@@ -150,7 +163,7 @@ TEST_P(SelfPlay, EveryTurnPassesAndEveryCorruptionFailsWithItsReason) {
         int32_t sender = game.movers[i];
         if (!m.apply(before, bad, sender)) continue;
         const auto w = rules::checkTurn(before, bad, contextFor(setup, sender));
-        EXPECT_EQ(w.reason, m.reason) << m.what << ", seed " << o.seed << " turn " << i << ": got "
+        EXPECT_NE(std::find(m.reasons.begin(), m.reasons.end(), w.reason), m.reasons.end()) << m.what << ", seed " << o.seed << " turn " << i << ": got "
                                       << rules::describe(w.reason) << " (" << w.text << ")";
       }
     }
