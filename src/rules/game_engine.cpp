@@ -182,7 +182,7 @@ bool GameEngine::LayTile(int32_t rackIndex, int32_t cell, const std::string& jok
   if (rackIndex < 0 || rackIndex >= static_cast<int32_t>(rack.tiles.size())) return false;
   auto& tile = rack.tiles[static_cast<std::size_t>(rackIndex)];
   const auto* s = board.slot(cell);
-  if (!tile.shown() || !s || !s->free) return false;
+  if (!tile.shown() || tile.letter.empty() || !s || !s->free) return false;
   BoardTile bt{tile.letter, alphabet.GetLetterScore(tile.letter), false, rackIndex};
   if (tile.letter == kJoker) {
     if (jokerLetter == kJoker || !alphabet.inSet(jokerLetter)) return false;
