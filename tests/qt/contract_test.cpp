@@ -147,6 +147,40 @@ TEST_P(Contract, SceneLoadsAfterTheFrameAndRunsItsSetup) {
   EXPECT_TRUE(p->scenes().find("title"));
 }
 
+TEST_P(Contract, MovedObjectsLiveWithTheirNewParent) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object clone = s.instantiate("bubble", s.find("list"));
+  const Object title = s.find("title");
+  clone.setParent(title);
+  s.find("list").destroy();
+  EXPECT_TRUE(clone) << "its first parent is gone, its new one is not";
+  p->runFrames(2);
+  EXPECT_TRUE(clone);
+  EXPECT_EQ(clone.parent(), title);
+  title.destroy();
+  EXPECT_FALSE(clone);
+}
+
+TEST_P(Contract, KeptObjectsSurviveASceneLoad) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object overlay = s.find("overlay");
+  const Object title = s.find("title");
+  s.keepAcrossScenes(overlay);
+  EXPECT_EQ(overlay.parent(), s.persistentRoot());
+  p->loadContractScene();
+  EXPECT_TRUE(overlay);
+  EXPECT_FALSE(title);
+  EXPECT_FALSE(s.find("overlay") == overlay) << "the new scene's own overlay is found first";
+  EXPECT_EQ(s.persistentRoot().find("overlay"), overlay);
+  s.find("overlay").destroy();
+  EXPECT_EQ(s.find("overlay"), overlay) << "then the kept one";
+  const Vec2 centre{s.canvasSize().x / 2, s.canvasSize().y / 2};
+  EXPECT_EQ(names(p->input().raycastUi(p->canvasToScreen(centre))).front(), "overlay")
+      << "kept objects draw over the scene";
+}
+
 TEST_P(Contract, SceneObjectsAreFoundAndTakeTextColourAndPlace) {
   p->loadContractScene();
   Scenes& s = p->scenes();

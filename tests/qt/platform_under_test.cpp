@@ -160,6 +160,8 @@ class QtUnderTest final : public PlatformUnderTest {
     guard.start();
     while (p_->loop().frameCount() < target && guard.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // processEvents leaves deferred deletes to the event loop; run them as it would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void runFor(double seconds) override {
     QElapsedTimer t;

@@ -105,6 +105,7 @@ void QtNode::setParent(const std::shared_ptr<Node>& parent, bool worldPositionSt
     if (p == item_) return;  // never under itself
   const Vec3 world = position();
   item_->setParentItem(newParent);
+  item_->setParent(newParent);  // it lives as long as its new parent, not its old one
   if (worldPositionStays) setPosition(world);
 }
 

@@ -78,7 +78,10 @@ Object QtScenes::persistentRoot() const { return Object(nodeFor(keptLayer_)); }
 
 void QtScenes::keepAcrossScenes(const Object& object) {
   auto node = std::dynamic_pointer_cast<QtNode>(object.node());
-  if (node && node->alive()) node->item()->setParentItem(keptLayer_);
+  if (!node || !node->alive()) return;
+  // The owner too: a QML object dies with its QObject parent, not its visual one.
+  node->item()->setParentItem(keptLayer_);
+  node->item()->setParent(keptLayer_);
 }
 
 void QtScenes::registerTemplateUrl(const QString& name, const QUrl& url) { templateUrls_[name] = url; }

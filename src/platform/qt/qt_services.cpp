@@ -140,7 +140,10 @@ std::string QtDevice::systemLanguage() const {
 }
 
 Reachability QtDevice::reachability() const {
-  if (!QNetworkInformation::instance()) QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+  // Try the system's backend once; without one the answer is unknown.
+  static const bool loaded = QNetworkInformation::instance() ||
+                             QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+  (void)loaded;
   const auto* info = QNetworkInformation::instance();
   if (!info) return Reachability::ViaLocalAreaNetwork;  // unknown: let the connection decide
   switch (info->reachability()) {
