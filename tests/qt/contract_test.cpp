@@ -158,8 +158,11 @@ TEST_P(Contract, MovedObjectsLiveWithTheirNewParent) {
   p->runFrames(2);
   EXPECT_TRUE(clone);
   EXPECT_EQ(clone.parent(), title);
+  const Object other = s.instantiate("bubble", s.root());
   title.destroy();
   EXPECT_FALSE(clone);
+  other.setParent(title);
+  EXPECT_EQ(other.parent(), s.root()) << "a destroyed parent takes nothing";
 }
 
 TEST_P(Contract, KeptObjectsSurviveASceneLoad) {

@@ -99,7 +99,8 @@ std::vector<std::shared_ptr<Node>> QtNode::children() const {
 void QtNode::setParent(const std::shared_ptr<Node>& parent, bool worldPositionStays) {
   if (!alive()) return;
   auto target = std::dynamic_pointer_cast<QtNode>(parent);
-  QQuickItem* newParent = target && target->alive() ? target->item() : scenes_->sceneRootItem();
+  if (parent && !(target && target->alive())) return;  // a destroyed parent takes nothing
+  QQuickItem* newParent = target ? target->item() : scenes_->sceneRootItem();
   if (!newParent) return;
   for (QQuickItem* p = newParent; p; p = p->parentItem())
     if (p == item_) return;  // never under itself
