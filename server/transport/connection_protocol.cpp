@@ -41,6 +41,15 @@ ConnectionProtocol::Step ConnectionProtocol::onText(std::string_view frame) {
 }
 
 ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload) {
+  // The game client's requests: one parse of the request text, none of the array.
+  if (payload.size() > 1 && payload[0] == '2' && payload[1] == '[') {
+    auto event = scanTextEvent(payload.substr(1));
+    if (event && event->name == "message") {
+      if (!connected_) return closeWith(CloseCode::policyViolation, "event before connect");
+      return requestFrom(event->text);
+    }
+  }
+
   auto packet = parseSio(payload);
   if (!packet) return closeWith(CloseCode::policyViolation, "malformed packet");
 
@@ -66,18 +75,12 @@ ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload
       if (args[0].get_ref<const std::string&>() != "message") return {};  // no listener
       if (args.size() < 2) return closeWith(CloseCode::policyViolation, "message without argument");
       const Json& argument = args[1];
-      Step step;
-      if (argument.is_object()) {
-        step.request = argument;
-      } else if (argument.is_string()) {
-        auto inner = parseJson(argument.get_ref<const std::string&>());
-        if (!inner || !inner->is_object()) {
-          return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
-        }
-        step.request = std::move(*inner);
-      } else {
+      if (argument.is_string()) return requestFrom(argument.get_ref<const std::string&>());
+      if (!argument.is_object()) {
         return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
       }
+      Step step;
+      step.request = argument;
       return step;
     }
     case SioType::ack:
@@ -90,6 +93,16 @@ ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload
       return closeWith(CloseCode::unsupportedData, "binary attachment");
   }
   return closeWith(CloseCode::policyViolation, "unknown packet");
+}
+
+ConnectionProtocol::Step ConnectionProtocol::requestFrom(std::string_view jsonText) {
+  auto request = parseJson(jsonText);
+  if (!request || !request->is_object()) {
+    return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
+  }
+  Step step;
+  step.request = std::move(*request);
+  return step;
 }
 
 }  // namespace verdano::transport

@@ -42,6 +42,7 @@ class ConnectionProtocol {
 
  private:
   Step onSocketIo(std::string_view payload);
+  static Step requestFrom(std::string_view jsonText);  // a "message" given as JSON text
 
   std::string socketId_;
   bool connected_ = false;

@@ -44,6 +44,43 @@ std::optional<EioPacket> parseEio(std::string_view frame) {
 
 namespace {
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Four hex digits at text[pos]; -1 when they are not.
+long readHex4(std::string_view text, std::size_t pos) {
+  if (pos + 4 > text.size()) return -1;
+  long v = 0;
+  for (std::size_t i = pos; i < pos + 4; ++i) {
+    const int d = hexValue(text[i]);
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+void appendUtf8(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool dataFits(SioType type, const std::optional<Json>& data) {
@@ -65,6 +102,84 @@ bool dataFits(SioType type, const std::optional<Json>& data) {
 }
 
 }  // namespace
+
+std::optional<std::string> readJsonString(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+  std::string out;
+  std::size_t i = pos + 1;
+  while (i < text.size()) {
+    // Copy the run up to the next quote, backslash or control character at once.
+    std::size_t run = i;
+    while (run < text.size() && text[run] != '"' && text[run] != '\\' &&
+           static_cast<unsigned char>(text[run]) >= 0x20) {
+      ++run;
+    }
+    out.append(text.substr(i, run - i));
+    i = run;
+    if (i >= text.size()) return std::nullopt;
+    const char c = text[i];
+    if (c == '"') {
+      pos = i + 1;
+      return out;
+    }
+    if (c != '\\') return std::nullopt;  // raw control character
+    if (++i >= text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '/': out.push_back('/'); break;
+      case 'b': out.push_back('\b'); break;
+      case 'f': out.push_back('\f'); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case 'u': {
+        long cp = readHex4(text, i + 1);
+        if (cp < 0) return std::nullopt;
+        i += 4;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;  // a low surrogate alone
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          if (i + 2 >= text.size() || text[i + 1] != '\\' || text[i + 2] != 'u') return std::nullopt;
+          const long low = readHex4(text, i + 3);
+          if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          i += 6;
+        }
+        appendUtf8(out, static_cast<unsigned long>(cp));
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
+std::optional<TextEvent> scanTextEvent(std::string_view data) {
+  auto skipSpace = [&data](std::size_t& i) {
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r')) ++i;
+  };
+  std::size_t i = 0;
+  skipSpace(i);
+  if (i >= data.size() || data[i] != '[') return std::nullopt;
+  ++i;
+  skipSpace(i);
+  auto name = readJsonString(data, i);
+  if (!name) return std::nullopt;
+  skipSpace(i);
+  if (i >= data.size() || data[i] != ',') return std::nullopt;
+  ++i;
+  skipSpace(i);
+  auto text = readJsonString(data, i);
+  if (!text) return std::nullopt;
+  skipSpace(i);
+  if (i >= data.size() || data[i] != ']') return std::nullopt;
+  ++i;
+  skipSpace(i);
+  if (i != data.size()) return std::nullopt;
+  return TextEvent{std::move(*name), std::move(*text)};
+}
 
 std::optional<SioPacket> parseSio(std::string_view payload) {
   if (payload.empty()) return std::nullopt;
@@ -144,10 +259,12 @@ std::string encodeConnectError(std::string_view nsp, std::string_view message) {
 }
 
 std::string encodeEvent(std::string_view name, const Json& argument) {
-  Json args = Json::array();
-  args.push_back(std::string(name));
-  args.push_back(argument);
-  return "42" + dumpJson(args);
+  std::string out = "42[";
+  out += dumpJson(Json(std::string(name)));
+  out += ',';
+  out += dumpJson(argument);
+  out += ']';
+  return out;
 }
 
 }  // namespace verdano::transport

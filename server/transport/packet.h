@@ -46,6 +46,22 @@ bool jsonDepthWithin(std::string_view text, int limit);
 std::optional<Json> parseJson(std::string_view text);
 
 std::optional<EioPacket> parseEio(std::string_view frame);
+
+// Reads one JSON string literal starting at text[pos] (the opening quote) and
+// returns its unescaped value, moving pos past the closing quote; nullopt when
+// it is not a valid literal. Raw bytes are copied as they are: the caller
+// deals with UTF-8 (frames are validated by the WebSocket layer).
+std::optional<std::string> readJsonString(std::string_view text, std::size_t& pos);
+
+// An event whose data is exactly ["<name>","<text>"], as the game client sends
+// every request: read without building a JSON array, so such a request costs
+// one JSON parse (of the text) instead of two. nullopt for any other shape,
+// which then goes through parseSio.
+struct TextEvent {
+  std::string name;
+  std::string text;
+};
+std::optional<TextEvent> scanTextEvent(std::string_view data);
 std::optional<SioPacket> parseSio(std::string_view payload);
 
 struct OpenParams {

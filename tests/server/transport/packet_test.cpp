@@ -129,3 +129,58 @@ TEST(Encode, RoundTripsThroughTheParser) {
 
 }  // namespace
 }  // namespace verdano::transport
+
+namespace verdano::transport {
+namespace {
+
+TEST(ReadJsonString, AgreesWithTheFullParserOnValidLiterals) {
+  const char* literals[] = {
+      R"("")", R"("plain")", R"("a\"b\\c\/d")", R"("\b\f\n\r\t")", R"("\u0041\u00e9\u0457")",
+      R"("\ud83e\udd94 hedgehog")", R"("\uD83D\uDE00")", "\"кіт і пес\"", R"("{\"action\":\"loadInfo\"}")",
+      R"("\u0000")",
+  };
+  for (const char* literal : literals) {
+    std::size_t pos = 0;
+    const std::string_view text(literal);
+    const auto quick = readJsonString(text, pos);
+    ASSERT_TRUE(quick.has_value()) << literal;
+    EXPECT_EQ(*quick, Json::parse(text).get<std::string>()) << literal;
+    EXPECT_EQ(pos, text.size()) << literal;
+  }
+}
+
+TEST(ReadJsonString, RefusesWhatTheFullParserRefuses) {
+  const char* literals[] = {
+      R"("unterminated)", R"("\x")", R"("\u12")", R"("\u12G4")", R"("\udc00")", R"("\ud800")",
+      R"("\ud800\u0041")", R"("\ud800x")", "\"tab\there\"", "\"line\nbreak\"", R"(nope)", R"("\)",
+  };
+  for (const char* literal : literals) {
+    std::size_t pos = 0;
+    EXPECT_FALSE(readJsonString(literal, pos).has_value()) << literal;
+    EXPECT_TRUE(Json::parse(literal, nullptr, false).is_discarded()) << "oracle disagrees: " << literal;
+  }
+}
+
+TEST(ScanTextEvent, TakesOnlyTheExactTwoStringShape) {
+  const struct { const char* data; bool taken; const char* name; const char* text; } cases[] = {
+      {R"(["message","{\"a\":1}"])", true, "message", R"({"a":1})"},
+      {R"( [ "message" , "x" ] )", true, "message", "x"},
+      {R"(["message",{"a":1}])", false, "", ""},       // object argument: full parser
+      {R"(["message","x","y"])", false, "", ""},       // more arguments
+      {R"(["message","x"]])", false, "", ""},
+      {R"(["message","x")", false, "", ""},
+      {R"(["message"])", false, "", ""},
+      {R"(["message",5])", false, "", ""},
+      {R"({"message":"x"})", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto event = scanTextEvent(c.data);
+    ASSERT_EQ(event.has_value(), c.taken) << c.data;
+    if (!event) continue;
+    EXPECT_EQ(event->name, c.name);
+    EXPECT_EQ(event->text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace verdano::transport

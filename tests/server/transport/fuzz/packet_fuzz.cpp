@@ -11,6 +11,21 @@ void fuzzPacketInput(const std::uint8_t* data, std::size_t size) {
   if (!all.empty()) parseSio(all.substr(1));
   jsonDepthWithin(all, kMaxJsonDepth);
 
+  // The quick reading of ["message","<text>"] must agree with the full parser.
+  if (all.size() > 1 && all[0] == '2') {
+    const auto quick = scanTextEvent(all.substr(1));
+    if (quick && quick->name == "message") {
+      const auto full = parseSio(all);
+      if (full) {
+        const Json& args = *full->data;
+        if (args.size() != 2 || !args[1].is_string() || args[1].get<std::string>() != quick->text) __builtin_trap();
+      } else {
+        const auto request = parseJson(quick->text);
+        if (request && request->is_object()) __builtin_trap();  // one path would serve what the other refuses
+      }
+    }
+  }
+
   ConnectionProtocol protocol("FUZZ");
   std::string_view rest = all;
   while (true) {
