@@ -251,3 +251,35 @@ TEST(Setup, PlayerCountWrapsAroundTwoToFour) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OverCase {
+  int active;  // players 1..active take part
+  int skips;
+  int noWords;
+  bool completeActive;
+  bool justCompleted;
+  bool over;
+};
+
+TEST(CheckForGameOver, ComparesCountersForEqualityWithTheActivePlayers) {
+  const std::vector<OverCase> cases{
+      {2, 4, 4, false, false, true},  {2, 5, 5, false, false, false}, {2, 0, 6, false, false, true},
+      {2, 3, 7, false, false, false}, {3, 6, 6, false, false, true},  {3, 4, 4, false, false, false},
+      {1, 0, 1, false, false, true},  {4, 8, 8, false, false, true},  {4, 0, 12, false, false, true},
+      {2, 1, 1, true, false, true},   {2, 4, 4, false, true, false},  {2, 1, 1, true, true, false}};
+  for (const auto& c : cases) {
+    rules::SeededRandom random(1);
+    GameEngine e(GameKind::Local, "en", random);
+    ASSERT_TRUE(e.StartNewGame(4).problem.ok());
+    for (int i = 0; i < 4; ++i) e.players[static_cast<std::size_t>(i)].active = i < c.active;
+    e.players[0].complete = c.completeActive;
+    e.skipCount = c.skips;
+    e.noWordsTurnsCount = c.noWords;
+    e.justCompletedPlay = c.justCompleted;
+    EXPECT_EQ(e.CheckForGameOver(), c.over) << c.active << " active, " << c.skips << "/" << c.noWords;
+  }
+}
+
+}  // namespace
