@@ -103,8 +103,13 @@ class QtPlatform::InputFilter final : public QObject {
       case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         if (!e->isAutoRepeat() && (e->key() == Qt::Key_Back || e->key() == Qt::Key_Escape)) input_.backKeyPressed();
+        // The core answers the back key; left unaccepted, a phone would close the app.
+        if (e->key() == Qt::Key_Back) return true;
         break;
       }
+      case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) return true;
+        break;
       default: break;
     }
     return false;
