@@ -34,12 +34,14 @@ run() {  # NAME PORT
   done
 }
 
-log=$(mktemp)
-taskset -c "$server_cores" "$echo_server" --bind 127.0.0.1 --port 0 --log-level warning \
-  --io-threads "$ncores" --worker-threads "$ncores" >"$log" 2>&1 &
-pids+=($!)
-run verdano-echo-server "$(wait_port "$log")"
-kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+for workers in "$ncores" 0; do  # 0: the handler runs on the network threads
+  log=$(mktemp)
+  taskset -c "$server_cores" "$echo_server" --bind 127.0.0.1 --port 0 --log-level warning \
+    --io-threads "$ncores" --worker-threads "$workers" >"$log" 2>&1 &
+  pids+=($!)
+  run "verdano-echo/w$workers" "$(wait_port "$log")"
+  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+done
 
 log=$(mktemp)
 taskset -c "$server_cores" node "$here/node/reference_server.js" 0 2>"$log" &
