@@ -1,0 +1,112 @@
+// The answers of the server: the failure rules and the dispatch by action.
+#include "app/global_data.h"
+#include "net/answer_parser.h"
+#include "net/connection.h"
+#include "net/game_records.h"
+#include "net/online_game_sync.h"
+#include "net/text_case.h"
+#include "platform/preferences.h"
+#include "platform/scenes.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr const char* kCheckWordsRetry = "checkWords";
+
+bool needsMenu(const std::string& action) {
+  return action == "joinOrLoadGame" || action == "joinFriendsGame" || action == "loadInfo" ||
+         action == "loadGame" || action == "setPlayerName" || action == "getPlayerStats" ||
+         action == "readAllHistoryItems";
+}
+
+}  // namespace
+
+void Connection::OnSocketResponse(const std::string& payload) {
+  socketRequestTime = 0;
+  socketRequestInProgress = false;
+  processResponse(std::string(), net::firstArgument(payload));
+}
+
+void Connection::processResponse(std::string action, const std::string& text) {
+  log("response " + action + " " + text);
+  auto parsed = net::parseAnswer(text);
+  if (!parsed.value || !parsed.value->is_object()) {
+    log("response parse error: " + (parsed.value ? std::string("not an object") : parsed.error));
+    reloadMenuSceneInSeconds(1);
+    return;
+  }
+  const net::Json& object = *parsed.value;
+  const net::JsonReader answer(object);
+  if (action.empty()) action = answer.text("action");
+
+  if (answer.has("failed")) {
+    // A refused save was answered all the same: sending it again cannot help.
+    if (action == "saveGame") unansweredSave_.reset();
+    if (answer.text("reason") != "noPlayer") reloadMenuSceneInSeconds(1);
+    return;
+  }
+  if (answer.has("facebookId")) {
+    facebook_id = answer.text("facebookId");
+    services_.preferences->setString("facebookId", facebook_id);
+  }
+
+  net::MenuResponses* menu = needsMenu(action) && receivers.menu ? receivers.menu() : nullptr;
+  auto game = [this] { return receivers.game ? receivers.game() : nullptr; };
+
+  if (action == "joinOrLoadGame") {
+    if (answer.has("joined") && answer.text("joined") == "no") {
+      // Nobody to give the waiting game to: the record stays where it was.
+      if (!menu) return;
+      if (GlobalData::Instance) GlobalData::Instance->progress = net::waitingGameRecord(answer);
+      menu->gameDataLoaded();
+      return;
+    }
+    action = "loadGame";
+  } else if (action == "joinFriendsGame") {
+    if (answer.has("wrongCode")) {
+      if (menu) menu->wrongCodeError();
+      return;
+    }
+    action = "loadGame";
+  }
+
+  if (action == "saveGame") {
+    unansweredSave_.reset();
+    if (auto* g = game()) net::applySaveAnswer(g->onlineGame(), answer, *this);
+  } else if (action == "loadInfo") {
+    if (menu) menu->infoLoaded(object);
+  } else if (action == "getChatMessages") {
+    if (auto* g = game()) g->chatMessagesLoaded(object);
+  } else if (action == "setPlayerAvatar") {
+    loadInfo(1);
+  } else if (action == "getTimeLine") {
+    if (auto* g = game()) g->gotTimeLine(object);
+  } else if (action == "checkWords") {
+    auto* g = game();
+    if (g && net::upperCase(wordsToCheck) == net::upperCase(answer.text("wordsToCheck"))) {
+      wordCheckInProgress = false;
+      wordsToCheck.clear();
+      invoker_.cancel(kCheckWordsRetry);
+      g->wordsChecked(object);
+    }
+  } else if (action == "setPlayerName") {
+    if (menu) menu->reloadMenuInOneSecond();
+  } else if (action == "readAllHistoryItems") {
+    if (menu) menu->readAllHistoryItemsComplete();
+  } else if (action == "loadGame") {
+    if (GlobalData::Instance) GlobalData::Instance->progress = net::loadedGameRecord(answer);
+    if (menu) {
+      menu->gameDataLoaded();
+    } else {
+      services_.scenes->loadScene("game");
+    }
+  } else if (action == "checkForChangedTurn") {
+    if (auto* g = game()) g->turnChecked(answer.integer("currentTurn"));
+  } else if (action == "getPlayerStats") {
+    if (menu) menu->dataReceived(object);
+  } else if (action == "sendProposal") {
+    if (auto* d = receivers.dictionary ? receivers.dictionary() : nullptr) d->proposalSentSuccess();
+  } else if (action == "getBoardMeanings") {
+    if (auto* g = game()) g->gotWordsWithMeanings(object);
+  }
+}
