@@ -17,11 +17,11 @@ class SoundController {
 
   static SoundController* data;
 
-  // Clip names of the scene's sounds.
-  std::string tap = "sounds/tap";
-  std::string apply = "sounds/apply";
-  std::string finish = "sounds/finish";
-  std::string chatMessage = "sounds/chat_message";
+  // Clip names of the scene's sounds (assets/sounds/<name>.wav).
+  std::string tap = "tap";
+  std::string apply = "apply";
+  std::string finish = "finish";
+  std::string chatMessage = "chat_message";
 
   void playTap() { soundSource->playOnce(tap); }
   void playApply() { soundSource->playOnce(apply); }

@@ -1,0 +1,20 @@
+// A round button that shows one icon.
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneButton {
+    id: root
+    property string glyph: ""
+    property color tint: "white"
+    sizeDelta: Qt.point(150, 150)
+    color: Palette.primary
+    background.radius: width / 2
+    Text {
+        anchors.centerIn: parent
+        text: root.glyph
+        color: root.tint
+        font.family: "Material Icons"
+        font.pixelSize: 80
+    }
+}

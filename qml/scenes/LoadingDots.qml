@@ -1,0 +1,28 @@
+// A calm spinner for waits: three dots that breathe in turn.
+import QtQuick
+import Verdano.Platform
+
+SceneObject {
+    sizeDelta: Qt.point(220, 60)
+    Row {
+        anchors.centerIn: parent
+        spacing: 30
+        Repeater {
+            model: 3
+            Rectangle {
+                required property int index
+                width: 40
+                height: 40
+                radius: 20
+                color: "white"
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    PauseAnimation { duration: index * 200 }
+                    NumberAnimation { from: 0.25; to: 1; duration: 400 }
+                    NumberAnimation { from: 1; to: 0.25; duration: 400 }
+                    PauseAnimation { duration: (2 - index) * 200 }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,349 @@
+// The main menu: the player, the language flags, the sessions and the way to a new game.
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneObject {
+    objectName: "Canvas"
+    anchorMin: Qt.point(0, 0)
+    anchorMax: Qt.point(1, 1)
+    sizeDelta: Qt.point(0, 0)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Palette.ground
+    }
+
+    SceneObject {
+        objectName: "safeArea"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+
+        // The player panel.
+        SceneObject {
+            objectName: "playerPanel"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -30)
+            sizeDelta: Qt.point(-60, 260)
+            Rectangle {
+                anchors.fill: parent
+                radius: 36
+                color: Palette.card
+                border.color: "#E0DDD2"
+                border.width: 2
+            }
+            SceneObject {
+                objectName: "mainAvatar"
+                anchorMin: Qt.point(0, 0.5)
+                anchorMax: Qt.point(0, 0.5)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(30, 0)
+                sizeDelta: Qt.point(200, 200)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "#E8F5E9"
+                }
+                SceneImage {
+                    objectName: "avatarPicture"
+                    image: "avatars/avatar_06"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(-30, -30)
+                    fillWithColor: false
+                }
+                SceneObject {
+                    objectName: "levelContainer"
+                    anchorMin: Qt.point(1, 0)
+                    anchorMax: Qt.point(1, 0)
+                    anchoredPosition: Qt.point(-20, 20)
+                    sizeDelta: Qt.point(76, 76)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Palette.accent
+                        border.color: "white"
+                        border.width: 4
+                    }
+                    SceneText {
+                        objectName: "level"
+                        anchorMin: Qt.point(0, 0)
+                        anchorMax: Qt.point(1, 1)
+                        sizeDelta: Qt.point(0, 0)
+                        color: Palette.ink
+                        font.family: Palette.family
+                        font.pixelSize: 38
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+            }
+            SceneText {
+                objectName: "playerName"
+                anchorMin: Qt.point(0, 0.5)
+                anchorMax: Qt.point(1, 0.5)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(260, 45)
+                sizeDelta: Qt.point(-300, 90)
+                color: Palette.ink
+                font.family: Palette.family
+                font.pixelSize: 56
+                font.bold: true
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+            }
+            SceneText {
+                objectName: "testMode"
+                active: false
+                text: "TEST"
+                anchorMin: Qt.point(1, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(1, 1)
+                anchoredPosition: Qt.point(-30, -16)
+                sizeDelta: Qt.point(120, 50)
+                color: Palette.danger
+                font.pixelSize: 34
+                font.bold: true
+                horizontalAlignment: Text.AlignRight
+            }
+            // The flag of the language in force, then the others leftwards.
+            SceneButton {
+                objectName: "ActiveLanguageButton"
+                anchorMin: Qt.point(1, 0.5)
+                anchorMax: Qt.point(1, 0.5)
+                pivot: Qt.point(1, 0.5)
+                anchoredPosition: Qt.point(-30, -55)
+                sizeDelta: Qt.point(120, 80)
+                color: "transparent"
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    radius: 10
+                    color: "transparent"
+                    border.color: Palette.primary
+                    border.width: 5
+                }
+                SceneImage {
+                    objectName: "flag"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(0, 0)
+                    fillWithColor: false
+                }
+                SceneObject {
+                    objectName: "counterObj"
+                    active: false
+                    anchorMin: Qt.point(1, 1)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(50, 50)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Palette.danger
+                    }
+                    SceneText {
+                        objectName: "counterText"
+                        anchorMin: Qt.point(0, 0)
+                        anchorMax: Qt.point(1, 1)
+                        sizeDelta: Qt.point(0, 0)
+                        color: "white"
+                        font.pixelSize: 30
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+            }
+            SceneObject {
+                objectName: "LanguageButtonsContainer"
+                anchorMin: Qt.point(1, 0.5)
+                anchorMax: Qt.point(1, 0.5)
+                pivot: Qt.point(1, 0.5)
+                anchoredPosition: Qt.point(-190, -55)
+                sizeDelta: Qt.point(400, 80)
+            }
+        }
+
+        // A new game.
+        SceneButton {
+            objectName: "newGameButton"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -330)
+            sizeDelta: Qt.point(-60, 170)
+            color: Palette.primary
+            background.radius: 36
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 50
+                text: "\ue145"
+                color: "white"
+                font.family: "Material Icons"
+                font.pixelSize: 90
+            }
+            SceneText {
+                objectName: "startNewGameText"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(0, 0)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 58
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
+        // Running sessions and the local game.
+        SceneObject {
+            objectName: "gamesPanel"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 1)
+            anchoredPosition: Qt.point(0, -140)
+            sizeDelta: Qt.point(-60, -800)
+            Rectangle {
+                anchors.fill: parent
+                radius: 36
+                color: Palette.card
+                border.color: "#E0DDD2"
+                border.width: 2
+            }
+            SceneObject {
+                objectName: "sessionsContainer"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -20)
+                sizeDelta: Qt.point(-60, 120)
+                SceneText {
+                    objectName: "sessionText"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(0, 0)
+                    color: Palette.inkSoft
+                    font.family: Palette.family
+                    font.pixelSize: 34
+                }
+            }
+            SceneObject {
+                objectName: "GamesList"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(-40, -40)
+            }
+            SceneObject {
+                objectName: "noGamesInListContainer"
+                active: false
+                anchorMin: Qt.point(0, 0.5)
+                anchorMax: Qt.point(1, 0.5)
+                sizeDelta: Qt.point(-120, 300)
+                SceneText {
+                    objectName: "noGamesInListText"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(0, 0)
+                    color: Palette.inkSoft
+                    font.family: Palette.family
+                    font.pixelSize: 44
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+            SceneObject {
+                objectName: "noInternetInListContainer"
+                active: false
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 0)
+                pivot: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 30)
+                sizeDelta: Qt.point(-60, 330)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 28
+                    color: "#2F3B2F"
+                }
+                SceneText {
+                    objectName: "noInternetInListText"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    sizeDelta: Qt.point(-60, -40)
+                    color: "white"
+                    font.family: Palette.family
+                    font.pixelSize: 34
+                }
+            }
+        }
+
+        // The bottom bar.
+        SceneObject {
+            objectName: "bottomBar"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 40)
+            sizeDelta: Qt.point(-60, 170)
+            IconButton {
+                objectName: "statsButton"
+                anchorMin: Qt.point(0.1, 0.5)
+                anchorMax: Qt.point(0.1, 0.5)
+                glyph: "\ue26b"
+            }
+            IconButton {
+                objectName: "historyButton"
+                anchorMin: Qt.point(0.3, 0.5)
+                anchorMax: Qt.point(0.3, 0.5)
+                glyph: "\ue889"
+            }
+            IconButton {
+                objectName: "ratingsButton"
+                anchorMin: Qt.point(0.5, 0.5)
+                anchorMax: Qt.point(0.5, 0.5)
+                glyph: "\uea23"
+            }
+            IconButton {
+                objectName: "settingsButton"
+                anchorMin: Qt.point(0.7, 0.5)
+                anchorMax: Qt.point(0.7, 0.5)
+                glyph: "\ue8b8"
+            }
+            IconButton {
+                objectName: "helpButton"
+                anchorMin: Qt.point(0.9, 0.5)
+                anchorMax: Qt.point(0.9, 0.5)
+                glyph: "\ue8fd"
+            }
+        }
+    }
+
+    // Over everything while the menu waits for its data.
+    SceneObject {
+        objectName: "LoadingScreen"
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        z: 50
+        Rectangle {
+            anchors.fill: parent
+            color: "#CC1B5E20"
+        }
+        LoadingDots {
+            anchorMin: Qt.point(0.5, 0.5)
+            anchorMax: Qt.point(0.5, 0.5)
+            anchoredPosition: Qt.point(0, 60)
+        }
+        SceneText {
+            objectName: "loadingText"
+            anchorMin: Qt.point(0, 0.5)
+            anchorMax: Qt.point(1, 0.5)
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(0, 100)
+            color: "white"
+            font.family: Palette.family
+            font.pixelSize: 48
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

@@ -1,0 +1,55 @@
+// One flag of the language switch, with the badge of sessions waiting for the player.
+import QtQuick
+import Verdano.Platform
+import "../Palette.js" as Palette
+
+SceneButton {
+    objectName: "languageButton"
+    anchorMin: Qt.point(1, 0.5)
+    anchorMax: Qt.point(1, 0.5)
+    pivot: Qt.point(1, 0.5)
+    sizeDelta: Qt.point(120, 80)
+    color: "transparent"
+    // Flags line up leftwards from the container's right edge, in the order made.
+    Component.onCompleted: {
+        let before = 0
+        const siblings = parent ? parent.children : []
+        for (let k = 0; k < siblings.length; ++k) {
+            if (siblings[k] === this)
+                break
+            if (siblings[k].objectName === "languageButton")
+                ++before
+        }
+        anchoredPosition = Qt.point(-before * 140, 0)
+    }
+    SceneImage {
+        objectName: "flag"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        fillWithColor: false
+        opacity: 0.75
+    }
+    SceneObject {
+        objectName: "counterObj"
+        active: false
+        anchorMin: Qt.point(1, 1)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(50, 50)
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Palette.danger
+        }
+        SceneText {
+            objectName: "counterText"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 1)
+            sizeDelta: Qt.point(0, 0)
+            color: "white"
+            font.pixelSize: 30
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#include "app_main.h"
+
+#include <QDirIterator>
+#include <algorithm>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/application.h"
+#include "platform/services.h"
+
+Q_IMPORT_QML_PLUGIN(Verdano_ScenesPlugin)
+
+namespace app {
+
+void prepareLookAndFeel() {
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+  while (fonts.hasNext()) QFontDatabase::addApplicationFont(fonts.next());
+  QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+}
+
+RunningApp::~RunningApp() {
+  application.reset();  // controllers go before the platform they use
+  platform.reset();
+}
+
+std::unique_ptr<RunningApp> startApp(const QStringList& arguments, bool showWindow) {
+  auto options = platform::qt::QtPlatformOptions::fromArguments(arguments);
+  // The assets are compiled in under ":/" (":/flags/ua_flag.png", ":/WordLists/ua").
+  const bool resourcesGiven = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+    return a.startsWith(QStringLiteral("--resources="));
+  });
+  if (!resourcesGiven && qEnvironmentVariableIsEmpty("VERDANO_RESOURCES")) {
+    options.resourceRoot = QStringLiteral(":");
+  }
+  options.version = QStringLiteral(VERDANO_VERSION);
+  options.showWindow = showWindow && options.showWindow;
+  auto running = std::make_unique<RunningApp>();
+  running->platform = std::make_unique<platform::qt::QtPlatform>(options);
+  auto services = running->platform->services();
+  platform::setServices(services);
+  running->application = std::make_unique<Application>(platform::services());
+  running->application->launch();
+  running->platform->loop().start();
+  return running;
+}
+
+}  // namespace app

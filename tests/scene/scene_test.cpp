@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "app/global_data.h"
+#include "app_main.h"
+#include "platform/scenes.h"
+
+namespace {
+
+// Runs the event loop until done() or the time is up.
+bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void processFor(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void start(const QString& language, const QString& window = QStringLiteral("540x960")) {
+    ASSERT_TRUE(dir_.isValid());
+    const QString settings = dir_.filePath(QStringLiteral("settings.ini"));
+    if (!language.isEmpty()) {
+      platform::qt::QtPreferences prefs(settings);
+      prefs.setString("language", language.toStdString());
+      ASSERT_TRUE(prefs.save());
+    }
+    app_ = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + window,
+                          QStringLiteral("--settings=") + settings,
+                          QStringLiteral("--data-dir=") + dir_.filePath(QStringLiteral("data"))});
+  }
+  std::string scene() const { return app_->platform->scenes().currentSceneName(); }
+  platform::Scenes& scenes() { return app_->platform->scenes(); }
+  void screenshot(const QString& name) {
+    const QString outDir = qEnvironmentVariable("VERDANO_SCREENSHOT_DIR");
+    const QImage image = app_->platform->window().grabWindow();
+    EXPECT_FALSE(image.isNull());
+    if (!outDir.isEmpty()) {
+      QDir().mkpath(outDir);
+      EXPECT_TRUE(image.save(QDir(outDir).filePath(name + QStringLiteral(".png"))));
+    }
+  }
+  void TearDown() override { app_.reset(); }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<app::RunningApp> app_;
+};
+
+// Names the shell's controllers look up; a scene that lacks one is broken.
+const std::vector<std::string> kIntroNames = {"Canvas", "loadingText", "noInternetCanvas", "noInternetCanvasRestartBtn",
+                                              "noInternetWarningText", "noInternetWarningRestartBtnText"};
+const std::vector<std::string> kMenuNames = {
+    "Canvas",          "safeArea",        "LoadingScreen",     "loadingText",      "testMode",
+    "mainAvatar",      "playerName",      "ActiveLanguageButton", "LanguageButtonsContainer",
+    "GamesList",       "noGamesInListContainer", "noInternetInListContainer", "sessionsContainer", "sessionText",
+    "statsButton",     "historyButton",   "ratingsButton",     "startNewGameText", "noGamesInListText",
+    "noInternetInListText"};
+
+TEST_F(SceneTest, LaunchesThroughTheLaunchScreenToTheMenuWithEveryNamedObject) {
+  start(QString());
+  ASSERT_TRUE(waitFor([&] { return scene() == "intro"; }));
+  EXPECT_TRUE(platform::resolveObjects(scenes(), kIntroNames).complete());
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  const auto resolved = platform::resolveObjects(scenes(), kMenuNames);
+  std::string missing;
+  for (const auto& name : resolved.missing) missing += name + " ";
+  EXPECT_TRUE(resolved.complete()) << missing;
+  // The offline overlay outlives the scene change.
+  EXPECT_TRUE(scenes().find("noInternetCanvas"));
+  // Offline: the word list of the interface language is loaded from the resources.
+  ASSERT_NE(GlobalData::Instance, nullptr);
+  EXPECT_GT(GlobalData::Instance->numberOfWords, 50000);
+  EXPECT_FALSE(scenes().find("LoadingScreen").activeSelf());
+}
+
+class SceneScreenshots : public SceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SceneScreenshots, LaunchScreenAndMenuInEachLanguage) {
+  const QString language = QString::fromLatin1(GetParam());
+  start(language);
+  ASSERT_TRUE(waitFor([&] { return scene() == "intro"; }));
+  screenshot(QStringLiteral("launch-") + language);
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  EXPECT_EQ(GlobalData::Instance->language, GetParam());
+  processFor(300);
+  screenshot(QStringLiteral("menu-") + language);
+  // The interface language's flag is the active one; the other two are clones.
+  EXPECT_EQ(scenes().find("ActiveLanguageButton").find("flag").image(), "flags/" + language.toStdString() + "_flag");
+  EXPECT_EQ(scenes().root().findAll("languageButton").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SceneScreenshots, ::testing::Values("ua", "ru", "en"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  app::prepareLookAndFeel();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
