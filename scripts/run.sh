@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and says what there is to run.
+# Builds everything and starts the game in a phone-shaped window.
+# Extra arguments go to the game (--window=WxH, --silent, --data-dir=DIR, --settings=FILE).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/build.sh full
-echo
-echo "Built in build/full. Programs:"
-find build/full -maxdepth 3 -type f -executable \( -name 'verdano*' \) -printf '  %p\n' | sort
+game=build/full/src/main/verdano
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: the game needs a desktop session (or run it under xvfb-run)."
+  echo "Built: $game"
+  exit 0
+fi
+exec "$game" "$@"
