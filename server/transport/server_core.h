@@ -61,7 +61,7 @@ struct ServerCore {
   std::mutex mutex;
   std::condition_variable changed;
   std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
-  std::size_t inFlight = 0;
+  std::atomic<std::size_t> inFlight{0};  // requests with the handler, all connections
 };
 
 // Holds one unit of ServerCore::sockets for as long as a connection lives.

@@ -51,17 +51,15 @@ void ServerCore::removeSession(SessionBase* session) {
   changed.notify_all();
 }
 
-void ServerCore::requestStarted() {
-  std::lock_guard lock(mutex);
-  ++inFlight;
-}
+void ServerCore::requestStarted() { ++inFlight; }
 
 void ServerCore::requestFinished() {
-  {
+  // Only a shutdown waits for this; taking the mutex orders the decrement
+  // before its predicate check, so no wake-up is lost.
+  if (--inFlight == 0 && draining) {
     std::lock_guard lock(mutex);
-    --inFlight;
+    changed.notify_all();
   }
-  changed.notify_all();
 }
 
 namespace {
