@@ -88,3 +88,60 @@ test('verdano-server refuses to start on a database it cannot open', async () =>
   await assert.rejects(h.startServer(['--db-path', '/nonexistent/dir/game.sqlite'], h.REAL_SERVER),
     /server exited \(1\)[\s\S]*error/);
 });
+
+test('at the drain limit connections are closed even while a handler still runs', async () => {
+  const server = await h.startServer(['--shutdown-timeout-ms', '300']);
+  const socket = await h.connectClient(server.url);
+  const disconnected = new Promise((resolve) => socket.on('disconnect', () => resolve(Date.now())));
+  socket.emit('message', JSON.stringify({ action: 'saveGame', sleepMs: 3000 }));
+  await h.sleep(100);
+  const signalled = Date.now();
+  server.proc.kill('SIGTERM');
+  const closedAfter = (await h.withTimeout(disconnected, 3000, 'disconnect')) - signalled;
+  assert.ok(closedAfter < 2000, `closed ${closedAfter} ms after SIGTERM`);
+  socket.close();
+  assert.equal((await h.withTimeout(server.exited, 10000, 'exit')).code, 0);
+});
+
+test('connections beyond max-connections are refused before the upgrade', async (t) => {
+  const server = await h.startServer(['--max-connections', '2']);
+  t.after(() => server.stop());
+  const first = await h.joinedRawSocket(server.plainPort);
+  const second = await h.joinedRawSocket(server.plainPort);
+  const third = h.rawSocket(server.plainPort);
+  await assert.rejects(third.opened, (err) => err.status === 503);
+  first.ws.close();
+  await first.closed;
+  await h.sleep(100);
+  const fourth = await h.joinedRawSocket(server.plainPort);  // a place is free again
+  fourth.ws.close();
+  second.ws.close();
+});
+
+test('a peer that never answers the close handshake is dropped at close-timeout-ms', async (t) => {
+  const server = await h.startServer(['--close-timeout-ms', '300', '--handshake-timeout-ms', '8000']);
+  t.after(() => server.stop());
+  const net = require('node:net');
+  const sock = net.connect(server.plainPort, '127.0.0.1');
+  sock.on('error', () => {});
+  // A hand-made WebSocket client: it sends masked frames and never replies to the close.
+  const frame = (text) => {
+    const payload = Buffer.from(text);
+    const mask = Buffer.from([1, 2, 3, 4]);
+    return Buffer.concat([Buffer.from([0x81, 0x80 | payload.length]), mask,
+      Buffer.from(payload.map((b, i) => b ^ mask[i % 4]))]);
+  };
+  let received = '';
+  sock.on('data', (d) => { received += d.toString('latin1'); });
+  await new Promise((resolve) => sock.once('connect', resolve));
+  sock.write(`GET /socket.io/?EIO=4&transport=websocket HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n` +
+    `Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n`);
+  while (!received.includes('"sid"')) await h.sleep(20);
+  sock.write(frame('40'));
+  sock.write(frame('41'));  // the server starts its close and waits for ours
+  const start = Date.now();
+  await h.withTimeout(new Promise((resolve) => sock.once('end', resolve)), 5000, 'server drops the socket');
+  const after = Date.now() - start;
+  assert.ok(after >= 200 && after < 3000, `dropped after ${after} ms`);
+  sock.destroy();
+});
