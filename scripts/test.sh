@@ -3,9 +3,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+# Headless: Qt test programs are also run at build time to list their tests.
+export QT_QPA_PLATFORM=offscreen
 bash scripts/build.sh all
 jobs=${VERDANO_JOBS:-$(nproc)}
-export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, SceneScreenshots, ::testing::Values("ua", "r
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Listing the tests at build time happens without a display too.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   app::prepareLookAndFeel();
   ::testing::InitGoogleTest(&argc, argv);
