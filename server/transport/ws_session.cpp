@@ -129,6 +129,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       }
       return;
     }
+    if (closing_) return;  // nobody would get the answer: do not run what it asked for
     ConnectionProtocol::Step step;
     if (ws_.got_binary()) {
       step = protocol_.onBinary();
