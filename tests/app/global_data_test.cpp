@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/language.h"
+#include "app/language_button.h"
 #include "app/splash_screen_controller.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
@@ -187,6 +188,33 @@ TEST_F(AppTest, FlagClickStoresTheLanguageAndRestartsKeepingTheWordCache) {
   EXPECT_EQ(p.scenes.currentSceneName(), "menu");
   EXPECT_EQ(GlobalData::Instance->numberOfWords, 1);
   (void)before;
+}
+
+TEST_F(AppTest, FlagBadgeShowsTheCounterAndHidesAtZero) {
+  p.loop.runFrames(2);
+  auto buttons = p.scenes.root().findAll("languageButton");
+  ASSERT_FALSE(buttons.empty());
+  for (const auto& b : buttons) EXPECT_FALSE(b.find("counterObj").activeSelf());
+  platform::Object active = p.scenes.find("ActiveLanguageButton");
+  LanguageButton button(services, active, nullptr, "en");
+  button.SetCounter(3);
+  EXPECT_TRUE(active.find("counterObj").activeSelf());
+  EXPECT_EQ(active.find("counterText").text(), "3");
+  button.SetCounter(0);
+  EXPECT_FALSE(active.find("counterObj").activeSelf());
+}
+
+TEST_F(AppTest, ClickingTheFlagInUseStillRestarts) {
+  p.loop.runFrames(2);
+  GlobalData* before = GlobalData::Instance;
+  before->gameType = "internet";
+  p.scenes.find("ActiveLanguageButton").node()->performClick();
+  p.loop.runFrames(3);
+  ASSERT_NE(GlobalData::Instance, nullptr);
+  // A fresh application state: initial values again.
+  EXPECT_EQ(GlobalData::Instance->gameType, "local");
+  EXPECT_EQ(GlobalData::Instance->language, "en");
+  EXPECT_EQ(p.scenes.currentSceneName(), "menu");
 }
 
 TEST_F(AppTest, PinnedLanguageHidesTheFlags) {
