@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/language.h"
+#include "app/preferences_table.h"
 #include "dictionary/dictionary_reload.h"
 #include "dictionary/vocabulary_cache.h"
 #include "platform/resources.h"
@@ -34,17 +35,17 @@ GlobalData::GlobalData(platform::Services& services) : services_(services) {
   Instance = this;
   alive_ = true;
 
-  auto& prefs = *services_.preferences;
-  testMode = prefs.getInt("testmode", 0) == 1;
+  auto& store = *services_.preferences;
+  testMode = prefs::getInt(store, prefs::kTestMode) == 1;
   languages = {"ru", "ua", "en"};
   localizationFeature = true;
   language = "en";
   auto known = [this](const std::string& code) {
     return std::find(languages.begin(), languages.end(), code) != languages.end();
   };
-  const std::string used = prefs.getString("languagesUsed", "all");
+  const std::string used = prefs::getString(store, prefs::kLanguagesUsed);
   if (used == "all") {
-    const std::string stored = prefs.getString("language", "none");
+    const std::string stored = prefs::getString(store, prefs::kLanguage);
     if (known(stored)) {
       language = stored;
     } else {
@@ -58,7 +59,7 @@ GlobalData::GlobalData(platform::Services& services) : services_(services) {
   } else if (known(used)) {
     language = used;
   }
-  prefs.setString("language", language);
+  store.setString(prefs::kLanguage.name, language);
 
   const auto path = rules::localSavePath(services_.device->persistentDataPath(), language);
   dataPath = path ? path->string() : std::string();

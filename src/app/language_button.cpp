@@ -1,6 +1,7 @@
 #include "app/language_button.h"
 
 #include "app/global_data.h"
+#include "app/preferences_table.h"
 #include "menu/menu_controller.h"
 #include "platform/loop.h"
 #include "platform/preferences.h"
@@ -14,7 +15,7 @@ LanguageButton::LanguageButton(platform::Services& services, platform::Object bu
   counterObj = button.find("counterObj");
   counterText = button.find("counterText");
   const bool feature = GlobalData::Instance && GlobalData::Instance->localizationFeature;
-  if (!feature || services_.preferences->getString("languagesUsed", "all") != "all") button.setActive(false);
+  if (!feature || prefs::getString(*services_.preferences, prefs::kLanguagesUsed) != "all") button.setActive(false);
   counterObj.setActive(false);
   button.removeClickListeners();
   button.addClickListener([this] { SwitchLanguage(); });
@@ -26,7 +27,7 @@ void LanguageButton::SwitchLanguage() {
     mc->loadingText.setText("");
     mc->showLoading();
   }
-  services_.preferences->setString("language", language);
+  services_.preferences->setString(prefs::kLanguage.name, language);
   loading = true;
 }
 
