@@ -3,6 +3,7 @@
 #include "app/global_data.h"
 #include "app/language.h"
 #include "app/splash_screen_controller.h"
+#include "board/game_controller.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
 #include "net/connection.h"
@@ -12,6 +13,11 @@
 Application::Application(platform::Services& services) : services_(services) {
   services_.scenes->registerScene("intro", [this](platform::Scenes&) { return startIntro(); });
   services_.scenes->registerScene("menu", [this](platform::Scenes&) { return startMenu(); });
+  services_.scenes->registerScene("game", [this](platform::Scenes&) {
+    auto game = std::make_shared<board::GameController>(services_);
+    game->Start();
+    return std::shared_ptr<void>(game);
+  });
 }
 
 Application::~Application() = default;

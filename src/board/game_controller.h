@@ -1,0 +1,248 @@
+#pragma once
+// The game screen's controller: sets up the session from the application's
+// record, shows the engine's game (racks, board tiles, scores, banner,
+// alerts, panels), turns the player's drags and buttons into engine calls,
+// and stores the record after every turn ending. The rules are the engine's.
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/rack_views.h"
+#include "platform/loop.h"
+#include "platform/scene_object.h"
+#include "platform/subscription.h"
+#include "rules/game_engine.h"
+#include "rules/random_source.h"
+
+namespace platform {
+struct Services;
+}
+
+namespace board {
+
+class SoundController;
+
+// What an Internet game needs of the connection; a one-device game never
+// calls it. Absent while the client connection does not provide it.
+class OnlineGameLink {
+ public:
+  virtual ~OnlineGameLink() = default;
+  virtual void checkWords(const std::string& words) = 0;
+  virtual void saveProgress(const rules::ProgressData& record) = 0;
+  virtual bool wordCheckInProgress() const = 0;
+  virtual bool connected() const = 0;
+};
+
+// The draws of the engine's rack shuffle, kept so the screen moves its rack
+// tiles exactly as the engine moved the letters.
+class RecordingRandom final : public rules::RandomSource {
+ public:
+  explicit RecordingRandom(rules::RandomSource& inner) : inner_(&inner) {}
+  std::size_t below(std::size_t bound) override;
+  std::vector<std::size_t>* record = nullptr;
+
+ private:
+  rules::RandomSource* inner_;
+};
+
+class GameController {
+ public:
+  // random: the engine's source of draws (a device-seeded one when null).
+  explicit GameController(platform::Services& services, rules::RandomSource* random = nullptr);
+  ~GameController();
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
+
+  static GameController* data;
+
+ private:
+  // Before the engine, which draws from them.
+  std::unique_ptr<rules::RandomSource> ownRandom_;
+  RecordingRandom random_;
+
+ public:
+
+  // The screen's screen parts of one player.
+  struct PlayerData {
+    platform::Object scoreTxt;
+    platform::Object multi_scoreTxt;
+    platform::Object playerName;
+    platform::Object UILettersPanel;
+    std::vector<UISlot*> UITileSlots;
+    std::vector<UITile*> UITiles;
+  };
+
+  // --- session (controller start, setup) ---
+  void Start();
+  void StartGame();
+  void ResetData();
+  void FillUITiles();
+  void ChangePlayerCount(int delta);
+  void Restart();
+  void PopulateJokerLetters();
+  void SaveProgress(const std::optional<rules::ProgressData>& record);
+
+  // --- the move ---
+  void PreApply();
+  void ShowApplyConfirmDialog();
+  void ShowErrorAlert(int code, const std::string& info);
+  void ShowConfirmationDialog(const std::string& id);
+  void ConfirmDialog();
+  void ApplyTurn();
+  void SkipTurn();
+  void GiveUp();
+  void ApplySwap();
+  void proposeWords();
+
+  // --- rack and board tiles ---
+  void PlantTile(BoardTile& tile);
+  UISlot* GetFreeUISlot();
+  void CancelLetters();
+  void ShuffleUITiles();
+  void EnableSwapMode();
+  void DisableSwapMode();
+  void OpenSelectJokerLetter(BoardTile& jt);
+  void CloseSelectJokerLetter();
+  void ApplyJokerTile(const std::string& letter);
+  void unPause();
+
+  // --- the screen ---
+  void ApplyLanguage();
+  void FitUIElements();
+  void UpdateTxts();
+  void Update(double dt);
+  void switchMenu(bool state);
+  void switchDetails(bool state);
+  void switchChat(bool state);
+  void switchMeaningsPanel(bool state);
+  void switchVocabularyPanel(bool state);
+  void ShowLoadingAlert();
+  void HideLoadingAlert();
+  void ShowNoWordAlert(const std::string& info);
+  void CloseNoWordAlert();
+  void CloseErrorAlert();
+  void HideConfirmationDialog();
+  void showPlayerTurnAnimation();
+  void GoToMainMenu();
+  bool IsPointerOverUIObject() const;
+  void CheckifPointerOverPanel();
+
+  // --- rack tile operations ---
+  void GetNewLetter(UITile& t);
+  void SetLetter(UITile& t);
+  void CreateNewBoardTile(UITile& t);
+  void ReCreateTile(UITile& t);
+  void GoToSlot(UITile& t, UISlot& slot);
+  void GoToFreeSlot(UITile& t);
+  void CancelTile(UITile& t) { GoToFreeSlot(t); }
+  void MoveToPos(UITile& t, platform::Vec2 toPos);
+  UISlot* CheckifOverUISlot() const;
+  void SetSwapState(UITile& t, bool swapState);
+
+  // The game model.
+  rules::GameEngine engine;
+
+  // Screen state.
+  std::array<PlayerData, rules::kMaxPlayers> players;
+  std::vector<UISlot*> UITileSlots;  // the current player's
+  std::vector<UITile*> UITiles;
+  std::vector<BoardSlot> BoardSlots;
+  std::vector<BoardTile*> BoardTiles;
+  std::vector<JokerLetter> jokerLetters;
+  bool dictChecking = true;
+  bool paused = false;
+  bool swapMode = false;
+  bool letterDragging = false;
+  bool canBePlant = false;
+  bool pointerOverPanel = false;
+  bool uiTouched = false;
+  int32_t targetBoardSlot = -1;
+  int32_t lastBoardSlot = -1;
+  BoardTile* tempJokerTile = nullptr;
+  std::string confirmationID;
+  std::string preApplyInfo;
+  std::string wordsForProposal;
+  float canvasWidth = 0;
+  float canvasHeight = 0;
+  bool isMenuOpen = false;
+  bool isDetailsPanelOpen = false;
+  bool isChatPanelOpen = false;
+  bool isMeaningsPanelOpen = false;
+  bool isVocabularyPanelOpen = false;
+  bool notYourTurnPanelInvalid = false;
+
+  // Where the other parts of the screen plug in: the connection of an
+  // Internet game, the board camera's zoom and its lower pan bound.
+  OnlineGameLink* online = nullptr;
+  std::function<void(platform::Vec3 center)> zoomIn;
+  std::function<void(float by)> lowerCameraYMin;
+
+  // Scene objects.
+  platform::Object board, ButtonsPanel, curtain, loading;
+  platform::Object menuPanel, detailsPanel, detailsPanelScroll, chatPanel, chatPanelScroll;
+  platform::Object meaningsPanel, meaningsPanelScroll, vocabularyPanel;
+  platform::Object historyButton, chatButton, meaningsButton;
+  platform::Object LoadingAlert, ErrorAlert, NoWordAlert, confirmationDialog, confirmationDialogTxt;
+  platform::Object SwapBlock, SelectJokerLetter, SelectJokerLetterContainer;
+  platform::Object notYourTurnPanel, notYourTurnText, newPlayerTitle, newScoreBlock, letterLeftTxt;
+  platform::Object GameUI, GameOverUI, gameOverText, mainMenu, inputPlayersCount;
+  platform::Object singlePlayerScorePanel, multiPlayerScorePanel, leftHomeButton, leftMenuButton;
+  platform::Object leftButtonsPanel, rightButtonsPanel, giveUpButton, skipTurnButton;
+  platform::Object gameTypeOneLine, gameTypeFewWords;
+  platform::Object proposalInput, noInternetContainer, isInternetContainer;
+
+  // The rack tile dragged now (or last), for tests and the camera.
+  UITile* draggedTile() const { return dragged_; }
+  const rules::ProgressData* lastSaved() const { return lastSaved_ ? &*lastSaved_ : nullptr; }
+
+ private:
+  platform::Object find(const char* name) const;
+  void findObjects();
+  void bindButtons();
+  void buildBoard();
+  void buildRacks();
+  void bindTile(UITile& t);
+  void bindBoardTile(BoardTile& bt);
+  BoardTile* boardTileOn(int32_t cell);
+  void makeRestoredBoardTiles();
+  void showTile(UITile& t);
+  void paintBoard();
+  void showScorePreview();
+  void afterTurn(const rules::TurnResult& r, const std::vector<UITile*>& refill);
+  void switchPlayerScreen(const rules::TurnResult& r);
+  void gameOverScreen(const rules::TurnResult& r);
+  void selectCurrentRack();
+  void pauseForAlert();
+  void delayedUnPause();
+  void slidePanel(const platform::Object& panel, platform::Vec2 to);
+  bool anyBlockingPanel() const;
+  void tileStep(UITile& t);
+  void tilePressed(UITile& t);
+  void tileHeld(UITile& t);
+  void tileReleased(UITile& t);
+  void boardTilePressed(BoardTile& bt);
+  void boardTileHeld(BoardTile& bt);
+  void computeDropTarget();
+  platform::Vec3 pointerWorld() const;
+  bool pointerOverUiAnywhere() const;
+  bool localGame() const;
+  std::string text(std::string_view key) const;
+
+  platform::Services& s_;
+  std::deque<UISlot> slotStore_;
+  std::deque<UITile> tileStore_;
+  std::deque<BoardTile> boardTileStore_;
+  std::unordered_map<const platform::Node*, int32_t> cellByNode_;
+  std::unique_ptr<SoundController> sound_;
+  UITile* dragged_ = nullptr;
+  std::optional<rules::ProgressData> lastSaved_;
+  platform::Invoker invoker_;
+  platform::Subscription frame_;
+};
+
+}  // namespace board

@@ -1,0 +1,79 @@
+#include "board/word_case.h"
+
+#include <cstdint>
+
+namespace board {
+namespace {
+
+char32_t lowerOf(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
+  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ: Ё, Є, І, Ї ...
+  if (c == 0x0490) return 0x0491;                    // Ґ
+  return c;
+}
+
+char32_t upperOf(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
+  if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
+  if (c == 0x0491) return 0x0490;
+  return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Maps the one- and two-byte sequences (where every letter concerned lives);
+// everything else is copied byte for byte.
+template <class Map>
+std::string mapCase(std::string_view word, Map map) {
+  std::string out;
+  out.reserve(word.size());
+  for (std::size_t i = 0; i < word.size();) {
+    const auto b0 = static_cast<unsigned char>(word[i]);
+    if (b0 < 0x80) {
+      appendUtf8(out, map(b0));
+      ++i;
+      continue;
+    }
+    if ((b0 & 0xE0) == 0xC0 && i + 1 < word.size()) {
+      const auto b1 = static_cast<unsigned char>(word[i + 1]);
+      if ((b1 & 0xC0) == 0x80 && b0 >= 0xC2) {
+        const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F);
+        appendUtf8(out, map(c));
+        i += 2;
+        continue;
+      }
+    }
+    out += word[i];
+    ++i;
+  }
+  return out;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string lowerCaseWord(std::string_view word) { return mapCase(word, lowerOf); }
+std::string upperCaseWord(std::string_view word) { return mapCase(word, upperOf); }
+
+std::string trimWord(std::string_view word) {
+  std::size_t b = 0, e = word.size();
+  while (b < e && isBlank(word[b])) ++b;
+  while (e > b && isBlank(word[e - 1])) --e;
+  return std::string(word.substr(b, e - b));
+}
+
+}  // namespace board
