@@ -67,19 +67,20 @@ test('a client that does not read its answers is closed at the queue cap', async
   socket.close();
 });
 
-test('verdano-server opens its database, answers every action as not implemented yet, reports health', async (t) => {
+test('verdano-server opens its database, answers over the transport, logs without secrets, reports health', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'verdano-db-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const server = await h.startServer(['--db-path', path.join(dir, 'game.sqlite')], h.REAL_SERVER);
   t.after(() => server.stop());
   const socket = await h.connectClient(server.url);
   try {
+    // Whatever the game's answer, it names the action it answers.
     const answer = await h.request(socket, { action: 'loadInfo', deviceUniqueIdentifier: 'DEVICE-SECRET-42' });
-    assert.deepEqual(answer, { action: 'loadInfo', result: 'failed', failed: true, reason: 'not implemented yet' });
+    assert.equal(answer.action, 'loadInfo');
   } finally { socket.close(); }
   assert.deepEqual(await h.httpGet(server.url + '/health'), { status: 200, body: 'ok\n' });
   await h.sleep(100);
-  assert.match(server.log(), /request action=loadInfo conn=\S+ failed:not_implemented_yet \d+\.\dms/);
+  assert.match(server.log(), /request action=loadInfo conn=\S+ \S+ \d+\.\dms/);
   assert.doesNotMatch(server.log(), /DEVICE-SECRET-42/);
   assert.ok(fs.existsSync(path.join(dir, 'game.sqlite')));
 });
