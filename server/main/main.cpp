@@ -1,14 +1,69 @@
+#include <chrono>
+#include <thread>
+
+#include "game/game_service.h"
 #include "main/request_log.h"
 #include "main/server_app.h"
 #include "main/storage_health.h"
+#include "storage/storage.h"
+
+namespace {
+
+constexpr auto kJobPeriod = std::chrono::seconds(30);
+
+// Runs the scheduled jobs while the service lives.
+void startJobs(const std::weak_ptr<server::game::GameService>& weak, verdano::server::Logger& logger) {
+  std::thread([weak, &logger] {
+    for (;;) {
+      {
+        auto service = weak.lock();
+        if (!service) return;
+        try {
+          service->runScheduledJobs();
+        } catch (const std::exception& e) {
+          logger.write(verdano::transport::LogLevel::warning, std::string("scheduled jobs: ") + e.what());
+        }
+      }
+      for (int i = 0; i < 30 && !weak.expired(); ++i) std::this_thread::sleep_for(kJobPeriod / 30);
+    }
+  }).detach();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace verdano::server;
+  namespace game = ::server::game;
+  namespace st = ::server::storage;
   return runServer(argc, argv, [](const ServerSettings& settings, Logger& logger) {
-    OpenedStorage opened = openStorageFrom(settings);
+    std::shared_ptr<const st::Clock> clock;
+    std::function<void(std::int64_t)> advance;
+    if (settings.testClockStart > 0) {
+      auto manual = std::make_shared<st::ManualClock>(settings.testClockStart);
+      advance = [manual](std::int64_t seconds) { manual->advance(seconds); };
+      clock = manual;
+      logger.write(verdano::transport::LogLevel::warning, "test clock: the server clock moves only when a test says so");
+    } else {
+      clock = std::make_shared<st::SystemClock>();
+    }
+    OpenedStorage opened = openStorageFrom(settings, clock);
     logger.write(verdano::transport::LogLevel::info, "storage open: " + settings.dbBackend);
-    logger.write(verdano::transport::LogLevel::warning,
-                 "the game actions are not implemented yet: every request is answered \"not implemented yet\"");
-    return Services{std::make_shared<NotImplementedHandler>(), opened.health};
+    auto words = std::make_shared<const game::WordData>(game::WordData::load(settings.wordsDir));
+    for (const auto& lang : game::WordData::languages()) {
+      logger.write(verdano::transport::LogLevel::info,
+                   "words " + lang + ": " + std::to_string(words->numberOfWords(lang)));
+    }
+    game::GameSettings gs;
+    gs.clientId = settings.clientId;
+    gs.clientSecret = settings.clientSecret;
+    gs.latestVersion = settings.latestVersion;
+    gs.maxSessions = settings.maxSessions;
+    gs.clockControl = settings.testClockStart > 0;
+    if (gs.clientId.empty() && gs.clientSecret.empty()) {
+      logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");
+    }
+    auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance);
+    startJobs(service, logger);
+    return Services{service, opened.health};
   });
 }

@@ -61,6 +61,9 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("client-id", po::value(&s.clientId), "client credential name expected in \"auth\"")
       ("client-secret", po::value(&s.clientSecret), "client credential secret (prefer client-secret-file)")
       ("client-secret-file", po::value(&secretFile), "file whose first line is the client secret")
+      ("latest-version", po::value(&s.latestVersion), "newest client version; older clients are told")
+      ("max-sessions", po::value(&s.maxSessions)->default_value(s.maxSessions), "running Internet sessions per player")
+      ("test-clock-start", po::value(&s.testClockStart)->default_value(0), "tests only: start a manual server clock at this Unix time (0: the real clock)")
       ("log-level", po::value(&logLevel)->default_value(logLevel), "debug, info, warning or error")
       ("io-threads", po::value(&s.ioThreads)->default_value(s.ioThreads), "network threads")
       ("worker-threads", po::value(&s.workerThreads)->default_value(s.workerThreads), "request handler threads (0: on the network threads, for handlers that never block)")
@@ -108,6 +111,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
     if (s.dbBackend != "sqlite" && s.dbBackend != "postgresql") {
       throw std::runtime_error("db-backend must be sqlite or postgresql");
     }
+    checkPositive("max-sessions", s.maxSessions);
     checkPositive("ping-interval-ms", s.pingIntervalMs);
     checkPositive("ping-timeout-ms", s.pingTimeoutMs);
     checkPositive("connect-timeout-ms", s.connectTimeoutMs);

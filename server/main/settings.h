@@ -23,6 +23,10 @@ struct ServerSettings {
   std::string clientId;
   std::string clientSecret;  // never logged
 
+  std::string latestVersion;      // clients with an older "version" hear of it
+  int maxSessions = 5;            // running Internet sessions per player
+  long long testClockStart = 0;   // tests only: a manual clock from this Unix time, moved by an action
+
   transport::LogLevel logLevel = transport::LogLevel::info;
   unsigned ioThreads = 1;
   unsigned workerThreads = 4;

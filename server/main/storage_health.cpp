@@ -6,9 +6,10 @@
 
 namespace verdano::server {
 
-OpenedStorage openStorageFrom(const ServerSettings& settings) {
+OpenedStorage openStorageFrom(const ServerSettings& settings, std::shared_ptr<const ::server::storage::Clock> clock) {
   namespace st = ::server::storage;
   st::Options options;
+  if (clock) options.clock = std::move(clock);
   if (settings.dbBackend == "postgresql") {
     if (settings.dbUrl.empty()) throw std::runtime_error("db-backend postgresql needs db-url");
     options.backend = st::Backend::postgresql;

@@ -7,7 +7,10 @@
 #include "main/settings.h"
 #include "transport/transport_config.h"
 
-namespace server::storage { class Storage; }
+namespace server::storage {
+class Storage;
+class Clock;
+}  // namespace server::storage
 
 namespace verdano::server {
 
@@ -17,6 +20,8 @@ struct OpenedStorage {
 };
 
 // Throws when the database cannot be opened or migrated.
-OpenedStorage openStorageFrom(const ServerSettings& settings);
+// clock: the storage's notion of now; null for the real clock.
+OpenedStorage openStorageFrom(const ServerSettings& settings,
+                              std::shared_ptr<const ::server::storage::Clock> clock = nullptr);
 
 }  // namespace verdano::server

@@ -1,0 +1,60 @@
+// Chat between the two players of a game.
+#include "game/game_service.h"
+#include "game/text_checks.h"
+
+namespace server::game {
+
+Json GameService::sendChatMessage(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  const std::string text = form.text("message");
+  if (auto why = refuseText(text, kMaxChatChars, true)) return failed("sendChatMessage", "badMessage", *why);
+  // The sender's seat is the server's, whatever "player" the form claims.
+  const auto message = storage_->addChatMessage(seated->game.id, seated->seat, text);
+  if (!message) return failed("sendChatMessage", reason::kNoGame);
+  Json a = Json::object();
+  a["action"] = "sendChatMessage";
+  a["game_id"] = seated->game.id;
+  a["id"] = message->id;
+  return a;
+}
+
+Json GameService::getChatMessages(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  const auto after = form.integer("lastMessageId").value_or(0);
+  // After its first poll the client has drawn its own messages already.
+  const int fromSeat = after > 0 ? 3 - seated->seat : 0;
+  Json list = Json::array();
+  for (const auto& m : storage_->chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat)) {
+    Json item = Json::object();
+    item["id"] = m.id;
+    item["game_id"] = m.gameId;
+    item["player"] = m.seat;
+    item["message"] = m.text;
+    item["time_u"] = m.created;
+    item["read"] = m.read ? 1 : 0;
+    list.push_back(std::move(item));
+  }
+  Json a = Json::object();
+  a["action"] = "getChatMessages";
+  a["game_id"] = seated->game.id;
+  a["chatMessages"] = std::move(list);
+  a["unread"] = storage_->unreadChatCount(seated->game.id, seated->seat);
+  return a;
+}
+
+Json GameService::readChatMessages(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  Json a = Json::object();
+  a["action"] = "readChatMessages";
+  a["game_id"] = seated->game.id;
+  a["marked"] = storage_->markChatRead(seated->game.id, seated->seat);
+  return a;
+}
+
+}  // namespace server::game

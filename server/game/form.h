@@ -1,0 +1,33 @@
+#pragma once
+// A request as the client sends it: a flat object of text values. Numbers
+// come as decimal text and flags as "true"; anything else is read as absent,
+// so a wrong-typed member can never crash a handler.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "transport/packet.h"
+
+namespace server::game {
+
+class Form {
+ public:
+  explicit Form(const verdano::transport::Json& message);
+
+  bool has(std::string_view key) const;
+  // The member's text; empty when absent or not a string.
+  std::string text(std::string_view key) const;
+  bool flag(std::string_view key) const { return text(key) == "true"; }
+  // Plain decimal (an optional '-', digits, no spaces), within int64; nullopt otherwise.
+  std::optional<std::int64_t> integer(std::string_view key) const;
+  std::string action() const { return text("action"); }
+  const verdano::transport::Json& json() const { return message_; }
+
+ private:
+  const verdano::transport::Json& message_;
+};
+
+std::optional<std::int64_t> parseDecimal(std::string_view text);
+
+}  // namespace server::game

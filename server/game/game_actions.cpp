@@ -1,0 +1,121 @@
+// Opening, joining, loading and following a game.
+#include "game/game_answers.h"
+#include "game/game_service.h"
+#include "game/record_json.h"
+#include "game/text_checks.h"
+
+namespace server::game {
+
+namespace {
+
+bool isVariant(const std::string& t) { return t == "fewWords" || t == "oneLine"; }
+
+}  // namespace
+
+Json GameService::fullGameAnswer(const std::string& action, const storage::Game& game, int seat) {
+  const auto record = recordFromJson(game.record).value_or(rules::ProgressData{});
+  std::optional<storage::Player> p1, p2;
+  for (auto& p : storage_->players({game.player1, game.player2})) {
+    if (p.id == game.player1) p1 = p;
+    if (p.id == game.player2) p2 = p;
+  }
+  return wholeGame(action, game, record, seat, viewOf(p1), viewOf(p2), timeLeft(game));
+}
+
+Json GameService::loadGame(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, true, refusal);
+  if (!seated) return refusal;
+  return fullGameAnswer("loadGame", seated->game, seated->seat);
+}
+
+Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
+  const std::string action = "joinOrLoadGame";
+  const std::string rulesType = form.text("gameRulesType");
+  const std::string language = form.text("language");
+  if (!isVariant(rulesType)) return failed(action, reason::kBadRequest, "gameRulesType");
+  if (!isKnownLanguage(language)) return failed(action, reason::kBadRequest, "language");
+  const storage::Player& me = *caller.player;
+  if (storage_->openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  const bool host = form.flag("hostFriendsGame");
+  if (!host) {
+    if (auto joined = storage_->joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds)) {
+      const auto game = storage_->game(joined->id);
+      Json a = fullGameAnswer(action, game ? *game : *joined, 2);
+      a["joined"] = "yes";
+      return a;
+    }
+  }
+  // No game exists until the first save: the device plays the first turn.
+  Json a = Json::object();
+  a["action"] = action;
+  a["joined"] = "no";
+  a["player1_name"] = me.name;
+  a["player2_name"] = "";
+  a["player1_avatarId"] = me.avatar;
+  a["player2_avatarId"] = 0;
+  a["host_friend_game"] = host ? "true" : "false";
+  a["gameRulesType"] = rulesType;
+  a["language"] = language;
+  return a;
+}
+
+Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
+  const std::string action = "joinFriendsGame";
+  const std::string language = form.text("language");
+  const auto code = parseDecimal(trimmed(form.text("code")));
+  const storage::Player& me = *caller.player;
+  if (storage_->openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  if (code && *code > 0 && isKnownLanguage(language)) {
+    const auto outcome = storage_->joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
+    if (outcome.status == storage::JoinStatus::joined) {
+      const auto game = storage_->game(outcome.game.id);
+      return fullGameAnswer(action, game ? *game : outcome.game, 2);
+    }
+  }
+  Json a = Json::object();
+  a["action"] = action;
+  a["wrongCode"] = true;
+  return a;
+}
+
+Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  Json a = Json::object();
+  a["action"] = "checkForChangedTurn";
+  a["game_id"] = seated->game.id;
+  a["currentTurn"] = seated->game.currentTurn;
+  a["currentPlayer"] = seated->game.currentPlayer;
+  return a;
+}
+
+Json GameService::getTimeLine(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  Json logs = Json::array();
+  for (const auto& t : storage_->turnsOf(seated->game.id)) {
+    Json item = Json::object();
+    item["side"] = t.seat;
+    item["action"] = t.words;
+    item["points"] = t.points;
+    item["time_u"] = t.created;
+    logs.push_back(std::move(item));
+  }
+  Json a = Json::object();
+  a["action"] = "getTimeLine";
+  a["game_id"] = seated->game.id;
+  a["logs"] = std::move(logs);
+  return a;
+}
+
+Json GameService::readAllHistoryItems(const Form&, Caller& caller) {
+  Json a = Json::object();
+  a["action"] = "readAllHistoryItems";
+  a["marked"] = storage_->markHistoryRead(caller.player->id);
+  return a;
+}
+
+}  // namespace server::game

@@ -1,0 +1,111 @@
+#include "game/game_service.h"
+
+#include "game/credentials.h"
+
+namespace server::game {
+
+Json failed(const std::string& action, const std::string& why, const std::string& detail) {
+  Json out = Json::object();
+  out["action"] = action;
+  out["failed"] = true;
+  out["reason"] = why;
+  if (!detail.empty()) out["detail"] = detail;
+  return out;
+}
+
+GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_ptr<const WordData> words,
+                         std::shared_ptr<const storage::Clock> clock, GameSettings settings,
+                         std::function<void(std::int64_t)> advanceClock)
+    : storage_(std::move(storage)),
+      words_(std::move(words)),
+      clock_(std::move(clock)),
+      settings_(std::move(settings)),
+      advanceClock_(std::move(advanceClock)) {
+  if (!settings_.clientId.empty() || !settings_.clientSecret.empty()) {
+    expectedAuth_ = basicCredential(settings_.clientId, settings_.clientSecret);
+  }
+  handlers_ = {
+      {"loadInfo", &GameService::loadInfo},
+      {"loadGame", &GameService::loadGame},
+      {"joinOrLoadGame", &GameService::joinOrLoadGame},
+      {"joinFriendsGame", &GameService::joinFriendsGame},
+      {"checkForChangedTurn", &GameService::checkForChangedTurn},
+      {"setPlayerName", &GameService::setPlayerName},
+      {"setPlayerAvatar", &GameService::setPlayerAvatar},
+      {"getTimeLine", &GameService::getTimeLine},
+      {"getPlayerStats", &GameService::getPlayerStats},
+      {"readAllHistoryItems", &GameService::readAllHistoryItems},
+      {"sendProposal", &GameService::sendProposal},
+      {"sendChatMessage", &GameService::sendChatMessage},
+      {"getChatMessages", &GameService::getChatMessages},
+      {"readChatMessages", &GameService::readChatMessages},
+      {"checkWords", &GameService::checkWords},
+      {"getBoardMeanings", &GameService::getBoardMeanings},
+      {"saveGame", &GameService::saveGame},
+  };
+  if (settings_.clockControl && advanceClock_) handlers_["testAdvanceClock"] = &GameService::advanceClock;
+}
+
+Json GameService::handle(const verdano::transport::Request& request) { return handleMessage(request.message); }
+
+Json GameService::handleMessage(const Json& message) {
+  if (!message.is_object()) return failed("", reason::kBadRequest, "the request is not an object");
+  const Form form(message);
+  const std::string action = form.action();
+  const auto it = handlers_.find(action);
+  if (it == handlers_.end()) return failed(action, reason::kUnknownAction);
+  if (!expectedAuth_.empty() && !sameSecret(form.text("auth"), expectedAuth_)) {
+    return failed(action, reason::kAuth);
+  }
+  Caller caller;
+  caller.deviceId = form.text("deviceUniqueIdentifier");
+  try {
+    if (!caller.deviceId.empty()) caller.player = storage_->playerByDevice(caller.deviceId);
+    const bool playerFree = action == "loadInfo" || action == "setPlayerName" || action == "checkWords" ||
+                            action == "testAdvanceClock";
+    if (!caller.player && !playerFree) return failed(action, reason::kNoPlayer);
+    return (this->*(it->second))(form, caller);
+  } catch (const storage::StorageError&) {
+    return failed(action, reason::kBusy);
+  }
+}
+
+Json GameService::advanceClock(const Form& form, Caller&) {
+  const auto seconds = form.integer("seconds");
+  if (!seconds || *seconds < 0) return failed("testAdvanceClock", reason::kBadRequest);
+  advanceClock_(*seconds);
+  runScheduledJobs();
+  Json out = Json::object();
+  out["action"] = "testAdvanceClock";
+  out["now"] = now();
+  return out;
+}
+
+std::int64_t GameService::timeLeft(const storage::Game& game) const {
+  if (!game.isOpen() || game.deadline == 0) return 0;
+  const auto left = game.deadline - now();
+  return left > 0 ? left : 0;
+}
+
+std::optional<GameService::SeatedGame> GameService::seatedGame(const Form& form, const Caller& caller,
+                                                               bool withRecord, Json& refusal) {
+  const std::string action = form.action();
+  const auto id = form.integer("gameId");
+  if (!id || *id <= 0) {
+    refusal = failed(action, reason::kBadRequest, "gameId");
+    return std::nullopt;
+  }
+  auto game = withRecord ? storage_->game(*id) : storage_->gameSummary(*id);
+  if (!game) {
+    refusal = failed(action, reason::kNoGame);
+    return std::nullopt;
+  }
+  const int seat = game->seatOf(caller.player->id);
+  if (seat == 0) {
+    refusal = failed(action, reason::kNotYourGame);
+    return std::nullopt;
+  }
+  return SeatedGame{std::move(*game), seat};
+}
+
+}  // namespace server::game

@@ -1,0 +1,117 @@
+#pragma once
+// The game server's request handler: reads the action of each request,
+// checks the client credential and the caller's identity, and runs the one
+// handler of that action. Every answer is one object naming its "action";
+// a refusal carries "failed" and a "reason".
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/form.h"
+#include "game/game_settings.h"
+#include "game/word_data.h"
+#include "storage/storage.h"
+#include "transport/message_handler.h"
+
+namespace server::game {
+
+using verdano::transport::Json;
+
+// The reasons of a "failed" answer. "noPlayer" is reserved for a device that
+// has no player yet: the client ignores it silently.
+namespace reason {
+inline constexpr const char* kNoPlayer = "noPlayer";
+inline constexpr const char* kAuth = "badCredential";
+inline constexpr const char* kUnknownAction = "unknownAction";
+inline constexpr const char* kBadRequest = "badRequest";
+inline constexpr const char* kNoGame = "noSuchGame";
+inline constexpr const char* kNotYourGame = "notYourGame";
+inline constexpr const char* kNotYourTurn = "notYourTurn";
+inline constexpr const char* kGameClosed = "gameOver";
+inline constexpr const char* kTooManySessions = "tooManySessions";
+inline constexpr const char* kIllegalTurn = "illegalTurn";
+inline constexpr const char* kUnknownWords = "unknownWords";
+inline constexpr const char* kTurnTaken = "turnAlreadySaved";
+inline constexpr const char* kBusy = "tryAgain";
+}  // namespace reason
+
+Json failed(const std::string& action, const std::string& why, const std::string& detail = {});
+
+class GameService final : public verdano::transport::MessageHandler {
+ public:
+  // advanceClock: moves the server clock (tests only; empty when the clock
+  // is the real one).
+  GameService(std::shared_ptr<storage::Storage> storage, std::shared_ptr<const WordData> words,
+              std::shared_ptr<const storage::Clock> clock, GameSettings settings,
+              std::function<void(std::int64_t)> advanceClock = {});
+
+  Json handle(const verdano::transport::Request& request) override;
+  // The same on a bare request object (tests, tools).
+  Json handleMessage(const Json& message);
+
+  // Scheduled work: ends games past their deadline and recomputes ratings
+  // when due. Safe to call often and from several processes.
+  void runScheduledJobs();
+
+  const GameSettings& settings() const { return settings_; }
+
+ private:
+  struct Caller {
+    std::string deviceId;
+    std::optional<storage::Player> player;
+  };
+  using Handler = Json (GameService::*)(const Form&, Caller&);
+
+  // player_actions.cpp
+  Json loadInfo(const Form&, Caller&);
+  Json setPlayerName(const Form&, Caller&);
+  Json setPlayerAvatar(const Form&, Caller&);
+  // game_actions.cpp
+  Json loadGame(const Form&, Caller&);
+  Json joinOrLoadGame(const Form&, Caller&);
+  Json joinFriendsGame(const Form&, Caller&);
+  Json checkForChangedTurn(const Form&, Caller&);
+  Json getTimeLine(const Form&, Caller&);
+  Json readAllHistoryItems(const Form&, Caller&);
+  // save_action.cpp
+  Json saveGame(const Form&, Caller&);
+  // chat_actions.cpp
+  Json sendChatMessage(const Form&, Caller&);
+  Json getChatMessages(const Form&, Caller&);
+  Json readChatMessages(const Form&, Caller&);
+  // word_actions.cpp
+  Json checkWords(const Form&, Caller&);
+  Json getBoardMeanings(const Form&, Caller&);
+  Json sendProposal(const Form&, Caller&);
+  // stats_actions.cpp
+  Json getPlayerStats(const Form&, Caller&);
+  Json ratingsObject(storage::Id me);
+  // game_service.cpp
+  Json advanceClock(const Form&, Caller&);
+
+  // The game of "gameId" when the caller sits in it; else the failed answer.
+  struct SeatedGame {
+    storage::Game game;
+    int seat = 0;
+  };
+  std::optional<SeatedGame> seatedGame(const Form& form, const Caller& caller, bool withRecord, Json& refusal);
+  Json fullGameAnswer(const std::string& action, const storage::Game& game, int seat);
+  std::int64_t timeLeft(const storage::Game& game) const;
+  storage::UnixTime now() const { return clock_->now(); }
+
+  // scheduled_jobs.cpp
+  void endLapsedGames();
+  void updateRatings();
+
+  std::shared_ptr<storage::Storage> storage_;
+  std::shared_ptr<const WordData> words_;
+  std::shared_ptr<const storage::Clock> clock_;
+  GameSettings settings_;
+  std::function<void(std::int64_t)> advanceClock_;
+  std::string expectedAuth_;
+  std::map<std::string, Handler, std::less<>> handlers_;
+};
+
+}  // namespace server::game

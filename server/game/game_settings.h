@@ -1,0 +1,24 @@
+#pragma once
+// What the game actions need to know beyond the storage: the client
+// credential, the version announced as latest and the limits of game life.
+#include <string>
+
+namespace server::game {
+
+struct GameSettings {
+  // "auth" must equal "Basic " + base64(clientId + ":" + clientSecret). Both
+  // empty: no credential is asked for (local development only).
+  std::string clientId;
+  std::string clientSecret;
+  // Clients whose "version" is older get "thereIsNewVersion"; empty: never.
+  std::string latestVersion;
+  int maxSessions = 5;           // running Internet sessions per player (the menu's value)
+  int turnSeconds = 24 * 3600;   // time to move, also the wait for an opponent
+  int finishedListLimit = 30;    // finished games in the "loadInfo" list
+  int ratingRows = 10;           // rows per period in "ratings" (the trophy places)
+  int ratingsIntervalSeconds = 600;  // how often the ratings are recomputed
+  // Test builds only: the "testAdvanceClock" action moves the server clock.
+  bool clockControl = false;
+};
+
+}  // namespace server::game

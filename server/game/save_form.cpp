@@ -1,0 +1,165 @@
+#include "game/save_form.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <limits>
+#include <set>
+
+namespace server::game {
+
+namespace {
+
+constexpr std::size_t kMaxFeedPieces = 256;
+constexpr std::size_t kMaxRackPieces = 16;
+constexpr std::size_t kMaxCellBytes = 8;
+
+std::vector<std::string> splitComma(const std::string& s, bool keepEmpty) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const auto p = s.find(',', start);
+    std::string piece = s.substr(start, p == std::string::npos ? std::string::npos : p - start);
+    if (keepEmpty || !piece.empty()) out.push_back(std::move(piece));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return out;
+}
+
+std::string join(const std::vector<std::string>& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ',';
+    out += v[i];
+  }
+  return out;
+}
+
+std::optional<int32_t> int32Field(const Form& form, const char* key) {
+  const auto v = form.integer(key);
+  if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(*v);
+}
+
+const std::set<std::string>& envelopeKeys() {
+  static const std::set<std::string> keys = {"deviceModel", "deviceUniqueIdentifier", "deviceName", "facebookId",
+                                             "language",    "version",                "auth",       "accessToken"};
+  return keys;
+}
+
+}  // namespace
+
+SaveFormResult recordFromSaveForm(const Form& form, const std::string& language) {
+  SaveFormResult out;
+  rules::ProgressData r;
+  const auto fail = [&](std::string why) {
+    out.fault = std::move(why);
+    return out;
+  };
+  for (const char* key : {"game_id", "playersCount", "currentTurn", "currentPlayer", "pointsToAdd", "skipCount",
+                          "noWordsTurnsCount", "scores_0", "scores_1"}) {
+    if (!int32Field(form, key)) return fail(std::string("\"") + key + "\" is not a number");
+  }
+  r.game_id = *int32Field(form, "game_id");
+  r.playersCount = *int32Field(form, "playersCount");
+  if (r.playersCount != 2) return fail("an Internet game has two players");
+  r.currentTurn = *int32Field(form, "currentTurn");
+  r.currentPlayer = *int32Field(form, "currentPlayer");
+  r.pointsToAdd = *int32Field(form, "pointsToAdd");
+  r.skipCount = *int32Field(form, "skipCount");
+  r.noWordsTurnsCount = *int32Field(form, "noWordsTurnsCount");
+
+  rules::OrderedMap<int32_t, std::string> board;
+  board.reserve(kBoardCells);
+  for (int n = 0; n < kBoardCells; ++n) {
+    const std::string key = "boardCell_" + std::to_string(n);
+    if (!form.has(key) || !form.json().at(key).is_string()) return fail("\"" + key + "\" is missing");
+    std::string cell = form.text(key);
+    if (cell.size() > kMaxCellBytes) return fail("\"" + key + "\" is not one letter");
+    board.appendNew(n, std::move(cell));
+  }
+  r.boardData = std::move(board);
+
+  // The feed keeps its empty pieces, as a device reads it; racks and keys do not.
+  r.LettersFeed = splitComma(form.text("lettersFeed"), true);
+  if (r.LettersFeed->size() > kMaxFeedPieces) return fail("\"lettersFeed\" is too long");
+  r.newTurnLetterIds = splitComma(form.text("newLettersIds"), false);
+  if (r.newTurnLetterIds->size() > kBoardCells) return fail("\"newLettersIds\" is too long");
+  rules::OrderedMap<int32_t, rules::TextList> racks;
+  for (int p = 0; p < 2; ++p) {
+    const std::string key = "tilesOnHands_" + std::to_string(p);
+    if (!form.has(key)) return fail("\"" + key + "\" is missing");
+    auto rack = splitComma(form.text(key), false);
+    if (rack.size() > kMaxRackPieces) return fail("\"" + key + "\" is too long");
+    racks.appendNew(p, std::move(rack));
+  }
+  r.tilesOnHands = std::move(racks);
+  rules::OrderedMap<int32_t, int32_t> scores;
+  scores.appendNew(0, *int32Field(form, "scores_0"));
+  scores.appendNew(1, *int32Field(form, "scores_1"));
+  r.scores = std::move(scores);
+  r.lastTurnWords = form.text("lastTurnWords");
+  r.hostFriendsGame = form.flag("hostFriend") ? "true" : "false";
+  const std::string rulesType = form.text("gameRulesType");
+  if (rulesType != "fewWords" && rulesType != "oneLine") return fail("\"gameRulesType\" is not a variant");
+  r.gameRulesType = rulesType;
+  r.justCompletedPlay = form.flag("justCompletedPlay");
+  r.language = language;
+  out.record = std::move(r);
+  return out;
+}
+
+verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
+  verdano::transport::Json f = verdano::transport::Json::object();
+  f["action"] = "saveGame";
+  f["game_id"] = std::to_string(r.game_id);
+  f["playersCount"] = std::to_string(r.playersCount);
+  f["currentTurn"] = std::to_string(r.currentTurn);
+  f["automaticCurrentTurn"] = "true";
+  for (int n = 0; n < kBoardCells; ++n) {
+    const std::string* cell = r.boardData ? r.boardData->find(n) : nullptr;
+    f["boardCell_" + std::to_string(n)] = cell ? *cell : std::string();
+  }
+  f["lettersFeed"] = r.LettersFeed ? join(*r.LettersFeed) : std::string();
+  f["newLettersIds"] = r.newTurnLetterIds ? join(*r.newTurnLetterIds) : std::string();
+  if (r.tilesOnHands) {
+    for (const auto& [p, rack] : *r.tilesOnHands) f["tilesOnHands_" + std::to_string(p)] = join(rack);
+  }
+  f["currentPlayer"] = std::to_string(r.currentPlayer);
+  f["lastTurnWords"] = r.lastTurnWords.value_or("");
+  f["pointsToAdd"] = std::to_string(r.pointsToAdd);
+  f["skipCount"] = std::to_string(r.skipCount);
+  f["noWordsTurnsCount"] = std::to_string(r.noWordsTurnsCount);
+  f["hostFriend"] = r.hostFriendsGame.value_or("false");
+  f["gameRulesType"] = r.gameRulesType.value_or("fewWords");
+  if (r.justCompletedPlay) f["justCompletedPlay"] = "true";
+  if (r.scores) {
+    for (const auto& [p, s] : *r.scores) f["scores_" + std::to_string(p)] = std::to_string(s);
+  }
+  return f;
+}
+
+std::string saveContentKey(const Form& form) {
+  verdano::transport::Json own = verdano::transport::Json::object();
+  if (form.json().is_object()) {
+    for (const auto& [k, v] : form.json().items()) {
+      if (!envelopeKeys().count(k)) own[k] = v;
+    }
+  }
+  const std::string text = own.dump();
+  std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += hex[md[i] >> 4];
+    out += hex[md[i] & 15];
+  }
+  return out;
+}
+
+}  // namespace server::game

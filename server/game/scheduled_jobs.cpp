@@ -1,0 +1,91 @@
+// Work that runs on a schedule rather than per request: deadlines and
+// ratings. Each piece runs once however many server processes share the
+// database: a game ends through the turn number lock, ratings through job claims.
+#include "game/game_service.h"
+#include "game/rating_rules.h"
+
+namespace server::game {
+
+namespace {
+
+constexpr int kDeadlineBatch = 200;
+constexpr int kRankedPlayers = 100000;
+constexpr int kTrophyPlaces = 10;
+constexpr int kLeaseSeconds = 300;
+
+const std::vector<storage::Period> kClosingKinds = {storage::Period::day, storage::Period::week,
+                                                    storage::Period::month, storage::Period::year};
+
+}  // namespace
+
+void GameService::runScheduledJobs() {
+  endLapsedGames();
+  updateRatings();
+}
+
+void GameService::endLapsedGames() {
+  for (const auto& lapsed : storage_->gamesPastDeadline(kDeadlineBatch)) {
+    const auto game = storage_->game(lapsed.id);
+    if (!game || !game->isOpen() || game->deadline == 0 || game->deadline >= now()) continue;
+    storage::TurnSave s;
+    s.gameId = game->id;
+    s.turn = game->currentTurn + 1;
+    s.words = "#timeout#";
+    s.record = game->record;
+    s.currentPlayer = game->currentPlayer;
+    s.score1 = game->score1;
+    s.score2 = game->score2;
+    s.contentKey = "timeout";
+    storage::GameEnd end;
+    end.reason = "#timeout#";
+    if (game->player2 == 0) {
+      // Nobody joined: the game is dropped with no result.
+      s.player = game->player1;
+      s.seat = 1;
+      end.cancelled = true;
+    } else {
+      const int late = game->currentPlayer == 2 ? 2 : 1;
+      const int waiting = 3 - late;
+      s.player = game->playerAt(late);
+      s.seat = late;
+      end.winnerSeat = waiting;
+      const int winnerScore = waiting == 1 ? game->score1 : game->score2;
+      const int lateScore = late == 1 ? game->score1 : game->score2;
+      storage::StatsDelta won{game->playerAt(waiting), 1, 0, 0, 0,
+                              ratingPoints(Outcome::won, winnerScore, lateScore, game->rulesType)};
+      storage::StatsDelta lost{game->playerAt(late), 0, 1, 0, 0, 0};
+      s.stats = {won, lost};
+    }
+    s.end = end;
+    storage_->applyTurn(s, [](const storage::Game& g) {
+      Json a = Json::object();
+      a["action"] = "saveGame";
+      a["game_id"] = g.id;
+      a["game"] = "end";
+      return a.dump();
+    });
+  }
+}
+
+void GameService::updateRatings() {
+  const auto t = now();
+  const int interval = settings_.ratingsIntervalSeconds > 0 ? settings_.ratingsIntervalSeconds : 600;
+  // A period that has ended: its final ranking, best positions and trophies.
+  for (const auto p : kClosingKinds) {
+    const std::string job = "close-" + std::string(storage::periodName(p));
+    const std::string previous = storage::periodKey(p, storage::periodStart(p, t) - 1);
+    if (storage_->jobFinished(job, previous) || !storage_->claimJob(job, previous, kLeaseSeconds)) continue;
+    storage_->storeRatings(p, previous, storage_->rankPeriod(p, previous, kRankedPlayers));
+    storage_->closePeriod(p, previous, kTrophyPlaces);
+    storage_->finishJob(job, previous);
+  }
+  const std::string run = std::to_string(t / interval);
+  if (storage_->jobFinished("ratings", run) || !storage_->claimJob("ratings", run, kLeaseSeconds)) return;
+  for (const auto p : storage::kAllPeriods) {
+    const std::string key = storage::periodKey(p, t);
+    storage_->storeRatings(p, key, storage_->rankPeriod(p, key, kRankedPlayers));
+  }
+  storage_->finishJob("ratings", run);
+}
+
+}  // namespace server::game

@@ -1,0 +1,104 @@
+// Statistics of a player and the ratings shown in the menu.
+#include <cmath>
+#include <set>
+
+#include "game/game_service.h"
+#include "game/levels.h"
+
+namespace server::game {
+
+namespace {
+
+const std::vector<storage::Period> kClosedKinds = {storage::Period::day, storage::Period::week,
+                                                   storage::Period::month, storage::Period::year};
+
+}  // namespace
+
+Json GameService::getPlayerStats(const Form& form, Caller&) {
+  const auto id = form.integer("playerId");
+  const auto player = id ? storage_->player(*id) : std::nullopt;
+  if (!player) return failed("getPlayerStats", reason::kBadRequest, "no such player");
+  const auto t = now();
+  Json a = Json::object();
+  a["action"] = "getPlayerStats";
+  a["playerId"] = player->id;
+  a["nickname"] = player->name;
+  a["avatar_id"] = player->avatar;
+  const int level = levelFor(player->points);
+  a["points"] = player->points;
+  a["level"] = level;
+  a["level_points"] = levelStart(level);
+  a["points_to_next"] = levelStart(level + 1);
+  const auto cups = storage_->trophies(player->id);
+  a["glass_cups"] = cups.day;
+  a["bronze_cups"] = cups.week;
+  a["silver_cups"] = cups.month;
+  a["gold_cups"] = cups.year;
+  const auto all = storage_->stats(player->id, storage::Period::all, "all");
+  a["wins"] = all.wins;
+  a["losts"] = all.losses;
+  a["draws"] = all.draws;
+  a["rating_points"] = all.ratingPoints;
+  const auto turns = storage_->turnSummary(player->id);
+  a["avgTurnTime"] = static_cast<std::int64_t>(std::lround(turns.averageTurnSeconds / 60.0));
+  a["bestWord"] = turns.bestWords.empty()
+                      ? std::string()
+                      : turns.bestWords + " <color=green>" + std::to_string(turns.bestPoints) + "</color>";
+  a["best_word_language"] = turns.bestLanguage;
+  for (const auto p : storage::kAllPeriods) {
+    const std::string name(storage::periodName(p));
+    a["ratings_" + name + "_current"] = storage_->ratingPosition(player->id, p, storage::periodKey(p, t));
+  }
+  for (const auto p : kClosedKinds) {
+    const std::string name(storage::periodName(p));
+    a["ratings_" + name + "_max"] = storage_->bestPosition(player->id, p);
+    const auto s = storage_->stats(player->id, p, storage::periodKey(p, t));
+    a[name + "_wins"] = s.wins;
+    a[name + "_losts"] = s.losses;
+    a[name + "_draws"] = s.draws;
+    a[name + "_points"] = s.points;
+    a[name + "_rating_points"] = s.ratingPoints;
+  }
+  return a;
+}
+
+Json GameService::ratingsObject(storage::Id me) {
+  const auto t = now();
+  Json out = Json::object();
+  for (const auto p : storage::kAllPeriods) {
+    const std::string key = storage::periodKey(p, t);
+    auto rows = storage_->ratings(p, key, settings_.ratingRows);
+    bool meListed = false;
+    for (const auto& r : rows) meListed = meListed || r.player == me;
+    const bool gap = !meListed && storage_->ratingPosition(me, p, key) > 0;
+    std::set<storage::Id> ids{me};
+    for (const auto& r : rows) ids.insert(r.player);
+    std::map<storage::Id, storage::Player> people;
+    for (auto& pl : storage_->players({ids.begin(), ids.end()})) people[pl.id] = pl;
+    if (gap) {
+      const auto mine = storage_->ratings(p, key, storage_->ratingPosition(me, p, key));
+      for (const auto& r : mine) {
+        if (r.player == me) rows.push_back(r);
+      }
+    }
+    Json period = Json::object();
+    int n = 0;
+    for (const auto& r : rows) {
+      if (gap && r.player == me) period[std::to_string(++n)] = Json{{"N", 0}};
+      const auto& who = people[r.player];
+      Json row = Json::object();
+      row["N"] = r.position;
+      row["avatar_id"] = who.avatar;
+      row["level"] = levelFor(who.points);
+      row["user_id"] = r.player;
+      row["name"] = who.name;
+      row["points"] = r.points;
+      if (r.player == me) row["me"] = 1;
+      period[std::to_string(++n)] = std::move(row);
+    }
+    out[std::string(storage::periodName(p)) + "_new"] = std::move(period);
+  }
+  return out;
+}
+
+}  // namespace server::game

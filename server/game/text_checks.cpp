@@ -1,0 +1,96 @@
+#include "game/text_checks.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/record_codec.h"
+
+namespace server::game {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Decodes well-formed UTF-8 (checked before) into code points.
+std::vector<char32_t> decode(std::string_view s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
+void append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// C0, DEL, C1, the line and paragraph separators, and the bidirectional
+// overrides and isolates (which could reverse the text around a name).
+bool isControl(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && isSpace(text[b])) ++b;
+  while (e > b && isSpace(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::size_t codePoints(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+std::optional<std::string> refuseText(std::string_view text, std::size_t maxChars, bool allowLineBreaks) {
+  if (!rules::isWellFormedUtf8(text)) return "notUtf8";
+  if (trimmed(text).empty()) return "empty";
+  if (codePoints(text) > maxChars) return "tooLong";
+  for (char32_t cp : decode(text)) {
+    if (allowLineBreaks && cp == '\n') continue;
+    if (isControl(cp)) return "controlCharacter";
+    if (cp == '<' || cp == '>') return "markupCharacter";
+  }
+  return std::nullopt;
+}
+
+std::string lowerWord(std::string_view word) {
+  if (!rules::isWellFormedUtf8(word)) return std::string(word);
+  std::string out;
+  out.reserve(word.size());
+  for (char32_t cp : decode(word)) {
+    if (cp >= 'A' && cp <= 'Z') cp += 0x20;
+    else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;   // А..Я
+    else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;   // Ѐ..Џ: Ё, Є, І, Ї
+    else if (cp == 0x490) cp = 0x491;                  // Ґ
+    append(out, cp);
+  }
+  return out;
+}
+
+}  // namespace server::game
