@@ -175,7 +175,7 @@ Services QtPlatform::services() {
   s.files = files_.get();
   s.audio = audio_.get();
   s.log = log_.get();
-  s.sockets = nullptr;  // the Qt Socket.IO client comes with the connection
+  s.sockets = &sockets_;
   s.ads = &ads_;
   s.push = &push_;
   s.signIn = &signIn_;

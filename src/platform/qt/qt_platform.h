@@ -16,6 +16,7 @@
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_scenes.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/socket_io_client.h"
 #include "platform/services.h"
 #include "platform/sign_in.h"
 
@@ -85,6 +86,7 @@ class QtPlatform {
   NoAds ads_;
   NoPush push_;
   NoSignIn signIn_;
+  QtSocketFactory sockets_;
 };
 
 }  // namespace platform::qt
