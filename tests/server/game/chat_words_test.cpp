@@ -1,0 +1,118 @@
+// Chat between the two seats, word checks and meanings, proposals.
+#include "service_fixture.h"
+
+namespace game_test {
+namespace {
+
+namespace st = server::storage;
+
+class ChatWords : public ServiceTest {
+ protected:
+  st::Id startGame() {
+    played_ = playGame("fewWords", 7);
+    allowWords(played_.words);
+    newPlayer("host", "Ann");
+    newPlayer("guest", "Bob");
+    newPlayer("stranger", "Eve");
+    return playUpTo(played_, 2, "host", "guest");
+  }
+  Json chat(const std::string& device, st::Id id, const std::string& text) {
+    return send(device, {{"action", "sendChatMessage"}, {"gameId", std::to_string(id)}, {"player", "1"}, {"message", text}});
+  }
+  Json poll(const std::string& device, st::Id id, std::int64_t last) {
+    return send(device, {{"action", "getChatMessages"}, {"gameId", std::to_string(id)}, {"iAmPlayer", "1"},
+                         {"lastMessageId", std::to_string(last)}});
+  }
+  PlayedGame played_;
+};
+
+TEST_F(ChatWords, MessagesUnreadCountsAndOwnMessages) {
+  const auto id = startGame();
+  EXPECT_TRUE(poll("host", id, 0)["chatMessages"].empty());
+  const Json sent = chat("host", id, "hello\nthere");
+  ASSERT_FALSE(sent.contains("failed")) << sent.dump();
+  EXPECT_GE(sent["id"], 2);
+  chat("host", id, "ready?");
+  const Json guestFirst = poll("guest", id, 0);
+  ASSERT_EQ(guestFirst["chatMessages"].size(), 2u);
+  EXPECT_EQ(guestFirst["chatMessages"][0]["player"], 1);  // the server's seat, not the form's
+  EXPECT_EQ(guestFirst["chatMessages"][0]["read"], 0);
+  EXPECT_EQ(guestFirst["unread"], 2);
+  // After the first poll only the other seat's newer messages come.
+  const auto lastId = guestFirst["chatMessages"][1]["id"].get<std::int64_t>();
+  chat("guest", id, "yes");
+  EXPECT_TRUE(poll("guest", id, lastId)["chatMessages"].empty());
+  const Json hostView = poll("host", id, 1);
+  ASSERT_EQ(hostView["chatMessages"].size(), 1u);
+  EXPECT_EQ(hostView["chatMessages"][0]["message"], "yes");
+  EXPECT_EQ(hostView["chatMessages"][0]["player"], 2);
+  send("guest", {{"action", "readChatMessages"}, {"gameId", std::to_string(id)}, {"iAmPlayer", "2"}});
+  EXPECT_EQ(poll("guest", id, 0)["unread"], 0);
+  EXPECT_EQ(poll("host", id, 0)["unread"], 1);
+
+  const struct {
+    std::string device, text, reason;
+  } refused[] = {{"host", "<color=red>hi</color>", "badMessage"},
+                 {"host", std::string(501, 'a'), "badMessage"},
+                 {"host", "  ", "badMessage"},
+                 {"stranger", "hi", "notYourGame"}};
+  for (const auto& r : refused) EXPECT_EQ(chat(r.device, id, r.text).value("reason", ""), r.reason) << r.text.substr(0, 20);
+  EXPECT_FALSE(chat("host", id, std::string(500, 'a')).contains("failed"));
+  EXPECT_EQ(poll("stranger", id, 0)["reason"], "notYourGame");
+}
+
+TEST_F(ChatWords, WordChecksEchoAndMarks) {
+  newPlayer("d1", "Ann");
+  struct Case {
+    const char* words;
+    const char* language;
+    bool valid;
+    const char* unknown;
+  };
+  const Case cases[] = {{"CAT", "en", true, ""},       {"cat,dog", "en", true, ""},
+                        {"CAT, HORSE", "en", false, "HORSE"}, {"", "en", false, ""},
+                        {"КІТ", "ua", true, ""},       {"CAT", "ua", false, "CAT"},
+                        {"cat", "xx", false, "cat"}};
+  for (const auto& c : cases) {
+    const Json a = send("d1", {{"action", "checkWords"}, {"words", c.words}, {"language", c.language}});
+    EXPECT_EQ(a["wordsToCheck"], c.words);
+    EXPECT_EQ(a["valid"], c.valid) << c.words;
+    EXPECT_EQ(a["unknownWords"], c.unknown) << c.words;
+  }
+  const Json zebra = send("d1", {{"action", "checkWords"}, {"words", "Zebra"}, {"language", "en"}});
+  EXPECT_EQ(zebra["row"]["meaning"], "striped horse");
+  EXPECT_EQ(zebra["row"]["geo"], 1);
+  EXPECT_EQ(zebra["row"]["plural"], 0);
+  const Json dog = send("d1", {{"action", "checkWords"}, {"words", "dog"}, {"language", "en"}});
+  EXPECT_EQ(dog["row"]["meaning"], "");
+  EXPECT_EQ(dog["row"]["plural"], 1);
+  EXPECT_EQ(dog["row"]["caress"], 1);
+  // Without a player the check still answers (the dictionary dialog is open to all).
+  EXPECT_EQ(send("nobody", {{"action", "checkWords"}, {"words", "cat"}, {"language", "en"}})["valid"], true);
+}
+
+TEST_F(ChatWords, BoardMeaningsListTheGamesWordsOnce) {
+  const auto id = startGame();
+  const Json a = send("guest", {{"action", "getBoardMeanings"}, {"gameId", std::to_string(id)}, {"lastTurnWords", ""}});
+  ASSERT_TRUE(a["words"].is_array()) << a.dump();
+  std::set<std::string> seen;
+  for (const auto& w : a["words"]) {
+    EXPECT_TRUE(seen.insert(w["word"].get<std::string>()).second);
+    EXPECT_TRUE(w.contains("meaning") && w.contains("plural") && w.contains("caress"));
+  }
+  EXPECT_EQ(send("stranger", {{"action", "getBoardMeanings"}, {"gameId", std::to_string(id)}})["reason"],
+            "notYourGame");
+}
+
+TEST_F(ChatWords, ProposalsAreStoredForReview) {
+  newPlayer("d1", "Ann");
+  EXPECT_FALSE(send("d1", {{"action", "sendProposal"}, {"proposal", "zorbing please add"}}).contains("failed"));
+  EXPECT_EQ(send("d1", {{"action", "sendProposal"}, {"proposal", "<script>"}})["reason"], "badProposal");
+  const auto list = storage_->proposals("new", 10);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].text, "zorbing please add");
+  EXPECT_EQ(list[0].language, "en");
+}
+
+}  // namespace
+}  // namespace game_test

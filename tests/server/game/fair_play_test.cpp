@@ -1,0 +1,159 @@
+// The server is the judge: every kind of cheat in a save is refused with a
+// reason and changes nothing; the honest save still goes through after.
+#include <functional>
+
+#include "service_fixture.h"
+
+namespace game_test {
+namespace {
+
+namespace st = server::storage;
+using rules::ProgressData;
+
+struct Cheat {
+  const char* name;
+  std::function<void(ProgressData&, int mover)> change;
+};
+
+void firstBoardTile(ProgressData& r, const std::function<void(std::string&)>& f) {
+  for (int cell = 0; cell < 225; ++cell) {
+    std::string* text = r.boardData->find(cell);
+    if (text != nullptr && !text->empty()) {
+      f(*text);
+      return;
+    }
+  }
+}
+
+const Cheat kCheats[] = {
+    {"more points", [](ProgressData& r, int m) { r.scores->set(m - 1, r.scores->get(m - 1) + 5); }},
+    {"opponent's score lowered", [](ProgressData& r, int m) { r.scores->set(2 - m, r.scores->get(2 - m) - 1); }},
+    {"earlier tile changed", [](ProgressData& r, int) { firstBoardTile(r, [](std::string& t) { t = t == "E" ? "A" : "E"; }); }},
+    {"earlier tile removed", [](ProgressData& r, int) { firstBoardTile(r, [](std::string& t) { t.clear(); }); }},
+    {"extra letter on the rack", [](ProgressData& r, int m) { r.tilesOnHands->find(m - 1)->push_back("Q"); }},
+    {"best letters from the bag", [](ProgressData& r, int m) {
+       auto& rack = *r.tilesOnHands->find(m - 1);
+       auto& feed = *r.LettersFeed;
+       for (auto& l : feed) {
+         if (!l.empty() && !rack.empty() && l != rack.back()) {
+           std::swap(l, rack.back());
+           return;
+         }
+       }
+     }},
+    {"opponent's rack changed", [](ProgressData& r, int m) {
+       auto& rack = *r.tilesOnHands->find(2 - m);
+       if (!rack.empty()) rack[0] = rack[0] == "Z" ? "Q" : "Z";
+     }},
+    {"skip counter", [](ProgressData& r, int) { r.skipCount += 1; }},
+    {"same player again", [](ProgressData& r, int m) { r.currentPlayer = m; }},
+    {"game marked complete", [](ProgressData& r, int) { r.justCompletedPlay = true; }},
+    {"letters vanish from the bag", [](ProgressData& r, int) {
+       if (r.LettersFeed->size() > 2) r.LettersFeed->resize(r.LettersFeed->size() - 2);
+     }},
+};
+
+class FairPlay : public ServiceTest {
+ protected:
+  // A game at a turn after which the next save lays tiles on a board that has some.
+  void setUpGame() {
+    played_ = playGame("fewWords", 21);
+    const auto& r = played_.game.records;
+    for (turn_ = 2; turn_ + 1 < r.size(); ++turn_) {
+      if (!r[turn_ + 1].newTurnLetterIds->empty() && r[turn_ + 1].LettersFeed->size() > 4) break;
+    }
+    ASSERT_LT(turn_ + 1, r.size());
+    allowWords(played_.words);
+    newPlayer("host", "Ann");
+    newPlayer("guest", "Bob");
+    newPlayer("stranger", "Eve");
+    id_ = playUpTo(played_, turn_, "host", "guest");
+    mover_ = played_.game.movers[turn_];
+  }
+  std::string device(int seat) const { return seat == 1 ? "host" : "guest"; }
+
+  PlayedGame played_;
+  std::size_t turn_ = 0;
+  int mover_ = 0;
+  st::Id id_ = 0;
+};
+
+TEST_F(FairPlay, EveryCheatIsRefusedAndChangesNothing) {
+  setUpGame();
+  const auto before = *storage_->game(id_);
+  const auto& honest = played_.game.records[turn_ + 1];
+  for (const auto& cheat : kCheats) {
+    auto forged = honest;
+    cheat.change(forged, mover_);
+    if (forged == honest) continue;  // the cheat does not apply to this turn
+    const Json a = send(device(mover_), saveForm(forged, id_));
+    EXPECT_EQ(a.value("reason", ""), "illegalTurn") << cheat.name << ": " << a.dump();
+    EXPECT_FALSE(a.value("detail", "").empty()) << cheat.name;
+  }
+  const auto after = *storage_->game(id_);
+  EXPECT_EQ(after.currentTurn, before.currentTurn);
+  EXPECT_EQ(after.record, before.record);
+  EXPECT_EQ(after.score1, before.score1);
+  EXPECT_EQ(storage_->turnsOf(id_).size(), turn_);
+  const Json ok = send(device(mover_), saveForm(honest, id_));
+  EXPECT_FALSE(ok.contains("failed")) << ok.dump();
+  EXPECT_EQ(ok["currentTurn"], static_cast<int>(turn_ + 1));
+}
+
+TEST_F(FairPlay, WrongSenderAndBrokenFormsAreRefused) {
+  setUpGame();
+  const auto& honest = played_.game.records[turn_ + 1];
+  struct Case {
+    const char* name;
+    std::string device;
+    std::function<void(Json&)> change;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not his turn", device(3 - mover_), [](Json&) {}, "notYourTurn"},
+      {"not his game", "stranger", [](Json&) {}, "notYourGame"},
+      {"device without player", "nobody", [](Json&) {}, "noPlayer"},
+      {"no such game", device(mover_), [](Json& f) { f["game_id"] = "999999"; }, "noSuchGame"},
+      {"game id not a number", device(mover_), [](Json& f) { f["game_id"] = "12x"; }, "badRequest"},
+      {"missing cell", device(mover_), [](Json& f) { f.erase("boardCell_17"); }, "illegalTurn"},
+      {"cell of a number", device(mover_), [](Json& f) { f["boardCell_3"] = 5; }, "illegalTurn"},
+      {"score not a number", device(mover_), [](Json& f) { f["scores_0"] = "ten"; }, "illegalTurn"},
+      {"cell too long", device(mover_), [](Json& f) { f["boardCell_0"] = std::string(40, 'A'); }, "illegalTurn"},
+      {"other variant", device(mover_), [](Json& f) { f["gameRulesType"] = "oneLine"; }, "illegalTurn"},
+      {"unknown variant", device(mover_), [](Json& f) { f["gameRulesType"] = "anything"; }, "illegalTurn"},
+      {"three players", device(mover_), [](Json& f) { f["playersCount"] = "3"; }, "illegalTurn"},
+  };
+  for (const auto& c : cases) {
+    Json form = saveForm(honest, id_);
+    c.change(form);
+    const Json a = send(c.device, form);
+    EXPECT_EQ(a.value("reason", ""), c.reason) << c.name << ": " << a.dump();
+  }
+  EXPECT_EQ(storage_->game(id_)->currentTurn, static_cast<int>(turn_));
+}
+
+TEST_F(FairPlay, WordsOutsideTheListAreRefused) {
+  const auto played = playGame("fewWords", 21);
+  newPlayer("host", "Ann");  // the list knows none of the random words
+  const Json a = send("host", saveForm(played.game.records[1], 0));
+  if (played.game.records[1].newTurnLetterIds->empty()) GTEST_SKIP() << "the first turn laid no word";
+  EXPECT_EQ(a.value("reason", ""), "unknownWords") << a.dump();
+  EXPECT_FALSE(a.value("detail", "").empty());
+  EXPECT_TRUE(storage_->gamesOfPlayer(storage_->playerByDevice("host")->id, 10).empty());
+}
+
+TEST_F(FairPlay, AnOpeningTurnThatIsNotLegalCreatesNoGame) {
+  const auto played = playGame("fewWords", 21);
+  allowWords(played.words);
+  newPlayer("host", "Ann");
+  auto forged = played.game.records[1];
+  forged.scores->set(0, forged.scores->get(0) + 30);
+  EXPECT_EQ(send("host", saveForm(forged, 0)).value("reason", ""), "illegalTurn");
+  forged = played.game.records[1];
+  forged.currentPlayer = 1;
+  EXPECT_EQ(send("host", saveForm(forged, 0)).value("reason", ""), "illegalTurn");
+  EXPECT_TRUE(storage_->gamesOfPlayer(storage_->playerByDevice("host")->id, 10).empty());
+}
+
+}  // namespace
+}  // namespace game_test
