@@ -146,3 +146,16 @@ test('a peer that never answers the close handshake is dropped at close-timeout-
   assert.ok(after >= 200 && after < 3000, `dropped after ${after} ms`);
   sock.destroy();
 });
+
+test('one connection has at most 16 requests with the handlers; the rest wait unread', async (t) => {
+  const server = await h.startServer(['--worker-threads', '32']);
+  t.after(() => server.stop());
+  const socket = await h.connectClient(server.url);
+  let answered = 0;
+  socket.on('response', () => { answered++; });
+  for (let i = 0; i < 20; i++) socket.emit('message', JSON.stringify({ action: 'loadInfo', sleepMs: 600 }));
+  await h.sleep(900);  // the first 16 are done, the other 4 started only when places freed
+  assert.equal(answered, 16);
+  await h.withTimeout((async () => { while (answered < 20) await h.sleep(50); })(), 5000, 'the last four');
+  socket.close();
+});
