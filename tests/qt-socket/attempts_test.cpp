@@ -103,4 +103,34 @@ TEST(QtSocketBackoff, DelaysGrowWithinTheSpreadAndTheCap) {
   }
 }
 
+// Automatic attempts stop after reconnectionAttempts more failures; the
+// caller can still ask again.
+TEST(QtSocketBackoff, GivesUpAfterTheAttemptsAllowed) {
+  auto options = optionsFor("ws://127.0.0.1:" + std::to_string(socket_test::closedPort()) + "/socket.io/");
+  options.reconnectionAttempts = 2;
+  options.reconnectionDelay = 0.02;
+  options.reconnectionDelayMax = 0.05;
+  QtSocketIoClient client(options, [] { return 0.5; });
+  Recorder events(client);
+  client.open();
+  ASSERT_TRUE(socket_test::waitFor([&] { return events.count("reconnect_failed") == 1; }, 3000)) << events.summary();
+  socket_test::runFor(300);
+  EXPECT_EQ(events.count("error"), 3) << events.summary();
+  EXPECT_EQ(events.entries().back().event, "reconnect_failed");
+  client.open();
+  ASSERT_TRUE(socket_test::waitFor([&] { return events.count("error") == 4; }, 3000)) << events.summary();
+}
+
+// autoConnect makes the first attempt without being asked.
+TEST(QtSocketBackoff, AutoConnectOpensOnCreation) {
+  socket_test::ScriptedServer server;
+  for (const bool automatic : {true, false}) {
+    auto options = optionsFor(server.url());
+    options.autoConnect = automatic;
+    QtSocketIoClient client(options);
+    socket_test::runFor(300);
+    EXPECT_EQ(client.isOpen(), automatic);
+  }
+}
+
 }  // namespace

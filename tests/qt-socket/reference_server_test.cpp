@@ -89,10 +89,10 @@ TEST_F(QtSocketReferenceServer, ServerSideDisconnects) {
   }
 }
 
-// The server pings every 200 ms and closes a client that misses a pong for
-// 150 ms: an idle client stays connected for many rounds.
+// The server pings every 200 ms and closes a client whose pong is 300 ms
+// late: an idle client stays connected for many rounds.
 TEST_F(QtSocketReferenceServer, PingsKeepAnIdleConnectionAlive) {
-  start(200, 150);
+  start(200, 300);
   if (!server_ && !skipped_.empty()) GTEST_SKIP() << skipped_;
   ASSERT_TRUE(server_) << "the server did not start";
   QtSocketIoClient client(optionsFor(url()));

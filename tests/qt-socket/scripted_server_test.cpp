@@ -140,7 +140,7 @@ TEST(QtSocketWire, AttemptsThatFailBeforeJoining) {
 
 TEST(QtSocketWire, GivesUpWhenPingsStop) {
   ScriptedServer server;
-  server.handshake = R"(0{"sid":"e","upgrades":[],"pingInterval":200,"pingTimeout":150})";
+  server.handshake = R"(0{"sid":"e","upgrades":[],"pingInterval":200,"pingTimeout":300})";
   auto options = optionsFor(server.url());
   options.reconnection = false;
   QtSocketIoClient client(options);
