@@ -287,6 +287,32 @@ TEST(QtSocketWire, HandlersMayChangeTheClient) {
   EXPECT_TRUE(waitFor([&] { return server.newestClosed(); }, 3000));
 }
 
+// Whatever the configured address carries, the request asks for Engine.IO 4
+// over WebSocket (a missing EIO would mean version 3 to the server).
+TEST(QtSocketWire, RequestAddress) {
+  ScriptedServer server;
+  const std::string base = "127.0.0.1:" + std::to_string(server.port());
+  struct Case {
+    std::string url;
+    QString path;
+    QString query;
+  };
+  const std::vector<Case> cases = {
+      {"ws://" + base + "/socket.io/", "/socket.io/", "EIO=4&transport=websocket"},
+      {"http://" + base + "/socket.io/", "/socket.io/", "EIO=4&transport=websocket"},
+      {"ws://" + base, "/socket.io/", "EIO=4&transport=websocket"},
+      {"ws://" + base + "/socket.io/?EIO=3&transport=polling&token=a", "/socket.io/",
+       "token=a&EIO=4&transport=websocket"},
+  };
+  for (const auto& c : cases) {
+    QtSocketIoClient client(optionsFor(c.url));
+    client.open();
+    ASSERT_TRUE(waitFor([&] { return client.isOpen(); }, 3000)) << c.url;
+    EXPECT_EQ(server.lastRequestPath(), c.path) << c.url;
+    EXPECT_EQ(server.lastRequestQuery(), c.query) << c.url;
+  }
+}
+
 TEST(QtSocketWire, UnusableAddressesFailLikeAnyAttempt) {
   for (const char* url : {"", "ftp://127.0.0.1/socket.io/", "not a url", "ws:///socket.io/"}) {
     auto options = optionsFor(url);

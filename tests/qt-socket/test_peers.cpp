@@ -172,6 +172,7 @@ ScriptedServer::ScriptedServer() : server_(QStringLiteral("scripted"), QWebSocke
       sockets_.push_back(s);
       closed_.push_back(false);
       lastQuery_ = s->requestUrl().query();
+      lastPath_ = s->requestUrl().path();
       QObject::connect(s, &QWebSocket::textMessageReceived, s, [this, s](const QString& text) {
         const std::string frame = text.toStdString();
         received_.push_back(frame);

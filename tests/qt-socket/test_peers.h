@@ -110,6 +110,7 @@ class ScriptedServer {
   int connections() const { return static_cast<int>(sockets_.size()); }
   const std::vector<std::string>& received() const { return received_; }
   QString lastRequestQuery() const { return lastQuery_; }
+  QString lastRequestPath() const { return lastPath_; }
   // To the newest connection.
   void send(const std::string& frame);
   void sendBinary(const QByteArray& data);
@@ -121,6 +122,7 @@ class ScriptedServer {
   std::vector<QWebSocket*> sockets_;
   std::vector<std::string> received_;
   QString lastQuery_;
+  QString lastPath_;
   std::vector<bool> closed_;
 };
 

@@ -132,6 +132,7 @@ void QtSocketIoClient::emitEvent(const std::string& event, const std::string& js
 void QtSocketIoClient::startAttempt() {
   reconnectTimer_.stop();
   teardown(false);
+  ++attempt_;
   state_ = State::Connecting;
   handshaken_ = false;
   transportError_.clear();
@@ -197,9 +198,8 @@ void QtSocketIoClient::startAttempt() {
 void QtSocketIoClient::onTransportEnded() {
   // On a refused connection "disconnected" comes before "error": settle once,
   // from the event loop, with whatever message arrived by then.
-  QWebSocket* const ended = socket_;
-  QTimer::singleShot(0, this, [this, ended] {
-    if (ended != socket_ || (state_ != State::Connecting && state_ != State::Open)) return;
+  QTimer::singleShot(0, this, [this, attempt = attempt_] {
+    if (attempt != attempt_ || (state_ != State::Connecting && state_ != State::Open)) return;
     std::string message = transportError_;
     if (socket_ && socket_->closeCode() != QWebSocketProtocol::CloseCodeNormal && message.empty()) {
       message = "transport closed with code " + std::to_string(static_cast<int>(socket_->closeCode()));

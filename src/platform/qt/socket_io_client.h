@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,7 @@ class QtSocketIoClient final : public QObject, public SocketClient {
   int failedAttempts_ = 0;       // since the last open
   Clock::time_point nextAttemptAt_{};
   std::string transportError_;   // the socket's own message for the current attempt
+  std::uint64_t attempt_ = 0;    // tells a late report of an earlier attempt apart
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
