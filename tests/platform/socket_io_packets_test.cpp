@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,48 @@ TEST(SocketIoPackets, JsonStringNeverCarriesBadText) {
   EXPECT_EQ(sio::jsonString("a\"b\\c\n"), R"("a\"b\\c\n")");
   const std::string s = sio::jsonString("x\xFFy");
   EXPECT_TRUE(nlohmann::json::accept(s)) << s;
+}
+
+// Mutated server frames: the parsers never read out of bounds (the
+// sanitizer tree runs this) and an event taken apart puts back together into
+// the same JSON.
+TEST(SocketIoPackets, MutatedFramesParseSafelyAndEventsRoundTrip) {
+  const std::vector<std::string> seeds = {
+      R"(42["response",{"a":[1,2,{"b":"\u0416\""}],"c":null}])",
+      R"(42["message","{\"action\":\"x\"}"])",
+      R"(42[ "e\\" , 1 , "two" ])",
+      R"(0{"sid":"s","pingInterval":25000,"pingTimeout":20000})",
+      R"(42/chat,17["x"])",
+      R"(40{"sid":"a"})",
+  };
+  std::mt19937 random(12345);
+  const std::string alphabet = "[]{}\",:\\ 0123456789/-aeu";
+  int events = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string frame = seeds[random() % seeds.size()];
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !frame.empty(); --edits) {
+      const std::size_t at = random() % frame.size();
+      switch (random() % 3) {
+        case 0: frame[at] = alphabet[random() % alphabet.size()]; break;
+        case 1: frame.erase(at, 1); break;
+        default: frame.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+      }
+    }
+    const auto engine = sio::parseEnginePacket(frame);
+    if (!engine) continue;
+    (void)sio::parseHandshake(engine->data);
+    const auto packet = sio::parsePacket(engine->data);
+    if (!packet) continue;
+    (void)sio::parseConnectSid(packet->data);
+    (void)sio::parseConnectErrorMessage(packet->data);
+    const auto event = sio::parseEvent(packet->data);
+    if (!event) continue;
+    ++events;
+    const std::string rebuilt =
+        "[" + sio::jsonString(event->name) + (event->arguments.empty() ? "" : "," + std::string(event->arguments)) + "]";
+    ASSERT_EQ(nlohmann::json::parse(rebuilt), nlohmann::json::parse(packet->data)) << frame;
+  }
+  EXPECT_GT(events, 100);  // the mutations still reach the event parser
 }
 
 }  // namespace
