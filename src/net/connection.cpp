@@ -218,7 +218,11 @@ void Connection::reloadMenuSceneInSeconds(int seconds) {
 void Connection::reloadMenuScene() { services_.scenes->loadScene("menu"); }
 
 void Connection::closeSocket() {
-  if (socketManager) socketManager->close();
+  if (!socketManager) return;
+  socketManager->close();
+  // A closed socket is not connected, whether or not the client reports its
+  // own close: only the next open event may bring the verdict back.
+  socketConnected = false;
 }
 
 void Connection::OnApplicationPause() {

@@ -129,6 +129,28 @@ TEST_F(Verdict, SecondInstanceDestroysItselfAndTheFirstKeepsItsState) {
   EXPECT_TRUE(connection->connected);
 }
 
+TEST_F(Verdict, ClosedSocketStaysDisconnectedUntilItOpensAgain) {
+  connect();
+  p.device.sendPause(true);  // closes the socket; the client sends no event of its own
+  frames(3);
+  EXPECT_FALSE(connection->connected);
+  server().serverConnect();
+  frame();
+  EXPECT_TRUE(connection->connected);
+}
+
+TEST_F(Verdict, OfflineRequestBeforeTheVerdictDoesNotLeaveAClosedSocketConnected) {
+  frame();
+  server().serverConnect();
+  connection->loadGame(1);  // the verdict is not taken yet: kept back, socket closed
+  frame();
+  EXPECT_FALSE(connection->connected);
+  EXPECT_TRUE(server().emitted.empty());
+  server().serverConnect();
+  frame();
+  EXPECT_EQ(sentActions(), std::vector<std::string>{"loadGame"});
+}
+
 class RequestWait : public ConnectionFixture {};
 
 TEST_F(RequestWait, TenSecondsExactlyDoNotTimeOutOneFrameMoreDoes) {
