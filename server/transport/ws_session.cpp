@@ -160,24 +160,25 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     ++inFlight_;
     core_->requestStarted();
     if (core_->config.workerThreads == 0) {  // handlers that never block run right here
-      Json answer = core_->invoke(Request{sid_, peer_, std::move(message)});
+      std::string frame = encodeEvent("response", core_->invoke(Request{sid_, peer_, std::move(message)}));
       core_->requestFinished();
-      onAnswer(std::move(answer));
+      onAnswer(std::move(frame));
       return;
     }
     asio::post(core_->workers, [self = this->shared_from_this(),
                                 request = Request{sid_, peer_, std::move(message)}]() mutable {
-      Json answer = self->core_->invoke(request);
+      // The answer's text is made here too, sparing the network thread.
+      std::string frame = encodeEvent("response", self->core_->invoke(request));
       asio::post(self->ws_.get_executor(),
-                 [self, answer = std::move(answer)]() mutable { self->onAnswer(std::move(answer)); });
+                 [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
       self->core_->requestFinished();
     });
   }
 
-  void onAnswer(Json answer) {
+  void onAnswer(std::string frame) {
     --inFlight_;
     if (closing_) return;  // the peer is gone: nobody to tell
-    send(encodeEvent("response", answer));
+    send(std::move(frame));
     if (readPaused_ && !closing_) {
       readPaused_ = false;
       readNext();
