@@ -7,7 +7,10 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QQmlContext>
+
 #include "app/application.h"
+#include "rules/premium_layout.h"
 #include "platform/services.h"
 
 Q_IMPORT_QML_PLUGIN(Verdano_ScenesPlugin)
@@ -39,6 +42,10 @@ std::unique_ptr<RunningApp> startApp(const QStringList& arguments, bool showWind
   options.showWindow = showWindow && options.showWindow;
   auto running = std::make_unique<RunningApp>();
   running->platform = std::make_unique<platform::qt::QtPlatform>(options);
+  // The board's look comes from the same premium layout the rules score with.
+  QStringList premiumRows;
+  for (const char* row : rules::kPremiumRows) premiumRows << QString::fromLatin1(row);
+  running->platform->engine().rootContext()->setContextProperty(QStringLiteral("premiumRows"), premiumRows);
   auto services = running->platform->services();
   platform::setServices(services);
   running->application = std::make_unique<Application>(platform::services());

@@ -89,6 +89,57 @@ TEST_F(SceneTest, LaunchesThroughTheLaunchScreenToTheMenuWithEveryNamedObject) {
   EXPECT_FALSE(scenes().find("LoadingScreen").activeSelf());
 }
 
+// Names the game screen's controller looks up or binds.
+const std::vector<std::string> kGameNames = {
+    "board", "ButtonsPanel", "curtain", "loading", "menuPanel", "detailsPanel", "detailsPanelScroll", "chatPanel",
+    "chatPanelScroll", "meaningsPanel", "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton",
+    "meaningsButton", "LoadingAlert", "ErrorAlert", "NoWordAlert", "confirmationDialog", "confirmationDialogTxt",
+    "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer", "notYourTurnPanel", "notYourTurnText",
+    "newPlayerTitle", "newPlayerTitleTxt", "newScoreBlock", "newScoreBlockTxt", "letterLeftTxt", "GameUI",
+    "GameOverUI", "gameOverText", "mainMenu", "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel",
+    "leftHomeButton", "leftMenuButton", "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton",
+    "gameTypeOneLine", "gameTypeFewWords", "proposalInput", "noInternetContainer", "isInternetContainer",
+    "errorAlertTxt", "noWordAlertTxt", "applyButton", "recallButton", "shuffleButton", "swapButton",
+    "swapConfirmButton", "swapCancelButton", "menuCloseButton", "menuMainMenuBtn", "menuSkipBtn", "menuGiveUpBtn",
+    "menuVocabularyBtn", "vocabularyCloseButton", "confirmBtnYes", "confirmBtnNo", "errorAlertCloseButton",
+    "noWordAlertCloseButton", "proposeButton", "jokerCloseButton", "startGameButton", "playersCountMinusButton",
+    "playersCountPlusButton", "restartButton", "gameOverMenuButton", "loadingText", "backToMenuBtnTxt",
+    "swapBlockText", "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt", "confirmBtnNoTxt",
+    "menuMainMenuBtnTxt", "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt", "menuGiveUpBtnTxt",
+    "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
+    "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt",
+    "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt",
+    "localPlayer1Label", "localPlayer4Label", "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2",
+    "UILettersPanel_p1", "UILettersPanel_p4"};
+
+TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = {};
+  scenes().loadScene("game");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game"; }));
+  processFor(200);
+  const auto resolved = platform::resolveObjects(scenes(), kGameNames);
+  std::string missing;
+  for (const auto& name : resolved.missing) missing += name + " ";
+  EXPECT_TRUE(resolved.complete()) << missing;
+  // A new one-device game asks for the number of players first.
+  EXPECT_TRUE(scenes().find("mainMenu").activeSelf());
+  screenshot(QStringLiteral("game-setup-en"));
+  scenes().find("playersCountPlusButton").performClick();
+  scenes().find("startGameButton").performClick();
+  processFor(1500);
+  EXPECT_FALSE(scenes().find("mainMenu").activeSelf());
+  EXPECT_EQ(scenes().root().findAll("BoardSlot").size(), 225u);
+  int shownTiles = 0;
+  for (const auto& tile : scenes().find("UILettersPanel_p1").findAll("UITile")) shownTiles += tile.activeSelf();
+  EXPECT_EQ(shownTiles, 7);
+  // Three players took seven tiles each from the 109 of the English set.
+  EXPECT_NE(scenes().find("letterLeftTxt").text().find("88"), std::string::npos);
+  screenshot(QStringLiteral("game-start-en"));
+}
+
 class SceneScreenshots : public SceneTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SceneScreenshots, LaunchScreenAndMenuInEachLanguage) {

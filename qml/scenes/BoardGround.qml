@@ -1,0 +1,63 @@
+// The board's 15 x 15 cells with their premiums, from the one premium layout
+// the rules engine keeps (handed in as the context property premiumRows).
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+Grid {
+    id: grid
+    columns: 15
+    property var rows: typeof premiumRows !== "undefined" ? premiumRows : []
+    function kindAt(index) {
+        const row = rows[Math.floor(index / 15)]
+        return row ? row.charAt(index % 15) : "."
+    }
+    Repeater {
+        model: 225
+        Rectangle {
+            id: cell
+            required property int index
+            readonly property string kind: grid.kindAt(index)
+            readonly property bool centre: index === 112
+            width: 100
+            height: 100
+            color: kind === "T" ? "#E04A3A" : kind === "D" ? "#F4A7B4" : kind === "t" ? "#2E7FD2"
+                 : kind === "d" ? "#A9D4F5" : "#F4EFE3"
+            border.color: "#D3CBB8"
+            border.width: 1.5
+            Text {
+                visible: cell.centre
+                anchors.centerIn: parent
+                text: "\u2605"
+                color: "white"
+                font.pixelSize: 64
+            }
+            SceneText {
+                tag: cell.kind === "T" || cell.kind === "D" ? "PremiumTileWord"
+                   : cell.kind === "t" || cell.kind === "d" ? "PremiumTileLetter" : "Untagged"
+                active: cell.kind !== "." && !cell.centre
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                // The label is written small (size 18); scaled up to read on a phone.
+                sizeDelta: Qt.point(-40, -40)
+                localScale: Qt.vector3d(1.6, 1.6, 1)
+                anchoredPosition: Qt.point(0, -8)
+                color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
+                font.family: Palette.family
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                label.lineHeight: 0.9
+                // The factor above the label the controller writes.
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: -16
+                    text: cell.kind === "T" || cell.kind === "t" ? "\u00d73" : cell.kind === "." ? "" : "\u00d72"
+                    color: parent.color
+                    font.family: Palette.family
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+        }
+    }
+}

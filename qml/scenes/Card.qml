@@ -1,0 +1,26 @@
+// A centred card over the screen (alerts and small dialogs).
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneObject {
+    id: root
+    default property alias content: body.data
+    property alias body: body
+    raycastTarget: true
+    anchorMin: Qt.point(0.5, 0.5)
+    anchorMax: Qt.point(0.5, 0.5)
+    sizeDelta: Qt.point(900, 560)
+    z: 40
+    Rectangle {
+        anchors.fill: parent
+        radius: 40
+        color: Palette.card
+        border.color: "#D6D2C4"
+        border.width: 3
+    }
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+}

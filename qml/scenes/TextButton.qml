@@ -1,0 +1,27 @@
+// A button with one label; the label's name is the one the controller writes.
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneButton {
+    id: root
+    property alias labelName: label.objectName
+    property alias labelText: label.text
+    property alias pixelSize: label.font.pixelSize
+    property color ink: "white"
+    color: Palette.primary
+    background.radius: 28
+    sizeDelta: Qt.point(420, 130)
+    SceneText {
+        id: label
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(-24, 0)
+        color: root.ink
+        font.family: Palette.family
+        font.pixelSize: 44
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+}

@@ -1,0 +1,396 @@
+// The game screen: the board at the top, the score line, the rack and the
+// buttons below it; side panels, alerts and the swap and joker panels on top.
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneObject {
+    objectName: "Canvas"
+    anchorMin: Qt.point(0, 0)
+    anchorMax: Qt.point(1, 1)
+    sizeDelta: Qt.point(0, 0)
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#DCD6C6"
+    }
+
+    // The board in world units under the camera.
+    SceneWorld {
+        SceneObject {
+            objectName: "board"
+            ui: false
+            width: 1500
+            height: 1500
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -8
+                color: "#B7AD93"
+                radius: 8
+            }
+            BoardGround {
+                anchors.fill: parent
+            }
+        }
+        SceneObject {
+            objectName: "newScoreBlock"
+            ui: false
+            active: false
+            width: 90
+            height: 70
+            localPosition: Qt.vector3d(0, 0, -0.4)
+            Rectangle {
+                anchors.fill: parent
+                radius: 35
+                color: Palette.primary
+                border.color: "white"
+                border.width: 4
+            }
+            SceneText {
+                objectName: "newScoreBlockTxt"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(0, 0)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 40
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+
+    SceneObject {
+        objectName: "GameUI"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+
+        // Everything below the board.
+        SceneObject {
+            objectName: "ButtonsPanel"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0.4375)
+            sizeDelta: Qt.point(0, 0)
+            Rectangle {
+                anchors.fill: parent
+                color: Palette.ground
+            }
+
+            // The score line under the board.
+            SceneObject {
+                objectName: "singlePlayerScorePanel"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -14)
+                sizeDelta: Qt.point(-40, 90)
+                Repeater {
+                    model: 4
+                    SceneObject {
+                        required property int index
+                        anchorMin: Qt.point(index / 4, 0)
+                        anchorMax: Qt.point((index + 1) / 4, 1)
+                        sizeDelta: Qt.point(-12, 0)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            color: Palette.card
+                        }
+                        SceneText {
+                            objectName: "localPlayer" + (index + 1) + "Label"
+                            anchorMin: Qt.point(0, 0)
+                            anchorMax: Qt.point(0.45, 1)
+                            sizeDelta: Qt.point(0, 0)
+                            color: Palette.inkSoft
+                            font.family: Palette.family
+                            font.pixelSize: 34
+                            font.bold: true
+                            horizontalAlignment: Text.AlignRight
+                            wrapMode: Text.NoWrap
+                        }
+                        SceneText {
+                            objectName: "scoreTxt_p" + (index + 1)
+                            anchorMin: Qt.point(0.5, 0)
+                            anchorMax: Qt.point(1, 1)
+                            sizeDelta: Qt.point(0, 0)
+                            color: Palette.ink
+                            font.family: Palette.family
+                            font.pixelSize: 40
+                            font.bold: true
+                            wrapMode: Text.NoWrap
+                        }
+                    }
+                }
+            }
+            SceneObject {
+                objectName: "multiPlayerScorePanel"
+                active: false
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -14)
+                sizeDelta: Qt.point(-40, 90)
+                Repeater {
+                    model: 2
+                    SceneObject {
+                        required property int index
+                        anchorMin: Qt.point(index / 2, 0)
+                        anchorMax: Qt.point((index + 1) / 2, 1)
+                        sizeDelta: Qt.point(-12, 0)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            color: Palette.card
+                        }
+                        SceneText {
+                            objectName: "playerName_p" + (index + 1)
+                            anchorMin: Qt.point(0, 0)
+                            anchorMax: Qt.point(0.7, 1)
+                            sizeDelta: Qt.point(-20, 0)
+                            color: Palette.inkSoft
+                            font.family: Palette.family
+                            font.pixelSize: 32
+                            font.bold: true
+                            elide: Text.ElideRight
+                            wrapMode: Text.NoWrap
+                        }
+                        SceneText {
+                            objectName: "multi_scoreTxt_p" + (index + 1)
+                            anchorMin: Qt.point(0.7, 0)
+                            anchorMax: Qt.point(1, 1)
+                            sizeDelta: Qt.point(0, 0)
+                            color: Palette.ink
+                            font.family: Palette.family
+                            font.pixelSize: 40
+                            font.bold: true
+                            wrapMode: Text.NoWrap
+                        }
+                    }
+                }
+            }
+            SceneText {
+                objectName: "letterLeftTxt"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(0.6, 1)
+                pivot: Qt.point(0, 1)
+                anchoredPosition: Qt.point(40, -112)
+                sizeDelta: Qt.point(0, 50)
+                color: Palette.inkSoft
+                font.family: Palette.family
+                font.pixelSize: 32
+                wrapMode: Text.NoWrap
+            }
+            SceneObject {
+                objectName: "gameTypeFewWords"
+                active: false
+                anchorMin: Qt.point(1, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(1, 1)
+                anchoredPosition: Qt.point(-40, -112)
+                sizeDelta: Qt.point(60, 50)
+                Text {
+                    anchors.centerIn: parent
+                    text: "\ue5c3"
+                    color: Palette.inkSoft
+                    font.family: "Material Icons"
+                    font.pixelSize: 44
+                }
+            }
+            SceneObject {
+                objectName: "gameTypeOneLine"
+                active: false
+                anchorMin: Qt.point(1, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(1, 1)
+                anchoredPosition: Qt.point(-40, -112)
+                sizeDelta: Qt.point(60, 50)
+                Text {
+                    anchors.centerIn: parent
+                    text: "\ue260"
+                    color: Palette.inkSoft
+                    font.family: "Material Icons"
+                    font.pixelSize: 44
+                }
+            }
+
+            // The buttons at the bottom.
+            SceneObject {
+                objectName: "leftButtonsPanel"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(0, 0)
+                pivot: Qt.point(0, 0)
+                anchoredPosition: Qt.point(30, 30)
+                sizeDelta: Qt.point(170, 170)
+                IconButton {
+                    objectName: "leftMenuButton"
+                    anchorMin: Qt.point(0.5, 0.5)
+                    anchorMax: Qt.point(0.5, 0.5)
+                    glyph: "\ue5d2"
+                    color: "#546E7A"
+                }
+                IconButton {
+                    objectName: "leftHomeButton"
+                    active: false
+                    anchorMin: Qt.point(0.5, 0.5)
+                    anchorMax: Qt.point(0.5, 0.5)
+                    glyph: "\ue5c4"
+                    color: "#546E7A"
+                }
+            }
+            SceneObject {
+                objectName: "rightButtonsPanel"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 0)
+                pivot: Qt.point(1, 0)
+                anchoredPosition: Qt.point(-30, 30)
+                sizeDelta: Qt.point(-230, 170)
+                IconButton {
+                    objectName: "swapButton"
+                    anchorMin: Qt.point(0.12, 0.5)
+                    anchorMax: Qt.point(0.12, 0.5)
+                    glyph: "\ue8d4"
+                    color: "#546E7A"
+                }
+                IconButton {
+                    objectName: "shuffleButton"
+                    anchorMin: Qt.point(0.37, 0.5)
+                    anchorMax: Qt.point(0.37, 0.5)
+                    glyph: "\ue043"
+                    color: "#546E7A"
+                }
+                IconButton {
+                    objectName: "recallButton"
+                    anchorMin: Qt.point(0.62, 0.5)
+                    anchorMax: Qt.point(0.62, 0.5)
+                    glyph: "\ue166"
+                    color: "#546E7A"
+                }
+                IconButton {
+                    objectName: "applyButton"
+                    anchorMin: Qt.point(0.88, 0.5)
+                    anchorMax: Qt.point(0.88, 0.5)
+                    sizeDelta: Qt.point(170, 170)
+                    glyph: "\ue876"
+                }
+            }
+        }
+
+        // The racks, one per player; the controller fills their slots.
+        Repeater {
+            model: 4
+            SceneObject {
+                required property int index
+                objectName: "UILettersPanel_p" + (index + 1)
+                active: index === 0
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 0.4375)
+                sizeDelta: Qt.point(0, -40)
+                anchoredPosition: Qt.point(0, 40)
+            }
+        }
+
+        // While the other player moves (Internet games).
+        SceneObject {
+            objectName: "notYourTurnPanel"
+            active: false
+            raycastTarget: true
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0.4375)
+            sizeDelta: Qt.point(0, 0)
+            z: 10
+            Rectangle {
+                anchors.fill: parent
+                color: "#F02F3B2F"
+            }
+            SceneText {
+                objectName: "notYourTurnText"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(-120, -120)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 44
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
+        // "PLAYER 2 TURN": rests off the right edge, slides to the centre and back.
+        SceneObject {
+            objectName: "newPlayerTitle"
+            anchorMin: Qt.point(0.5, 0.6)
+            anchorMax: Qt.point(0.5, 0.6)
+            anchoredPosition: Qt.point(1300, 0)
+            sizeDelta: Qt.point(1000, 200)
+            z: 20
+            Rectangle {
+                anchors.fill: parent
+                radius: 40
+                color: "#E61B5E20"
+            }
+            SceneText {
+                objectName: "newPlayerTitleTxt"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(-40, 0)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 72
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.NoWrap
+                fontSizeMode: Text.HorizontalFit
+            }
+        }
+    }
+
+    // Dims the board while a panel is open.
+    SceneObject {
+        objectName: "curtain"
+        active: false
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        z: 25
+        Rectangle {
+            anchors.fill: parent
+            color: "#99000000"
+        }
+    }
+
+    GamePanels {}
+    GameAlerts {}
+    GameSetup {}
+
+    SceneObject {
+        objectName: "loading"
+        active: false
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        z: 90
+        Rectangle {
+            anchors.fill: parent
+            color: "#CC1B5E20"
+        }
+        LoadingDots {
+            anchorMin: Qt.point(0.5, 0.5)
+            anchorMax: Qt.point(0.5, 0.5)
+            anchoredPosition: Qt.point(0, 60)
+        }
+        SceneText {
+            objectName: "loadingText"
+            anchorMin: Qt.point(0, 0.5)
+            anchorMax: Qt.point(1, 0.5)
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(0, 100)
+            color: "white"
+            font.family: Palette.family
+            font.pixelSize: 48
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

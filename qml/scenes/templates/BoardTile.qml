@@ -1,0 +1,47 @@
+// A tile on the board, tinted by the controller (applied, last turn, in progress).
+import QtQuick
+import Verdano.Platform
+import "../Palette.js" as Palette
+
+SceneObject {
+    id: root
+    objectName: "BoardTile"
+    tag: "BoardTile"
+    ui: false
+    width: 96
+    height: 96
+    colliderSize: Qt.size(0.96, 0.96)
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: root.color
+        border.color: Qt.darker(root.color, 1.35)
+        border.width: 2
+    }
+    SceneText {
+        objectName: "letter"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(0, 0)
+        color: Palette.ink
+        font.family: Palette.family
+        font.bold: true
+        font.pixelSize: 60
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.NoWrap
+    }
+    SceneText {
+        objectName: "score"
+        anchorMin: Qt.point(1, 0)
+        anchorMax: Qt.point(1, 0)
+        pivot: Qt.point(1, 0)
+        anchoredPosition: Qt.point(-8, 4)
+        sizeDelta: Qt.point(44, 30)
+        color: Palette.ink
+        font.family: Palette.family
+        font.pixelSize: 22
+        font.bold: true
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.NoWrap
+    }
+}
