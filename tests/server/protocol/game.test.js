@@ -237,3 +237,38 @@ test('SIGKILL while saving: every answered save is there after the restart', asy
     await server.stop();
   }
 });
+
+test('two server processes on one database end a lapsed game once', async () => {
+  const g = fewWords();
+  const first = await startGameServer(all());
+  const second = await startGameServer(all(), { database: first.database });
+  const opened = [];
+  try {
+    const [ann, bob] = await devices(first, 'Ann', 'Bob');
+    opened.push(ann, bob);
+    const { id } = await play(g, ann, bob, 2);
+    const other = await new Device(second, bob.id).open();
+    opened.push(other);
+    // Both clocks pass the deadline at once; each process runs its jobs.
+    await Promise.all([
+      ann.send({ action: 'testAdvanceClock', seconds: 24 * 3600 + 1 }),
+      other.send({ action: 'testAdvanceClock', seconds: 24 * 3600 + 1 }),
+    ]);
+    const line = await other.send({ action: 'getTimeLine', gameId: id });
+    assert.equal(line.logs.filter((l) => l.action === '#timeout#').length, 1);
+    const stats = await ann.send({ action: 'getPlayerStats', playerId: bob.playerId });
+    assert.equal(stats.wins, 1);
+    assert.equal(stats.day_wins, 1);
+    // Two days have closed in both processes (the turns' day and the timeout's
+    // day): one glass trophy for each, not one per process.
+    await Promise.all([
+      ann.send({ action: 'testAdvanceClock', seconds: 24 * 3600 }),
+      other.send({ action: 'testAdvanceClock', seconds: 24 * 3600 }),
+    ]);
+    assert.equal((await other.send({ action: 'getPlayerStats', playerId: bob.playerId })).glass_cups, 2);
+  } finally {
+    for (const d of opened) d.close();
+    await second.stop();
+    await first.stop();
+  }
+});
