@@ -54,13 +54,25 @@ bool isKnownLanguage(std::string_view language) {
   return false;
 }
 
-WordData WordData::load(const std::string& dir) {
+WordData WordData::load(const std::string& dirs) {
+  std::vector<std::string> folders;
+  for (auto d : split(dirs, ':')) {
+    if (!d.empty()) folders.emplace_back(d);
+  }
+  // The first folder that has a file wins.
+  const auto first = [&](const std::vector<std::string>& names) {
+    for (const auto& dir : folders) {
+      for (const auto& name : names) {
+        std::string text = readFile(dir + "/" + name);
+        if (!text.empty()) return text;
+      }
+    }
+    return std::string();
+  };
   WordData data;
   for (const auto& lang : languages()) {
-    std::string list = readFile(dir + "/" + lang);
-    if (list.empty()) list = readFile(dir + "/" + lang + ".txt");
-    data.setLanguage(lang, std::move(list), readFile(dir + "/" + lang + "_meanings.tsv"),
-                     readFile(dir + "/" + lang + "_marks.tsv"));
+    data.setLanguage(lang, first({lang, lang + ".txt"}), first({lang + "_meanings.tsv"}),
+                     first({lang + "_marks.tsv"}));
   }
   return data;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The server's dictionary: per language the game's word list, the meanings
-// and the grammatical marks, read once at start from the word data folder:
+// and the grammatical marks, read once at start from the word data folders
+// (a ':'-separated list, e.g. "assets/WordLists:assets/meanings"; the first
+// folder that holds a file gives it):
 //   <dir>/<lang> or <dir>/<lang>.txt   one lower-case word a line
 //   <dir>/<lang>_meanings.tsv          word TAB meaning [TAB marks]  (optional)
 //   <dir>/<lang>_marks.tsv             word TAB marks                (optional)
@@ -33,8 +35,8 @@ class WordData {
  public:
   static const std::vector<std::string>& languages();  // "ua", "ru", "en"
 
-  // Loads what the folder holds; a language without a list knows no words.
-  static WordData load(const std::string& dir);
+  // Loads what the folders hold; a language without a list knows no words.
+  static WordData load(const std::string& dirs);
 
   void setLanguage(const std::string& language, std::string listText, std::string meaningsText,
                    std::string marksText);

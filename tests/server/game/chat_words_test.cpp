@@ -1,4 +1,8 @@
 // Chat between the two seats, word checks and meanings, proposals.
+#include <unistd.h>
+
+#include <fstream>
+
 #include "service_fixture.h"
 
 namespace game_test {
@@ -112,6 +116,39 @@ TEST_F(ChatWords, ProposalsAreStoredForReview) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].text, "zorbing please add");
   EXPECT_EQ(list[0].language, "en");
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST(WordDataLoad, FirstFolderWithAFileWins) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "verdano-words-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+  fs::create_directories(root / "lists");
+  fs::create_directories(root / "meanings");
+  const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+  write(root / "lists" / "en", "cat\ndog\n");
+  write(root / "lists" / "ru.txt", "кот\n");
+  write(root / "meanings" / "en", "ignored\n");
+  write(root / "meanings" / "en_meanings.tsv", "cat\ta small feline\r\ndog\tman's friend\tcaress\n");
+  write(root / "meanings" / "ru_marks.tsv", "кот\tplural, geo\n");
+  const auto data = server::game::WordData::load((root / "lists").string() + ":" + (root / "meanings").string());
+  EXPECT_EQ(data.numberOfWords("en"), 2u);
+  EXPECT_EQ(data.numberOfWords("ru"), 1u);
+  EXPECT_EQ(data.numberOfWords("ua"), 0u);
+  EXPECT_TRUE(data.hasWord("en", "CAT"));
+  EXPECT_FALSE(data.hasWord("en", "ignored"));
+  EXPECT_EQ(data.info("en", "cat").meaning, "a small feline");
+  EXPECT_TRUE(data.info("en", "dog").marks.caress);
+  EXPECT_TRUE(data.info("ru", "КОТ").marks.plural);
+  EXPECT_TRUE(data.info("ru", "кот").marks.geo);
+  EXPECT_FALSE(data.info("ru", "кот").marks.proper);
+  fs::remove_all(root);
 }
 
 }  // namespace
