@@ -82,12 +82,13 @@ void Connection::processResponse(std::string action, const std::string& text) {
   } else if (action == "getTimeLine") {
     if (auto* g = game()) g->gotTimeLine(object);
   } else if (action == "checkWords") {
-    auto* g = game();
-    if (g && net::upperCase(wordsToCheck) == net::upperCase(answer.text("wordsToCheck"))) {
+    if (!wordsToCheck.empty() && net::upperCase(wordsToCheck) == net::upperCase(answer.text("wordsToCheck"))) {
+      // The check is answered even when the game screen that asked has gone:
+      // otherwise its retry would ask again every 3 s for the rest of the session.
       wordCheckInProgress = false;
       wordsToCheck.clear();
       invoker_.cancel(kCheckWordsRetry);
-      g->wordsChecked(object);
+      if (auto* g = game()) g->wordsChecked(object);
     }
   } else if (action == "setPlayerName") {
     if (menu) menu->reloadMenuInOneSecond();

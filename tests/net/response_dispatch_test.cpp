@@ -227,12 +227,19 @@ TEST_F(WordChecks, AnswerForEarlierWordsIsStale) {
   answer(R"({"action":"checkWords","wordsToCheck":"Пес","valid":false})");
 }
 
-TEST_F(WordChecks, AnswerWithoutTheGameScreenIsIgnoredAndTheRetryGoesOn) {
+TEST_F(WordChecks, AnswerAfterTheGameScreenWentEndsTheCheckWithoutDelivery) {
   connection->checkWords("ґанок");
   answer(R"({"action":"checkWords","wordsToCheck":"ҐАНОК"})");
-  EXPECT_TRUE(connection->wordCheckInProgress);
-  p.loop.advance(3.1);
-  EXPECT_EQ(sentActions().size(), 2u);
+  EXPECT_FALSE(connection->wordCheckInProgress);
+  p.loop.advance(10.0);
+  EXPECT_EQ(sentActions().size(), 1u);  // no retries for a screen that is gone
+}
+
+TEST_F(WordChecks, AnswerWithNoCheckUnderWayIsDropped) {
+  withGame();
+  answer(R"({"action":"checkWords"})");  // empty words echoed, none asked: strict mock sees nothing
+  answer(R"({"action":"checkWords","wordsToCheck":"кіт"})");
+  EXPECT_FALSE(connection->wordCheckInProgress);
 }
 
 TEST_F(WordChecks, OfflineCheckWaitsAsThePendingRequest) {
