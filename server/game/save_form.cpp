@@ -149,7 +149,8 @@ std::string saveContentKey(const Form& form) {
       if (!envelopeKeys().count(k)) own[k] = v;
     }
   }
-  const std::string text = own.dump();
+  // Replace, never throw: a form may hold bytes that are not UTF-8.
+  const std::string text = own.dump(-1, ' ', false, verdano::transport::Json::error_handler_t::replace);
   std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);

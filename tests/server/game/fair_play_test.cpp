@@ -1,6 +1,7 @@
 // The server is the judge: every kind of cheat in a save is refused with a
 // reason and changes nothing; the honest save still goes through after.
 #include <functional>
+#include <random>
 
 #include "service_fixture.h"
 
@@ -153,6 +154,48 @@ TEST_F(FairPlay, AnOpeningTurnThatIsNotLegalCreatesNoGame) {
   forged.currentPlayer = 1;
   EXPECT_EQ(send("host", saveForm(forged, 0)).value("reason", ""), "illegalTurn");
   EXPECT_TRUE(storage_->gamesOfPlayer(storage_->playerByDevice("host")->id, 10).empty());
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// Seeded random damage to a real save form: whatever arrives, the service
+// answers a "saveGame" object, and the stored game moves only on an accepted save.
+TEST_F(FairPlay, RandomlyDamagedSavesNeverBreakTheGame) {
+  setUpGame();
+  const Json honest = saveForm(played_.game.records[turn_ + 1], id_);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : honest.items()) keys.push_back(k);
+  std::mt19937 random(7);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const Json values[] = {"", "0", "-1", "2147483648", "99999999999999999999", "A", "Ё", "true", "\xff\xfe",
+                         std::string(3000, 'E'), ",,,,", "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q", 7, nullptr,
+                         Json::array({"A"}), Json::object()};
+  int turn = static_cast<int>(turn_);
+  for (int run = 0; run < 400; ++run) {
+    Json form = honest;
+    for (int edits = 1 + static_cast<int>(pick(4)); edits > 0; --edits) {
+      const std::string& key = keys[pick(keys.size())];
+      if (key == "action") continue;
+      if (pick(5) == 0) form.erase(key);
+      else form[key] = values[pick(std::size(values))];
+    }
+    Json a;
+    ASSERT_NO_THROW(a = send(device(mover_), form)) << form.dump().substr(0, 200);
+    ASSERT_EQ(a.value("action", ""), "saveGame") << a.dump();
+    const int now = storage_->game(id_)->currentTurn;
+    if (a.contains("failed")) {
+      EXPECT_EQ(now, turn) << a.dump();
+    } else {
+      EXPECT_LE(now, turn + 1);
+      turn = now;
+    }
+  }
+  // However the run went, the game still reads and loads.
+  EXPECT_FALSE(send("host", {{"action", "loadGame"}, {"gameId", std::to_string(id_)}}).contains("failed"));
 }
 
 }  // namespace
