@@ -293,6 +293,12 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
       if (rt.finished) t->object.setActive(false);
     }
   }
+  // Every score, the last mover's included, before the turn marker moves.
+  for (int32_t k = 0; k < engine.playersCount; ++k) {
+    auto& label = players[static_cast<std::size_t>(k)].scoreTxt;
+    const std::string score = std::to_string(engine.players[static_cast<std::size_t>(k)].score);
+    label.setText(label.text().ends_with("\u2190") ? score + "\u2190" : score);
+  }
   UpdateTxts();
   if (r.gameOver) {
     gameOverScreen(r);

@@ -294,11 +294,17 @@ void GameController::tileReleased(UITile& t) {
     return;
   }
   if (paused) return;
+  const bool wasDragging = t.dragging;
   letterDragging = false;
   t.dragging = false;
   if (t.boardTile) t.boardTile->mouseDownCorrect = false;
-  // Where the player let go, not where the pointer was a frame earlier.
-  computeDropTarget();
+  // Where the player let go, not where the pointer was a frame earlier; a
+  // tile that was never dragged (a press under a panel) lands nowhere.
+  if (wasDragging) {
+    computeDropTarget();
+  } else {
+    canBePlant = false;
+  }
   const auto& rt = engine.current().rack.tiles[static_cast<std::size_t>(t.rackIndex)];
   if (canBePlant && t.boardTile && rt.letter == rules::kJoker && t.player == engine.currentPlayer - 1) {
     OpenSelectJokerLetter(*t.boardTile);

@@ -29,7 +29,7 @@ class GameFixture {
   // A record with a board: racks per player, applied letters by cell, the
   // feed holding the rest of the letter set. With feedSize set, the feed
   // keeps only that many letters and the others lie applied in the board's
-  // bottom rows (so the record still holds the whole set).
+  // top rows, from cell 0 on (so the record still holds the whole set).
   static rules::ProgressData record(const std::string& language, const std::vector<std::vector<std::string>>& racks,
                                     const std::map<int, std::string>& applied = {}, int currentPlayer = 1,
                                     int feedSize = -1);
@@ -43,8 +43,10 @@ class GameFixture {
   platform::Vec2 rackSlotPoint(int slot) const { return slotPoint(*gc().UITileSlots.at(static_cast<std::size_t>(slot))); }
   platform::Vec2 rackTilePoint(int rackIndex) const;
 
-  // Gestures: press, one frame; move, one frame; release, one frame.
-  void drag(platform::Vec2 from, platform::Vec2 to);
+  // Gestures: press, one frame; a small move, one frame; move, one frame;
+  // release, one frame.
+  // Then a second for the tiles' tweens to end, unless settle is false.
+  void drag(platform::Vec2 from, platform::Vec2 to, bool settle = true);
   void tap(platform::Vec2 at);
   // Press and release with no frame between them.
   void quickPress(platform::Vec2 at);
@@ -195,9 +197,9 @@ inline rules::ProgressData GameFixture::record(const std::string& language, cons
     r.scores->set(static_cast<int32_t>(k), 0);
   }
   if (feedSize >= 0) {
-    int cell = 224;
+    int cell = 0;
     while (static_cast<int>(alphabet.LettersFeed.size()) > feedSize) {
-      while (board.count(cell)) --cell;
+      while (board.count(cell)) ++cell;
       // A joker on the board shows a letter of the set.
       const auto letter = alphabet.LettersFeed.back();
       board[cell] = letter == "*" ? alphabet.LettersList.front().letter : letter;
@@ -246,13 +248,17 @@ inline platform::Vec2 GameFixture::tilePoint(const UITile& tile) const {
 
 inline platform::Vec2 GameFixture::rackTilePoint(int rackIndex) const { return tilePoint(rackTile(rackIndex)); }
 
-inline void GameFixture::drag(platform::Vec2 from, platform::Vec2 to) {
+inline void GameFixture::drag(platform::Vec2 from, platform::Vec2 to, bool settleAfter) {
   p.input.pointerPressed(from);
+  frame();
+  // A first small move lifts the tile where it was pressed, as a finger does.
+  p.input.pointerMoved({from.x + 2, from.y + 2});
   frame();
   p.input.pointerMoved(to);
   frame();
   p.input.pointerReleased(to);
   frame();
+  if (settleAfter) settle();
 }
 
 inline void GameFixture::tap(platform::Vec2 at) {
