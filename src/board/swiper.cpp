@@ -76,9 +76,12 @@ std::vector<Touch> Swiper::frameTouches() {
 void Swiper::Update(double dt) {
   clearOutputs();
   const auto touches = frameTouches();
-  if (hooks_.overUi(*s_.input) || hooks_.dragging()) {
-    // A touch that met a button or dragged a letter is no gesture of the board.
+  if (!touches.empty() && (hooks_.overUi(*s_.input) || hooks_.dragging())) {
+    // A touch that met a button or dragged a letter is no gesture of the
+    // board, and no tap on the board before it pairs with one after it.
     tracking_ = false;
+    canBeDoubleTap = false;
+    doubleTapTimer = 0;
     return;
   }
   if (touches.size() == 1 && !twofingersMode) {

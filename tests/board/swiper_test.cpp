@@ -128,8 +128,12 @@ TEST_F(SwiperTest, ClickWithinOneFrameIsSeenAsPressThenRelease) {
   EXPECT_EQ(gestures(), (Names{"oneTouch"}));
 }
 
+// What happens between the two taps on the board.
+enum class Between { Wait, PressAButton, HoverOverAButton };
+
 struct SecondTapCase {
   const char* name;
+  Between between;
   int framesBetween;  // after the first tap's release frame
   Names expected;
 };
@@ -137,18 +141,29 @@ void PrintTo(const SecondTapCase& c, std::ostream* os) { *os << c.name; }
 
 class SecondTapTest : public SwiperTest, public ::testing::WithParamInterface<SecondTapCase> {};
 
-TEST_P(SecondTapTest, SecondTapIsDoubleOnlyWithinHalfASecond) {
-  tap(Device::Finger, {300, 300});
-  frames(GetParam().framesBetween);
-  tap(Device::Finger, {310, 305});
-  EXPECT_EQ(gestures(), GetParam().expected);
+TEST_P(SecondTapTest, SecondTapIsDoubleOnlyWithinHalfASecondWithNothingBetween) {
+  const SecondTapCase& c = GetParam();
+  const platform::Object button = p.scenes.find("applyButton");  // at the screen's centre
+  button.setSizeDelta({200, 100});
+  button.setRaycastTarget(true);
+  tap(Device::Mouse, {300, 300});
+  if (c.between == Between::PressAButton) tap(Device::Mouse, {540, 960});
+  if (c.between == Between::HoverOverAButton) p.input.pointerMoved({540, 960});
+  frames(c.framesBetween);
+  tap(Device::Mouse, {310, 305});
+  EXPECT_EQ(gestures(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, SecondTapTest,
-                         ::testing::Values(SecondTapCase{"at_once", 0, {"oneTouch", "doubleTap"}},
-                                           SecondTapCase{"after_0_3_s", 8, {"oneTouch", "doubleTap"}},
-                                           SecondTapCase{"after_0_7_s", 20, {"oneTouch", "oneTouch"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, SecondTapTest,
+    ::testing::Values(SecondTapCase{"at_once", Between::Wait, 0, {"oneTouch", "doubleTap"}},
+                      SecondTapCase{"after_0_3_s", Between::Wait, 8, {"oneTouch", "doubleTap"}},
+                      SecondTapCase{"after_0_7_s", Between::Wait, 20, {"oneTouch", "oneTouch"}},
+                      SecondTapCase{"button_pressed_between", Between::PressAButton, 0, {"oneTouch", "oneTouch"}},
+                      // Hovering does not stop the clock.
+                      SecondTapCase{"hovered_0_2_s", Between::HoverOverAButton, 6, {"oneTouch", "doubleTap"}},
+                      SecondTapCase{"hovered_1_s", Between::HoverOverAButton, 30, {"oneTouch", "oneTouch"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwiperTest, ThirdQuickTapStartsANewPair) {
   for (int i = 0; i < 4; ++i) tap(Device::Mouse, {300, 300});
@@ -224,15 +239,6 @@ TEST_F(SwiperTest, ReleaseOfADraggedLetterIsNoTap) {
   dragging = false;  // the letter lands as the finger lifts
   release(Device::Finger, {500, 500});
   EXPECT_TRUE(gestures().empty());
-}
-
-TEST_F(SwiperTest, DoubleTapWindowWaitsWhileBlocked) {
-  tap(Device::Finger, {300, 300});
-  dragging = true;  // a letter is dragged with another finger meanwhile
-  frames(30);
-  dragging = false;
-  tap(Device::Finger, {300, 300});
-  EXPECT_EQ(gestures(), (Names{"oneTouch", "doubleTap"}));
 }
 
 TEST_F(SwiperTest, SecondRecogniserStaysInert) {
