@@ -64,11 +64,37 @@ void ServerCore::requestFinished() {
 
 namespace {
 
+// One io_context per network thread; each connection lives on one of them, so
+// its handlers stay on one thread and one cache.
+class ContextPool {
+ public:
+  explicit ContextPool(unsigned n) {
+    for (unsigned i = 0; i < std::max(1u, n); ++i) {
+      contexts_.push_back(std::make_unique<asio::io_context>(1));
+      guards_.emplace_back(asio::make_work_guard(*contexts_.back()));
+    }
+  }
+  asio::io_context& first() { return *contexts_.front(); }
+  asio::io_context& next() { return *contexts_[next_++ % contexts_.size()]; }
+  std::size_t size() const { return contexts_.size(); }
+  asio::io_context& at(std::size_t i) { return *contexts_[i]; }
+  void stop() {
+    guards_.clear();
+    for (auto& c : contexts_) c->stop();
+  }
+
+ private:
+  std::vector<std::unique_ptr<asio::io_context>> contexts_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+  std::atomic<std::size_t> next_{0};
+};
+
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
-  Listener(asio::io_context& ioc, std::shared_ptr<ServerCore> core, asio::ssl::context* tls,
+  Listener(ContextPool& pool, std::shared_ptr<ServerCore> core, asio::ssl::context* tls,
            const tcp::endpoint& endpoint)
-      : ioc_(ioc), core_(std::move(core)), tls_(tls), acceptor_(asio::make_strand(ioc)), retry_(acceptor_.get_executor()) {
+      : pool_(pool), core_(std::move(core)), tls_(tls), acceptor_(asio::make_strand(pool.first())),
+        retry_(acceptor_.get_executor()) {
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
@@ -89,7 +115,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
  private:
   void accept() {
-    acceptor_.async_accept(asio::make_strand(ioc_), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
+    acceptor_.async_accept(asio::make_strand(pool_.next()), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
       self->onAccept(ec, std::move(s));
     });
   }
@@ -117,7 +143,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
     accept();
   }
 
-  asio::io_context& ioc_;
+  ContextPool& pool_;
   std::shared_ptr<ServerCore> core_;
   asio::ssl::context* tls_;
   tcp::acceptor acceptor_;
@@ -145,22 +171,20 @@ std::unique_ptr<asio::ssl::context> makeTlsContext(const TlsFiles& files) {
 struct TransportServer::Impl {
   Impl(TransportConfig config, std::shared_ptr<MessageHandler> handler)
       : core(std::make_shared<detail::ServerCore>(std::move(config), std::move(handler))),
-        work(boost::asio::make_work_guard(ioc)) {}
+        pool(std::max(1u, core->config.ioThreads)) {}
 
   void stopNow() {
-    work.reset();
-    ioc.stop();
+    pool.stop();
     for (auto& t : threads) t.join();
     threads.clear();
     core->workers.join();
   }
 
-  // Declared so that the io_context, and the sessions its queued handlers still
+  // Declared so that the io_contexts, and the sessions their queued handlers still
   // hold, go before the TLS context and the shared state they use.
   std::shared_ptr<detail::ServerCore> core;
   std::unique_ptr<boost::asio::ssl::context> tls;
-  boost::asio::io_context ioc;
-  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
+  detail::ContextPool pool;
   std::shared_ptr<detail::Listener> plain, secure;
   std::vector<std::thread> threads;
   bool stopped = false;
@@ -179,12 +203,12 @@ void TransportServer::start() {
   try {
     const auto address = asio::ip::make_address(cfg.bindAddress);
     if (cfg.plainPort >= 0) {
-      impl_->plain = std::make_shared<detail::Listener>(impl_->ioc, impl_->core, nullptr,
+      impl_->plain = std::make_shared<detail::Listener>(impl_->pool, impl_->core, nullptr,
                                                         detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.plainPort)));
     }
     if (cfg.tlsPort >= 0) {
       impl_->tls = detail::makeTlsContext(cfg.tls);
-      impl_->secure = std::make_shared<detail::Listener>(impl_->ioc, impl_->core, impl_->tls.get(),
+      impl_->secure = std::make_shared<detail::Listener>(impl_->pool, impl_->core, impl_->tls.get(),
                                                          detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.tlsPort)));
     }
   } catch (const boost::system::system_error& e) {
@@ -193,8 +217,9 @@ void TransportServer::start() {
   if (!impl_->plain && !impl_->secure) throw std::runtime_error("no listener configured");
   if (impl_->plain) impl_->plain->start();
   if (impl_->secure) impl_->secure->start();
-  const unsigned n = std::max(1u, cfg.ioThreads);
-  for (unsigned i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+  for (std::size_t i = 0; i < impl_->pool.size(); ++i) {
+    impl_->threads.emplace_back([this, i] { impl_->pool.at(i).run(); });
+  }
 }
 
 int TransportServer::plainPort() const { return impl_->plain ? impl_->plain->port() : -1; }
