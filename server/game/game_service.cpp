@@ -15,12 +15,14 @@ Json failed(const std::string& action, const std::string& why, const std::string
 
 GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_ptr<const WordData> words,
                          std::shared_ptr<const storage::Clock> clock, GameSettings settings,
-                         std::function<void(std::int64_t)> advanceClock)
+                         std::function<void(std::int64_t)> advanceClock,
+                         std::shared_ptr<const IdentityVerifier> identities)
     : storage_(std::move(storage)),
       words_(std::move(words)),
       clock_(std::move(clock)),
       settings_(std::move(settings)),
-      advanceClock_(std::move(advanceClock)) {
+      advanceClock_(std::move(advanceClock)),
+      identities_(std::move(identities)) {
   if (!settings_.clientId.empty() || !settings_.clientSecret.empty()) {
     expectedAuth_ = basicCredential(settings_.clientId, settings_.clientSecret);
   }
@@ -61,13 +63,34 @@ Json GameService::handleMessage(const Json& message) {
   caller.deviceId = form.text("deviceUniqueIdentifier");
   try {
     if (!caller.deviceId.empty()) caller.player = storage_->playerByDevice(caller.deviceId);
+    signIn(form, caller);
     const bool playerFree = action == "loadInfo" || action == "setPlayerName" || action == "checkWords" ||
                             action == "testAdvanceClock";
     if (!caller.player && !playerFree) return failed(action, reason::kNoPlayer);
-    return (this->*(it->second))(form, caller);
+    Json answer = (this->*(it->second))(form, caller);
+    // The client keeps the account the server linked.
+    if (!caller.account.empty() && answer.is_object() && !answer.contains("failed")) answer["facebookId"] = caller.account;
+    return answer;
   } catch (const storage::StorageError&) {
     return failed(action, reason::kBusy);
   }
+}
+
+void GameService::signIn(const Form& form, Caller& caller) {
+  const std::string account = form.text("facebookId");
+  const std::string token = form.text("accessToken");
+  if (!identities_ || account.empty() || token.empty()) return;
+  const auto identity = identities_->identityOf(account, token);
+  if (!identity) return;
+  if (auto linked = storage_->playerByIdentity(*identity)) {
+    // The account's player, on whichever device signs in.
+    caller.player = std::move(linked);
+  } else if (caller.player) {
+    if (storage_->linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
+  } else {
+    return;  // linked once the device has a player
+  }
+  caller.account = account;
 }
 
 Json GameService::advanceClock(const Form& form, Caller&) {

@@ -11,6 +11,7 @@
 
 #include "game/form.h"
 #include "game/game_settings.h"
+#include "game/identity.h"
 #include "game/word_data.h"
 #include "storage/storage.h"
 #include "transport/message_handler.h"
@@ -45,7 +46,8 @@ class GameService final : public verdano::transport::MessageHandler {
   // is the real one).
   GameService(std::shared_ptr<storage::Storage> storage, std::shared_ptr<const WordData> words,
               std::shared_ptr<const storage::Clock> clock, GameSettings settings,
-              std::function<void(std::int64_t)> advanceClock = {});
+              std::function<void(std::int64_t)> advanceClock = {},
+              std::shared_ptr<const IdentityVerifier> identities = nullptr);
 
   Json handle(const verdano::transport::Request& request) override;
   // The same on a bare request object (tests, tools).
@@ -61,7 +63,9 @@ class GameService final : public verdano::transport::MessageHandler {
   struct Caller {
     std::string deviceId;
     std::optional<storage::Player> player;
+    std::string account;  // a sign-in account the token proved; empty when none
   };
+  void signIn(const Form& form, Caller& caller);
   using Handler = Json (GameService::*)(const Form&, Caller&);
 
   // player_actions.cpp
@@ -110,6 +114,7 @@ class GameService final : public verdano::transport::MessageHandler {
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;
   std::function<void(std::int64_t)> advanceClock_;
+  std::shared_ptr<const IdentityVerifier> identities_;
   std::string expectedAuth_;
   std::map<std::string, Handler, std::less<>> handlers_;
 };

@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     if (gs.clientId.empty() && gs.clientSecret.empty()) {
       logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");
     }
-    auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance);
+    std::shared_ptr<const game::IdentityVerifier> identities;
+    if (!settings.identityKey.empty()) identities = std::make_shared<game::SignedTokenVerifier>(settings.identityKey);
+    auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance, identities);
     startJobs(service, logger);
     return Services{service, opened.health};
   });

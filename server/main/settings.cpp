@@ -64,6 +64,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("latest-version", po::value(&s.latestVersion), "newest client version; older clients are told")
       ("max-sessions", po::value(&s.maxSessions)->default_value(s.maxSessions), "running Internet sessions per player")
       ("test-clock-start", po::value(&s.testClockStart)->default_value(0), "tests only: start a manual server clock at this Unix time (0: the real clock)")
+      ("identity-key", po::value(&s.identityKey), "key of the stand-in sign-in verifier (tokens: hex HMAC-SHA256 of the account id); empty: no sign-in")
       ("log-level", po::value(&logLevel)->default_value(logLevel), "debug, info, warning or error")
       ("io-threads", po::value(&s.ioThreads)->default_value(s.ioThreads), "network threads")
       ("worker-threads", po::value(&s.workerThreads)->default_value(s.workerThreads), "request handler threads (0: on the network threads, for handlers that never block)")

@@ -25,7 +25,8 @@ struct ServerSettings {
 
   std::string latestVersion;      // clients with an older "version" hear of it
   int maxSessions = 5;            // running Internet sessions per player
-  long long testClockStart = 0;   // tests only: a manual clock from this Unix time, moved by an action
+  long long testClockStart = 0;
+  std::string identityKey;        // signs the sign-in tokens the stand-in verifier accepts; never logged   // tests only: a manual clock from this Unix time, moved by an action
 
   transport::LogLevel logLevel = transport::LogLevel::info;
   unsigned ioThreads = 1;

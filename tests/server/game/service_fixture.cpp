@@ -66,7 +66,7 @@ void ServiceTest::restart() {
   words->setLanguage("ua", "кіт\nпес\n", "", "");
   auto clock = clock_;
   service_ = std::make_unique<server::game::GameService>(
-      storage_, words, clock_, settings_, [clock](std::int64_t s) { clock->advance(s); });
+      storage_, words, clock_, settings_, [clock](std::int64_t s) { clock->advance(s); }, identities_);
 }
 
 void ServiceTest::allowWords(const std::vector<std::string>& words) {

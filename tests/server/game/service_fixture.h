@@ -55,6 +55,7 @@ class ServiceTest : public ::testing::Test {
   std::shared_ptr<server::storage::Storage> storage_;
   server::game::GameSettings settings_;
   std::vector<std::string> allowed_;
+  std::shared_ptr<const server::game::IdentityVerifier> identities_;
   std::unique_ptr<server::game::GameService> service_;
   std::string language_ = "en";
 };
