@@ -7,7 +7,7 @@ const net = require('node:net');
 const h = require('./helpers');
 
 test('reference client', async (t) => {
-  const server = await h.startServer(['--log-level', 'debug']);
+  const server = await h.startServer(['--log-level', 'debug', '--io-threads', '3']);
   t.after(() => server.stop());
 
   await t.test('connects with a socket id apart from the engine session id', async () => {
