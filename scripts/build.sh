@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the two trees:
 #   build/core  rules engine and client core alone (no Qt, no server), ASan + UBSan
-#   build/full  everything: Qt app, server, tools, their tests and the benchmarks
+#   build/full  everything else: Qt app, server, tools and their tests
+# Benchmarks are built on demand by scripts/bench.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -14,6 +15,6 @@ if [ "$which" = all ] || [ "$which" = core ]; then
   cmake --build build/core -j "$jobs"
 fi
 if [ "$which" = all ] || [ "$which" = full ]; then
-  cmake -S . -B build/full -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDANO_CORE_TESTS=OFF >/dev/null
+  cmake -S . -B build/full -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERDANO_CORE_TESTS=OFF -DVERDANO_BENCHMARKS=OFF >/dev/null
   cmake --build build/full -j "$jobs"
 fi
