@@ -6,6 +6,8 @@
 #include "app/language.h"
 #include "net/connection.h"
 #include "platform/device.h"
+#include "platform/input.h"
+#include "platform/loop.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
@@ -37,6 +39,14 @@ MenuController::MenuController(platform::Services& services) : services_(service
   statsButton = scenes.find("statsButton");
   historyButton = scenes.find("historyButton");
   ratingsButton = scenes.find("ratingsButton");
+  GamesList = scenes.find("GamesList");
+  GamesHistoryList = scenes.find("GamesHistoryList");
+  noGamesInListContainer = scenes.find("noGamesInListContainer");
+  noInternetInListContainer = scenes.find("noInternetInListContainer");
+  newGameDialog = std::make_unique<NewGameDialog>(services_, scenes.find("newGameDialog"), this);
+  exitConfirmDialog = std::make_unique<ExitConfirmDialog>(services_, scenes.find("exitConfirmDialog"));
+  scenes.find("startNewGameButton").addClickListener([this] { newGameDialog->show(); });
+  frame_ = services_.loop->onFrame([this](double dt) { Update(dt); });
 }
 
 void MenuController::Start() {
@@ -54,6 +64,7 @@ void MenuController::Start() {
     services_.log->line("not connected, fetching vocabulary from local source");
     sessionsContainer.setActive(false);
     if (global) global->reloadDictionary();
+    renderLocalGame();
     auto& prefs = *services_.preferences;
     mainAvatar.find("avatarPicture").setImage(avatarPicture(prefs.getInt("avatarIndex", 6)));
     mainAvatar.find("level").setText(std::to_string(prefs.getInt("playerLevel", 1)));
@@ -85,8 +96,91 @@ void MenuController::ApplyLanguage() {
   scenes.find("startNewGameText").setText(lang.getString("start_new_game"));
   scenes.find("noGamesInListText").setText(lang.getString("games_panel_empty"));
   scenes.find("noInternetInListText").setText(lang.getString("games_panel_no_internet"));
+  const std::vector<std::pair<const char*, const char*>> labels = {
+      {"newGameDialogTitle", "newgame_dialog_title"},
+      {"newGameDialogNoInternet", "newgame_dialog_no_internet"},
+      {"newGameDialogMaxSessions", "newgame_dialog_max_sessions"},
+      {"newGameDialogOneDeviceTitle", "newgame_dialog_one_device_title"},
+      {"newGameDialogOneDeviceDescr", "newgame_dialog_one_device_descr"},
+      {"newGameDialogWarnTitle", "newgame_dialog_one_device_title"},
+      {"newGameDialogWarnDescr", "newgame_dialog_warn_descr"},
+      {"newGameDialogWarnNew", "newgame_dialog_warn_new"},
+      {"newGameDialogWarnCont", "newgame_dialog_warn_cont"},
+      {"exitConfirmTitleText", "exit_confirm_title"},
+      {"exitConfirmText", "exit_confirm_text"},
+      {"exitConfirmYesText", "yes"},
+      {"exitConfirmNoText", "no"},
+  };
+  for (const auto& [name, key] : labels) scenes.find(name).setText(lang.getString(key));
+  scenes.find("newGameDialogStart1").setText(lang.getString("start") + "!");
 }
 
 void MenuController::showLoading() { LoadingScreen.setActive(true); }
 
-void MenuController::hideLoading() { LoadingScreen.setActive(false); }
+void MenuController::hideLoading() {
+  noGamesInListContainer.setActive(gameEntries.empty());
+  noInternetInListContainer.setActive(!(Connection::instance && Connection::instance->connected));
+  LoadingScreen.setActive(false);
+}
+
+void MenuController::renderLocalGame() {
+  for (auto& entry : gameEntries) entry.destroy();
+  gameEntries.clear();
+  for (auto& entry : GamesHistoryList.children()) entry.destroy();
+  auto* global = GlobalData::Instance;
+  if (!global) return;
+  global->LoadLocalProgress();
+  if (!global->progress.hasBoard()) return;
+  addLocalEntry(global->progress);
+}
+
+void MenuController::addLocalEntry(const rules::ProgressData& record) {
+  auto entry = services_.scenes->instantiate("GameInList", GamesList);
+  if (Language::instance) {
+    const auto& lang = *Language::instance;
+    entry.find("gamesListLocalDescr").setText(lang.getString("games_panel_local"));
+    entry.find("gamesListLocalScore").setText(lang.getString("games_panel_local_score"));
+    entry.find("continueBtnTxt").setText(lang.getString("games_panel_continue"));
+    for (int i = 1; i <= 4; ++i) {
+      entry.find("localPlayer" + std::to_string(i) + "Label")
+          .setText(lang.getString("games_panel_player") + " " + std::to_string(i));
+    }
+  }
+  entry.find("IconOneDevice").setActive(true);
+  entry.find("Side1Local").setActive(true);
+  entry.find("Side2Local").setActive(true);
+  for (int seat = 0; seat < 4; ++seat) {
+    auto score = entry.find("Player" + std::to_string(seat + 1) + "Score");
+    const int32_t* value = record.scores ? record.scores->find(seat) : nullptr;
+    score.setActive(value != nullptr);
+    if (value) score.setText(std::to_string(*value));
+  }
+  entry.find("continueBtn").addClickListener([this] { continueGame(0); });
+  entry.setActive(true);
+  gameEntries.push_back(entry);
+}
+
+void MenuController::continueGame(int gameId) {
+  // Internet games are opened by the connection once it loads them.
+  if (gameId == 0) continueGameOnOneDevice();
+}
+
+void MenuController::continueGameOnOneDevice() {
+  showLoading();
+  auto* global = GlobalData::Instance;
+  if (global) {
+    global->LoadLocalProgress();
+    global->gameType = "local";
+  }
+  services_.scenes->loadScene("game");
+}
+
+void MenuController::Update(double) {
+  if (!services_.input->backPressed()) return;
+  // The menu's other dialogs join this order as they are built.
+  if (newGameDialog->isShown()) {
+    newGameDialog->close();
+    return;
+  }
+  exitConfirmDialog->show();
+}

@@ -1,12 +1,18 @@
 #pragma once
-// The menu scene's controller: labels, language buttons, the loading screen
-// and the offline start (word list, player panel from the preferences).
+// The menu scene's controller: labels, language buttons, the loading screen,
+// the offline start (word list, player panel from the preferences), the list
+// with the saved one-device game, and the back key.
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/language_button.h"
+#include "menu/exit_confirm_dialog.h"
+#include "menu/new_game_dialog.h"
 #include "platform/scene_object.h"
+#include "platform/subscription.h"
+#include "rules/progress_data.h"
 
 namespace platform {
 struct Services;
@@ -23,8 +29,16 @@ class MenuController {
   void ApplyLanguage();
   void showLoading();
   void hideLoading();
+  // Empties both lists and adds the saved one-device game's entry, if any.
+  void renderLocalGame();
+  // 0: the one-device game; Internet games are loaded by the connection.
+  void continueGame(int gameId);
+  void continueGameOnOneDevice();
+  // The per-frame step: the back key.
+  void Update(double dt);
 
   int maxSessions = 5;
+  int currentSessions = 0;
   int playerId = 0;
   std::map<std::string, std::unique_ptr<LanguageButton>> languageButtons;
 
@@ -40,7 +54,19 @@ class MenuController {
   platform::Object statsButton;
   platform::Object historyButton;
   platform::Object ratingsButton;
+  platform::Object GamesList;
+  platform::Object GamesHistoryList;
+  platform::Object noGamesInListContainer;
+  platform::Object noInternetInListContainer;
+  // Entries of GamesList, in list order.
+  std::vector<platform::Object> gameEntries;
+
+  std::unique_ptr<NewGameDialog> newGameDialog;
+  std::unique_ptr<ExitConfirmDialog> exitConfirmDialog;
 
  private:
+  void addLocalEntry(const rules::ProgressData& record);
+
   platform::Services& services_;
+  platform::Subscription frame_;
 };
