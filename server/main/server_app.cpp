@@ -34,6 +34,16 @@ transport::TransportConfig transportConfigFrom(const ServerSettings& s) {
 }
 
 int runServer(int argc, const char* const* argv, const ServicesFactory& makeServices) {
+  // Block the stop signals first, before any thread starts, so that every
+  // thread inherits the mask and only sigwait below sees them; a stop asked
+  // for during start-up is then served once the server is up.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
   const SettingsOutcome parsed = parseSettings(argc, argv);
   if (!parsed.settings) {
     (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
@@ -41,15 +51,6 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
   }
   const ServerSettings& settings = *parsed.settings;
   Logger logger(std::cerr, settings.logLevel);
-
-  // Block the stop signals before any thread starts, so that every thread
-  // inherits the mask and only sigwait below sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
 
   try {
     Services services = makeServices(settings, logger);
