@@ -81,6 +81,7 @@ class GameService final : public verdano::transport::MessageHandler {
   Json readAllHistoryItems(const Form&, Caller&);
   // save_action.cpp
   Json saveGame(const Form&, Caller&);
+  bool createdBefore(storage::Id host, const std::string& record);
   // chat_actions.cpp
   Json sendChatMessage(const Form&, Caller&);
   Json getChatMessages(const Form&, Caller&);

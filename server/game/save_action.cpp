@@ -76,6 +76,27 @@ std::string refusalText(const rules::TurnVerdict& v) {
 
 }  // namespace
 
+// A repeat of a creating save whose answer was lost must still get its
+// answer when the game it created fills the player's last free session.
+bool GameService::createdBefore(storage::Id host, const std::string& record) {
+  for (const auto& g : storage_->gamesOfPlayer(host, 0)) {
+    if (g.player1 != host || g.currentTurn != 1) continue;
+    const auto full = storage_->game(g.id);
+    if (full && full->record == record) return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::string recordKey(const std::string& record) {
+  verdano::transport::Json form = verdano::transport::Json::object();
+  form["record"] = record;
+  return "record:" + saveContentKey(Form(form));
+}
+
+}  // namespace
+
 Json GameService::saveGame(const Form& form, Caller& caller) {
   const storage::Player& me = *caller.player;
   const auto gameId = form.integer("game_id");
@@ -104,7 +125,12 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
       if (!words_->hasWord(language, w)) unknown.push_back(w);
     }
     if (!unknown.empty()) return failed(kAction, reason::kUnknownWords, joinWords(unknown, ", "));
-    if (storage_->openGamesOf(me.id) >= settings_.maxSessions) return failed(kAction, reason::kTooManySessions);
+    sent.youArePlayer = 0;
+    sent.currentTurn = 1;
+    const std::string record = recordToJson(sent);
+    if (storage_->openGamesOf(me.id) >= settings_.maxSessions && !createdBefore(me.id, record)) {
+      return failed(kAction, reason::kTooManySessions);
+    }
 
     storage::NewGame g;
     g.host = me.id;
@@ -113,14 +139,14 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     g.hostFriend = sent.hostFriendsGame == "true";
     g.words = sent.lastTurnWords.value_or("");
     g.points = verdict.points;
-    sent.youArePlayer = 0;
-    sent.currentTurn = 1;
-    g.record = recordToJson(sent);
+    g.record = record;
     g.currentPlayer = sent.currentPlayer;
     g.score1 = score(sent, 0);
     g.score2 = score(sent, 1);
     g.deadline = now() + settings_.turnSeconds;
-    g.contentKey = contentKey;
+    // Keyed by the record it keeps: forms that differ only in what the
+    // record leaves out are the same creating save.
+    g.contentKey = recordKey(record);
     if (const auto pts = statPoints(verdict.points, rulesType); pts > 0) g.stats.push_back({me.id, 0, 0, 0, pts, 0});
     const int turnSeconds = settings_.turnSeconds;
     const auto answer = [turnSeconds](const storage::Game& created) {

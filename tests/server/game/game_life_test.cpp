@@ -165,20 +165,21 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
 
 TEST_F(GameLife, SessionLimitCountsRunningGames) {
   settings_.maxSessions = 2;
-  const auto played = playGame("fewWords", 7);
-  allowWords(played.words);
+  const PlayedGame games[] = {playGame("fewWords", 7), playGame("fewWords", 9), playGame("fewWords", 13)};
+  for (const auto& g : games) allowWords(g.words);
   newPlayer("host", "Ann");
-  for (int i = 0; i < 2; ++i) {
-    auto record = played.game.records[1];
-    record.lastTurnWords = *record.lastTurnWords;  // same turn, two games: differ by the key below
-    Json form = saveForm(record, 0);
-    form["currentTurn"] = std::to_string(100 + i);
-    EXPECT_EQ(send("host", form)["game"], "new");
-  }
+  const Json first = send("host", saveForm(games[0].game.records[1], 0));
+  EXPECT_EQ(first["game"], "new");
+  EXPECT_EQ(send("host", saveForm(games[1].game.records[1], 0))["game"], "new");
   EXPECT_EQ(send("host", {{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}})["reason"], "tooManySessions");
-  Json form = saveForm(played.game.records[1], 0);
-  form["currentTurn"] = "200";
-  EXPECT_EQ(send("host", form)["reason"], "tooManySessions");
+  EXPECT_EQ(send("host", saveForm(games[2].game.records[1], 0))["reason"], "tooManySessions");
+  // A creating save again (its answer was lost), even with another turn
+  // number or an extra field, gets its answer and creates nothing.
+  Json again = saveForm(games[0].game.records[1], 0);
+  again["currentTurn"] = "101";
+  again["extra"] = "x";
+  EXPECT_EQ(send("host", again), first);
+  EXPECT_EQ(storage_->openGamesOf(storage_->playerByDevice("host")->id), 2);
 }
 
 TEST_F(GameLife, TimeoutEndsForTheWaitingPlayerAndCancelsAnUnjoinedGame) {
