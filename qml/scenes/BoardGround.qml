@@ -39,8 +39,8 @@ Grid {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 // The label is written small (size 18); scaled up to read on a phone.
-                sizeDelta: Qt.point(-40, -40)
-                localScale: Qt.vector3d(1.6, 1.6, 1)
+                sizeDelta: Qt.point(-22, -22)
+                localScale: Qt.vector3d(1.25, 1.25, 1)
                 anchoredPosition: Qt.point(0, -8)
                 color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
                 font.family: Palette.family

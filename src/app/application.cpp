@@ -3,21 +3,20 @@
 #include "app/global_data.h"
 #include "app/language.h"
 #include "app/splash_screen_controller.h"
+#include "board/camera_scale.h"
 #include "board/game_controller.h"
+#include "board/swiper.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
 #include "net/connection.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 
-Application::Application(platform::Services& services) : services_(services) {
+Application::Application(platform::Services& services, AppSettings settings)
+    : services_(services), settings_(std::move(settings)) {
   services_.scenes->registerScene("intro", [this](platform::Scenes&) { return startIntro(); });
   services_.scenes->registerScene("menu", [this](platform::Scenes&) { return startMenu(); });
-  services_.scenes->registerScene("game", [this](platform::Scenes&) {
-    auto game = std::make_shared<board::GameController>(services_);
-    game->Start();
-    return std::shared_ptr<void>(game);
-  });
+  services_.scenes->registerScene("game", [this](platform::Scenes&) { return startGame(); });
 }
 
 Application::~Application() = default;
@@ -46,11 +45,12 @@ std::shared_ptr<void> Application::startIntro() {
     };
     globalData_ = std::move(global);
   }
-  auto connection = std::make_unique<Connection>(services_);
+  auto connection = std::make_unique<Connection>(services_, settings_.connection);
   if (connection->alive()) connection_ = std::move(connection);
 
   Language::Settings settings;
   settings.currentLanguage = [] { return GlobalData::Instance ? GlobalData::Instance->language : std::string("en"); };
+  if (!settings_.supportEmail.empty()) settings.supportEmail = settings_.supportEmail;
   auto language = std::make_unique<Language>(std::move(settings));
   if (language->alive()) language_ = std::move(language);
 
@@ -59,6 +59,41 @@ std::shared_ptr<void> Application::startIntro() {
 
   if (globalData_) globalData_->Start();
   return std::make_shared<SplashScreenController>(services_);
+}
+
+namespace {
+
+// The game scene's controllers. The game controller steps first each frame,
+// so the camera reads its flags of the same frame.
+struct GameScene {
+  explicit GameScene(platform::Services& services)
+      : game(services), swiper(services, hooks()), camera(services, hooks()) {
+    game.zoomIn = [this](platform::Vec3 centre) { camera.ZoomIn(centre); };
+    game.lowerCameraYMin = [this](float by) { camera.yMin -= by; };
+  }
+  board::BoardInputHooks hooks() {
+    board::BoardInputHooks h;
+    h.curtainShown = [this] { return game.curtain.activeSelf(); };
+    h.letterDragging = [this] { return game.letterDragging; };
+    h.uiTouched = [this] { return game.uiTouched; };
+    h.gesturesBlocked = [this] {
+      return game.swapMode || game.NoWordAlert.activeSelf() || game.ErrorAlert.activeSelf() ||
+             game.confirmationDialog.activeSelf() || game.isVocabularyPanelOpen || game.isMenuOpen ||
+             game.isDetailsPanelOpen;
+    };
+    return h;
+  }
+  board::GameController game;
+  board::Swiper swiper;
+  board::CameraScale camera;
+};
+
+}  // namespace
+
+std::shared_ptr<void> Application::startGame() {
+  auto scene = std::make_shared<GameScene>(services_);
+  scene->game.Start();
+  return scene;
 }
 
 std::shared_ptr<void> Application::startMenu() {

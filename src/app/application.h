@@ -4,6 +4,8 @@
 // the main menu, "game" the game screen.
 #include <memory>
 
+#include "app/app_settings.h"
+
 class GlobalData;
 class Connection;
 class Language;
@@ -16,7 +18,7 @@ struct Services;
 
 class Application {
  public:
-  explicit Application(platform::Services& services);
+  explicit Application(platform::Services& services, AppSettings settings = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -27,11 +29,13 @@ class Application {
  private:
   std::shared_ptr<void> startIntro();
   std::shared_ptr<void> startMenu();
+  std::shared_ptr<void> startGame();
   // Destroys the overlay, the connection, the localisation table and the
   // application state; the word-list cache stays.
   void tearDownForRestart();
 
   platform::Services& services_;
+  AppSettings settings_;
   std::unique_ptr<GlobalData> globalData_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<Language> language_;

@@ -7,6 +7,7 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QFile>
 #include <QQmlContext>
 
 #include "app/application.h"
@@ -29,6 +30,27 @@ RunningApp::~RunningApp() {
   platform.reset();
 }
 
+AppSettings loadSettings(const QStringList& arguments) {
+  QString path = qEnvironmentVariable("VERDANO_CONFIG");
+  for (const auto& a : arguments) {
+    if (a.startsWith(QStringLiteral("--config="))) path = a.mid(9);
+  }
+  if (path.isEmpty()) path = QStringLiteral(":/config/app-settings.json");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning("settings %s cannot be read; playing offline", qPrintable(path));
+    return {};
+  }
+  std::string error;
+  const QByteArray text = file.readAll();
+  auto settings = AppSettings::fromJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &error);
+  if (!settings) {
+    qWarning("settings %s: %s; playing offline", qPrintable(path), error.c_str());
+    return {};
+  }
+  return *settings;
+}
+
 std::unique_ptr<RunningApp> startApp(const QStringList& arguments, bool showWindow) {
   auto options = platform::qt::QtPlatformOptions::fromArguments(arguments);
   // The assets are compiled in under ":/" (":/flags/ua_flag.png", ":/WordLists/ua").
@@ -48,7 +70,7 @@ std::unique_ptr<RunningApp> startApp(const QStringList& arguments, bool showWind
   running->platform->engine().rootContext()->setContextProperty(QStringLiteral("premiumRows"), premiumRows);
   auto services = running->platform->services();
   platform::setServices(services);
-  running->application = std::make_unique<Application>(platform::services());
+  running->application = std::make_unique<Application>(platform::services(), loadSettings(arguments));
   running->application->launch();
   running->platform->loop().start();
   return running;

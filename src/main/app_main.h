@@ -6,6 +6,8 @@
 
 #include "platform/qt/qt_platform.h"
 
+#include "app/app_settings.h"
+
 class Application;
 
 namespace app {
@@ -18,6 +20,10 @@ struct RunningApp {
   std::unique_ptr<Application> application;
   ~RunningApp();
 };
+
+// The settings file: --config=FILE, else VERDANO_CONFIG, else the defaults
+// compiled in (config/app-settings.json: the local server of scripts/run.sh).
+AppSettings loadSettings(const QStringList& arguments);
 
 // Builds the platform from the arguments and the core on it, and launches
 // the first scene. Needs a QGuiApplication.
