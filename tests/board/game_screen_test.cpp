@@ -1,0 +1,215 @@
+// The screen around the board: the back key's order, the side panels, the
+// layout for the device's safe area, the labels and leaving to the menu.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "board/transformer.h"
+#include "game_fixture.h"
+#include "platform/twin/twin_node.h"
+
+namespace board::testing {
+namespace {
+
+const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};
+const std::vector<std::string> kRack2{"D", "O", "G", "S", "I", "N", "K"};
+
+class GameScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { f.startFrom(GameFixture::record("en", {kRack1, kRack2})); }
+  GameFixture f;
+};
+
+TEST_F(GameScreen, TheBackKeyClosesOneThingAtATimeThenLeavesToTheMenu) {
+  f.click("leftMenuButton");
+  f.click("swapButton");
+  ASSERT_TRUE(f.gc().swapMode);
+  ASSERT_TRUE(f.gc().isMenuOpen);
+  f.back();
+  EXPECT_FALSE(f.gc().swapMode);
+  EXPECT_TRUE(f.gc().isMenuOpen);
+  f.back();
+  EXPECT_FALSE(f.gc().isMenuOpen);
+  EXPECT_FALSE(f.p.scenes.find("curtain").activeSelf());
+  EXPECT_EQ(f.p.scenes.pendingScene(), "");
+  f.back();
+  EXPECT_TRUE(f.p.scenes.find("loading").activeSelf());
+  EXPECT_EQ(f.p.log.lines().back(), "go to menu on escape");
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "menu");
+}
+
+struct BackCase {
+  const char* name;
+  std::function<void(GameFixture&)> open;
+  const char* object;  // shown before, hidden after one back press
+};
+
+class BackKeyCloses : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackKeyCloses, TheOpenAlertOrDialogAndNothingElse) {
+  GameFixture f;
+  f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kRack2}));
+  f.loadWords("at\n");
+  GetParam().open(f);
+  ASSERT_TRUE(f.p.scenes.find(GetParam().object).activeSelf());
+  f.back();
+  EXPECT_FALSE(f.p.scenes.find(GetParam().object).activeSelf());
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "game");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackKeyCloses,
+    ::testing::Values(BackCase{"error_alert", [](GameFixture& f) { f.click("applyButton"); }, "ErrorAlert"},
+                      BackCase{"no_word_alert",
+                               [](GameFixture& f) {
+                                 f.drag(f.rackTilePoint(2), f.cellPoint(112));
+                                 f.drag(f.rackTilePoint(1), f.cellPoint(113));
+                                 f.click("applyButton");
+                               },
+                               "NoWordAlert"},
+                      BackCase{"confirmation", [](GameFixture& f) { f.click("menuSkipBtn"); }, "confirmationDialog"},
+                      BackCase{"joker_choice", [](GameFixture& f) { f.drag(f.rackTilePoint(0), f.cellPoint(112)); },
+                               "SelectJokerLetter"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreen, SidePanelsSlideInHalfASecondUnderTheCurtain) {
+  auto menu = f.p.scenes.find("menuPanel");
+  const float h = f.gc().canvasHeight;
+  EXPECT_FLOAT_EQ(menu.anchoredPosition().y, -h);
+  f.click("leftMenuButton");
+  EXPECT_TRUE(f.p.scenes.find("curtain").activeSelf());
+  f.p.loop.runFrame(0.25);
+  EXPECT_GT(menu.anchoredPosition().y, -h);
+  EXPECT_LT(menu.anchoredPosition().y, 0);
+  f.p.loop.runFrame(0.26);
+  EXPECT_FLOAT_EQ(menu.anchoredPosition().y, 0);
+  // The dictionary opens over the menu, which closes; the curtain stays.
+  f.click("menuVocabularyBtn");
+  EXPECT_FALSE(f.gc().isMenuOpen);
+  EXPECT_TRUE(f.gc().isVocabularyPanelOpen);
+  EXPECT_TRUE(f.p.scenes.find("curtain").activeSelf());
+  f.settle();
+  EXPECT_FLOAT_EQ(f.p.scenes.find("vocabularyPanel").anchoredPosition().x, 0);
+  f.back();
+  f.settle();
+  EXPECT_FLOAT_EQ(f.p.scenes.find("vocabularyPanel").anchoredPosition().x, -f.gc().canvasWidth);
+  EXPECT_FALSE(f.p.scenes.find("curtain").activeSelf());
+}
+
+TEST_F(GameScreen, TheDictionaryPanelStaysPutWhileAWordCheckRuns) {
+  struct Busy final : OnlineGameLink {
+    void checkWords(const std::string&) override {}
+    void saveProgress(const rules::ProgressData&) override {}
+    bool wordCheckInProgress() const override { return true; }
+    bool connected() const override { return true; }
+  } busy;
+  f.gc().online = &busy;
+  f.gc().switchVocabularyPanel(true);
+  EXPECT_FALSE(f.gc().isVocabularyPanelOpen);
+  EXPECT_FALSE(f.p.scenes.find("curtain").activeSelf());
+  f.gc().online = nullptr;
+}
+
+TEST_F(GameScreen, OneDeviceGamesHideHistoryChatAndMeaningsAndShowTheMenuButton) {
+  for (const char* name : {"historyButton", "chatButton", "meaningsButton", "leftHomeButton"}) {
+    EXPECT_FALSE(f.p.scenes.find(name).activeSelf()) << name;
+  }
+  EXPECT_TRUE(f.p.scenes.find("leftMenuButton").activeSelf());
+  EXPECT_TRUE(f.p.scenes.find("gameTypeFewWords").activeSelf());
+  EXPECT_FALSE(f.p.scenes.find("gameTypeOneLine").activeSelf());
+}
+
+TEST_F(GameScreen, LabelsComeFromTheLocalisationTable) {
+  EXPECT_EQ(f.textOf("confirmBtnYesTxt"), "Yes");
+  EXPECT_EQ(f.textOf("loadingAlertTxt"), "Checking words...");
+  EXPECT_EQ(f.textOf("localPlayer3Label"), "P3");
+  auto premium = platform::twin::addChild(f.gc().board, "label", false);
+  premium.setTag("PremiumTileWord");
+  f.gc().ApplyLanguage();
+  EXPECT_EQ(premium.text(), "<size=18>" + Language::instance->getString("game_premium_tile_word") + "</size>");
+}
+
+TEST_F(GameScreen, TheMenuButtonLeavesForTheMenu) {
+  f.click("menuMainMenuBtn");
+  EXPECT_TRUE(f.p.scenes.find("loading").activeSelf());
+  f.frame();
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "menu");
+  EXPECT_EQ(f.p.log.lines().back(), "go to main menu");
+}
+
+struct SafeAreaCase {
+  float bottomInset;
+  bool moves;
+};
+
+class SafeArea : public ::testing::TestWithParam<SafeAreaCase> {};
+
+TEST_P(SafeArea, ABottomInsetOfMoreThanTwoPixelsMovesBoardButtonsAndRacksDown) {
+  GameFixture f;
+  f.p.device.setSafeArea({0, GetParam().bottomInset, 1080, 1920 - GetParam().bottomInset});
+  float lowered = 0;
+  f.global().progress = GameFixture::record("en", {kRack1, kRack2});
+  f.loadGame();
+  f.gc().lowerCameraYMin = [&](float by) { lowered = by; };
+  const auto board = f.gc().board.position();
+  const auto buttonsTop = f.p.scenes.find("ButtonsPanel").offsetMax().y;
+  const auto rack = f.gc().players[0].UILettersPanel.localPosition();
+  f.gc().FitUIElements();
+  const float off = 23.f / f.gc().canvasHeight * f.p.scenes.camera().orthographicSize() * 2;
+  const float expectBoard = GetParam().moves ? off : 0;
+  const float expectUi = GetParam().moves ? 23 : 0;
+  EXPECT_NEAR(board.y - f.gc().board.position().y, expectBoard, 1e-4);
+  EXPECT_NEAR(lowered, expectBoard / 2, 1e-4);
+  // The buttons' top edge comes down; in the shifted layout their bottom edge sits 16 above the anchors.
+  EXPECT_NEAR(buttonsTop - f.p.scenes.find("ButtonsPanel").offsetMax().y, expectUi, 1e-3);
+  if (GetParam().moves) EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").offsetMin().y, 16);
+  EXPECT_NEAR(rack.y - f.gc().players[0].UILettersPanel.localPosition().y, expectUi, 1e-3);
+  EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").anchorMax().y, 1 - 1080.f / 1920.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeArea, ::testing::Values(SafeAreaCase{3, true}, SafeAreaCase{2, false}, SafeAreaCase{0, false}));
+
+struct PreviewCase {
+  const char* name;
+  std::map<int, std::string> applied;
+  int laid;
+  float x, y;
+};
+
+class ScorePreview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(ScorePreview, SitsBelowRightOfTheLastWordAndStaysOnTheBoard) {
+  const auto c = GetParam();
+  GameFixture f;
+  f.startFrom(GameFixture::record("en", {kRack1, kRack2}, c.applied));
+  f.drag(f.rackTilePoint(1), f.cellPoint(c.laid));
+  auto preview = f.p.scenes.find("newScoreBlock");
+  ASSERT_TRUE(preview.activeSelf());
+  EXPECT_FLOAT_EQ(preview.position().x, c.x);
+  EXPECT_FLOAT_EQ(preview.position().y, c.y);
+}
+
+std::map<int, std::string> cells(int first, int step, const char* letter) {
+  std::map<int, std::string> m;
+  for (int i = 0; i < 7; ++i) m[first + i * step] = letter;
+  return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScorePreview,
+                         ::testing::Values(PreviewCase{"inside", cells(112, 1, "E"), 127, 0.5f, -1.5f},
+                                           PreviewCase{"right_edge", cells(112, 1, "E"), 119, 7.25f, -0.5f},
+                                           PreviewCase{"bottom_edge", cells(112, 15, "E"), 217, 0.5f, -7.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreen, RackSlotsAreLaidOutAcrossTheCanvasWidth) {
+  const float j = f.gc().canvasWidth / 7;
+  for (int i = 0; i < 7; ++i) {
+    const auto& slot = *f.gc().UITileSlots[static_cast<std::size_t>(i)];
+    EXPECT_FLOAT_EQ(slot.object.anchoredPosition().x, (static_cast<float>(i) - 3) * j);
+    EXPECT_FLOAT_EQ(slot.object.sizeDelta().x, j);
+    EXPECT_FLOAT_EQ(slot.UITile->object.colliderSize().x, j - 2);
+  }
+}
+
+}  // namespace
+}  // namespace board::testing
