@@ -25,6 +25,14 @@ std::optional<AppSettings> AppSettings::fromJson(std::string_view text, std::str
   }
   AppSettings settings;
   if (const auto it = json.find("connection"); it != json.end()) {
+    if (it->is_object()) {
+      for (const auto& [key, value] : it->items()) {
+        if (!value.is_string()) {
+          if (error) *error = "\"connection\" member \"" + key + "\" is not a text";
+          return std::nullopt;
+        }
+      }
+    }
     auto connection = it->is_object() ? net::ConnectionSettings::fromJson(it->dump()) : std::nullopt;
     if (!connection) {
       if (error) *error = "\"connection\" is not a valid object";
