@@ -1,0 +1,45 @@
+#include "board/game_scene_names.h"
+
+namespace board {
+
+std::vector<std::string> gameSceneObjectNames() {
+  std::vector<std::string> names = {
+      // screen
+      "board", "ButtonsPanel", "curtain", "loading", "GameUI", "GameOverUI", "gameOverText", "mainMenu",
+      "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel", "leftHomeButton", "leftMenuButton",
+      "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton", "gameTypeOneLine",
+      "gameTypeFewWords", "letterLeftTxt", "newScoreBlock", "newScoreBlockTxt", "newPlayerTitle",
+      "newPlayerTitleTxt", "notYourTurnPanel", "notYourTurnText",
+      // side panels
+      "menuPanel", "detailsPanel", "detailsPanelScroll", "chatPanel", "chatPanelScroll", "meaningsPanel",
+      "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton", "meaningsButton", "proposalInput",
+      "noInternetContainer", "isInternetContainer",
+      // alerts and dialogs
+      "LoadingAlert", "ErrorAlert", "errorAlertTxt", "NoWordAlert", "noWordAlertTxt", "confirmationDialog",
+      "confirmationDialogTxt", "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer",
+      // buttons
+      "applyButton", "recallButton", "shuffleButton", "swapButton", "swapConfirmButton", "swapCancelButton",
+      "menuCloseButton", "menuMainMenuBtn", "menuSkipBtn", "menuGiveUpBtn", "menuVocabularyBtn",
+      "vocabularyCloseButton", "confirmBtnYes", "confirmBtnNo", "errorAlertCloseButton", "noWordAlertCloseButton",
+      "proposeButton", "jokerCloseButton", "startGameButton", "playersCountMinusButton", "playersCountPlusButton",
+      "restartButton", "gameOverMenuButton",
+      // labels
+      "loadingText", "backToMenuBtnTxt", "swapBlockText", "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt",
+      "confirmBtnNoTxt", "menuMainMenuBtnTxt", "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt",
+      "menuGiveUpBtnTxt", "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
+      "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt",
+      "jokerTitleTxt", "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt",
+      "loadingAlertTxt"};
+  for (int k = 1; k <= 4; ++k) {
+    const std::string n = std::to_string(k);
+    for (const char* prefix : {"UILettersPanel_p", "scoreTxt_p", "multi_scoreTxt_p", "playerName_p"}) {
+      names.push_back(prefix + n);
+    }
+    names.push_back("localPlayer" + n + "Label");
+  }
+  return names;
+}
+
+std::vector<std::string> gameSceneTemplateNames() { return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter"}; }
+
+}  // namespace board
