@@ -43,13 +43,4 @@ void RequestLog::logLine(const transport::Request& request, const std::string& o
                                                " " + duration);
 }
 
-transport::Json NotImplementedHandler::handle(const transport::Request& request) {
-  transport::Json answer = transport::Json::object();
-  answer["action"] = textMember(request.message, "action");
-  answer["result"] = "failed";
-  answer["failed"] = true;
-  answer["reason"] = "not implemented yet";
-  return answer;
-}
-
 }  // namespace verdano::server

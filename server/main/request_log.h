@@ -26,10 +26,4 @@ class RequestLog final : public transport::MessageHandler {
   Logger& logger_;
 };
 
-// The answer for every action until the action handlers exist.
-class NotImplementedHandler final : public transport::MessageHandler {
- public:
-  transport::Json handle(const transport::Request& request) override;
-};
-
 }  // namespace verdano::server

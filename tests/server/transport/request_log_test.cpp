@@ -72,15 +72,6 @@ TEST(RequestLog, ClientTextCannotForgeLogLines) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
-TEST(NotImplemented, NamesTheActionAndSaysSo) {
-  NotImplementedHandler handler;
-  const Json answer = handler.handle(requestWithSecrets());
-  EXPECT_EQ(answer["action"], "loadInfo");
-  EXPECT_EQ(answer["result"], "failed");
-  EXPECT_TRUE(answer.contains("failed"));
-  EXPECT_EQ(answer["reason"], "not implemented yet");
-}
-
 TEST(ShortHash, IsStableShortAndHidesTheValue) {
   EXPECT_EQ(shortHash("abc"), "ba7816bf");  // SHA-256("abc") begins so
   EXPECT_EQ(shortHash("abc"), shortHash("abc"));
