@@ -108,6 +108,7 @@ class GameService final : public verdano::transport::MessageHandler {
 
   // scheduled_jobs.cpp
   void endLapsedGames();
+  void endLapsedGame(storage::Id id);
   void updateRatings();
 
   std::shared_ptr<storage::Storage> storage_;

@@ -24,47 +24,55 @@ void GameService::runScheduledJobs() {
 }
 
 void GameService::endLapsedGames() {
-  for (const auto& lapsed : storage_->gamesPastDeadline(kDeadlineBatch)) {
-    const auto game = storage_->game(lapsed.id);
-    if (!game || !game->isOpen() || game->deadline == 0 || game->deadline >= now()) continue;
-    storage::TurnSave s;
-    s.gameId = game->id;
-    s.turn = game->currentTurn + 1;
-    s.words = "#timeout#";
-    s.record = game->record;
-    s.currentPlayer = game->currentPlayer;
-    s.score1 = game->score1;
-    s.score2 = game->score2;
-    s.contentKey = "timeout";
-    storage::GameEnd end;
-    end.reason = "#timeout#";
-    if (game->player2 == 0) {
-      // Nobody joined: the game is dropped with no result.
-      s.player = game->player1;
-      s.seat = 1;
-      end.cancelled = true;
-    } else {
-      const int late = game->currentPlayer == 2 ? 2 : 1;
-      const int waiting = 3 - late;
-      s.player = game->playerAt(late);
-      s.seat = late;
-      end.winnerSeat = waiting;
-      const int winnerScore = waiting == 1 ? game->score1 : game->score2;
-      const int lateScore = late == 1 ? game->score1 : game->score2;
-      storage::StatsDelta won{game->playerAt(waiting), 1, 0, 0, 0,
-                              ratingPoints(Outcome::won, winnerScore, lateScore, game->rulesType)};
-      storage::StatsDelta lost{game->playerAt(late), 0, 1, 0, 0, 0};
-      s.stats = {won, lost};
-    }
-    s.end = end;
-    storage_->applyTurn(s, [](const storage::Game& g) {
-      Json a = Json::object();
-      a["action"] = "saveGame";
-      a["game_id"] = g.id;
-      a["game"] = "end";
-      return a.dump();
-    });
+  // A few batches per run, so that a backlog (a server that was down) clears
+  // without one run holding the database for long.
+  for (int batch = 0; batch < 5; ++batch) {
+    const auto lapsedGames = storage_->gamesPastDeadline(kDeadlineBatch);
+    for (const auto& lapsed : lapsedGames) endLapsedGame(lapsed.id);
+    if (static_cast<int>(lapsedGames.size()) < kDeadlineBatch) return;
   }
+}
+
+void GameService::endLapsedGame(storage::Id id) {
+  const auto game = storage_->game(id);
+  if (!game || !game->isOpen() || game->deadline == 0 || game->deadline >= now()) return;
+  storage::TurnSave s;
+  s.gameId = game->id;
+  s.turn = game->currentTurn + 1;
+  s.words = "#timeout#";
+  s.record = game->record;
+  s.currentPlayer = game->currentPlayer;
+  s.score1 = game->score1;
+  s.score2 = game->score2;
+  s.contentKey = "timeout";
+  storage::GameEnd end;
+  end.reason = "#timeout#";
+  if (game->player2 == 0) {
+    // Nobody joined: the game is dropped with no result.
+    s.player = game->player1;
+    s.seat = 1;
+    end.cancelled = true;
+  } else {
+    const int late = game->currentPlayer == 2 ? 2 : 1;
+    const int waiting = 3 - late;
+    s.player = game->playerAt(late);
+    s.seat = late;
+    end.winnerSeat = waiting;
+    const int winnerScore = waiting == 1 ? game->score1 : game->score2;
+    const int lateScore = late == 1 ? game->score1 : game->score2;
+    storage::StatsDelta won{game->playerAt(waiting), 1, 0, 0, 0,
+                            ratingPoints(Outcome::won, winnerScore, lateScore, game->rulesType)};
+    storage::StatsDelta lost{game->playerAt(late), 0, 1, 0, 0, 0};
+    s.stats = {won, lost};
+  }
+  s.end = end;
+  storage_->applyTurn(s, [](const storage::Game& g) {
+    Json a = Json::object();
+    a["action"] = "saveGame";
+    a["game_id"] = g.id;
+    a["game"] = "end";
+    return a.dump();
+  });
 }
 
 void GameService::updateRatings() {
