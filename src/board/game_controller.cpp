@@ -226,6 +226,7 @@ void GameController::ConfirmDialog() {
   if (id == "ApplyTurn") {
     ApplyTurn();
   } else if (id == "SkipTurn") {
+    CancelLetters();
     afterTurn(engine.ConfirmSkip(), {});
   } else if (id == "GiveUp") {
     invoker_.invoke("GiveUp", 0.35, [this] { GiveUp(); });
@@ -250,9 +251,17 @@ void GameController::ApplyTurn() {
   afterTurn(r, laid);
 }
 
-void GameController::SkipTurn() { afterTurn(engine.SkipTurn(), {}); }
+// The turn's letters come back to the rack on screen too before the engine
+// ends the turn.
+void GameController::SkipTurn() {
+  CancelLetters();
+  afterTurn(engine.SkipTurn(), {});
+}
 
-void GameController::GiveUp() { afterTurn(engine.GiveUp(), {}); }
+void GameController::GiveUp() {
+  CancelLetters();
+  afterTurn(engine.GiveUp(), {});
+}
 
 void GameController::ApplySwap() {
   if (!swapMode) return;

@@ -231,6 +231,25 @@ TEST(Turns, FourConfirmedSkipsEndATwoPlayerGameWithNobodyWinning) {
   EXPECT_FALSE(saved->hasBoard());
 }
 
+TEST(Turns, LettersOnTheBoardComeBackToTheRackWhenTheTurnIsSkippedOrGivenUp) {
+  for (const char* button : {"menuSkipBtn", "menuGiveUpBtn"}) {
+    SCOPED_TRACE(button);
+    GameFixture f;
+    f.startFrom(GameFixture::record("en", {kRack1, kRack2, kRack2}));
+    lay(f, {{"A", 112}, {"T", 113}});
+    UITile& a = f.rackTile(1);
+    f.click(button);
+    f.click("confirmBtnYes");
+    f.settle();
+    EXPECT_EQ(f.gc().engine.currentPlayer, 2);
+    EXPECT_EQ(f.tileOn(112), nullptr);
+    EXPECT_EQ(f.tileOn(113), nullptr);
+    EXPECT_TRUE(f.cellFree(112));
+    // The skipper keeps his letters; the leaver's go back to the feed.
+    EXPECT_EQ(a.object.activeSelf(), std::string(button) == "menuSkipBtn");
+  }
+}
+
 TEST(Turns, AGiveUpRunsAfterAQuarterSecondAndTheOtherPlayerWinsAfterHisTurn) {
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
