@@ -35,6 +35,8 @@ class MenuOnline final : public net::MenuResponses {
   MenuOnline(const MenuOnline&) = delete;
   MenuOnline& operator=(const MenuOnline&) = delete;
 
+  // The labels of the dialogs above; once, when the scene starts.
+  void ApplyLanguage();
   // The online part of the scene start: asks for the player's information.
   void Start();
   void Update(double dt);

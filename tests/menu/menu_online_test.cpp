@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "menu_fixture.h"
+#include "platform/markup.h"
 #include "platform/twin/twin_node.h"
 
 namespace menu_test {
@@ -392,6 +393,23 @@ TEST_F(MenuOnlineTest, LoadedGameOpensTheGameSceneAsInternetGame) {
   EXPECT_EQ(global->gameType, "internet");
   EXPECT_EQ(global->progress.game_id, 12);
   EXPECT_THAT(p.scenes.loadHistory(), ElementsAre("game"));
+}
+
+TEST_F(MenuOnlineTest, LabelsWithTheSessionLimitBonusesAndFormula) {
+  p.preferences.setString("ratingFormula", "PP\\/5<b>");
+  startOnline();
+  menu->maxSessions = 7;
+  online->ApplyLanguage();
+  EXPECT_EQ(find("newGameDialogInternetDescr").text(),
+            language->getFormattedString("newgame_dialog_internet_descr", "7"));
+  EXPECT_EQ(find("newGameDialogInternetDescr").text().find("{0}"), std::string::npos);
+  EXPECT_EQ(find("newGameSettingsFewWordsBonus").text(), "Points x1");
+  EXPECT_EQ(find("newGameSettingsOneLineBonus").text(), "Points x1.6");
+  EXPECT_EQ(find("newGameSettingsStart2").text(), "Start!");
+  // The server's formula is shown as written, its escaped slashes undone.
+  const auto ratings = platform::visibleText(find("helpDialogRatingsText").text());
+  EXPECT_NE(ratings.find("PP/5<b>"), std::string::npos) << ratings;
+  EXPECT_EQ(ratings.find("\\/"), std::string::npos);
 }
 
 TEST_F(MenuOnlineTest, GoneMenuNoLongerReceives) {
