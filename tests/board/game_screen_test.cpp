@@ -119,6 +119,15 @@ TEST_F(GameScreen, OneDeviceGamesHideHistoryChatAndMeaningsAndShowTheMenuButton)
   EXPECT_FALSE(f.p.scenes.find("gameTypeOneLine").activeSelf());
 }
 
+TEST(GameScreenSound, TheVolumeFollowsTheSoundPreference) {
+  for (int sound : {0, 1}) {
+    GameFixture f;
+    f.p.preferences.setInt("sound", sound);
+    f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+    EXPECT_FLOAT_EQ(f.p.audio.masterVolume(), static_cast<float>(sound));
+  }
+}
+
 TEST_F(GameScreen, LabelsComeFromTheLocalisationTable) {
   EXPECT_EQ(f.textOf("confirmBtnYesTxt"), "Yes");
   EXPECT_EQ(f.textOf("loadingAlertTxt"), "Checking words...");
@@ -162,7 +171,9 @@ TEST_P(SafeArea, ABottomInsetOfMoreThanTwoPixelsMovesBoardButtonsAndRacksDown) {
   EXPECT_NEAR(lowered, expectBoard / 2, 1e-4);
   // The buttons' top edge comes down; in the shifted layout their bottom edge sits 16 above the anchors.
   EXPECT_NEAR(buttonsTop - f.p.scenes.find("ButtonsPanel").offsetMax().y, expectUi, 1e-3);
-  if (GetParam().moves) EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").offsetMin().y, 16);
+  if (GetParam().moves) {
+    EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").offsetMin().y, 16);
+  }
   EXPECT_NEAR(rack.y - f.gc().players[0].UILettersPanel.localPosition().y, expectUi, 1e-3);
   EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").anchorMax().y, 1 - 1080.f / 1920.f);
 }

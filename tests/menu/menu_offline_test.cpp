@@ -176,7 +176,9 @@ TEST_P(OneDeviceWarning, ASavedGameFirstShowsTheWarningThenStartsAfreshOrContinu
   a.frames();
   ASSERT_EQ(a.p.scenes.currentSceneName(), "game");
   EXPECT_EQ(a.find("mainMenu").activeSelf(), GetParam().setupPanel);
-  if (!GetParam().setupPanel) EXPECT_EQ(board::GameController::data->engine.currentPlayer, 2);
+  if (!GetParam().setupPanel) {
+    EXPECT_EQ(board::GameController::data->engine.currentPlayer, 2);
+  }
   // The saved game stays on disk until the new game's first turn is saved.
   EXPECT_TRUE(rules::loadLocalProgress(dir / "lexorn_en.dat").record.hasBoard());
 }
