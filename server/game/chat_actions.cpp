@@ -11,7 +11,7 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   const std::string text = form.text("message");
   if (auto why = refuseText(text, kMaxChatChars, true)) return failed("sendChatMessage", "badMessage", *why);
   // The sender's seat is the server's, whatever "player" the form claims.
-  const auto message = storage_->addChatMessage(seated->game.id, seated->seat, text);
+  const auto message = db().addChatMessage(seated->game.id, seated->seat, text);
   if (!message) return failed("sendChatMessage", reason::kNoGame);
   Json a = Json::object();
   a["action"] = "sendChatMessage";
@@ -28,7 +28,7 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   // After its first poll the client has drawn its own messages already.
   const int fromSeat = after > 0 ? 3 - seated->seat : 0;
   Json list = Json::array();
-  for (const auto& m : storage_->chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat)) {
+  for (const auto& m : db().chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat)) {
     Json item = Json::object();
     item["id"] = m.id;
     item["game_id"] = m.gameId;
@@ -42,7 +42,7 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   a["action"] = "getChatMessages";
   a["game_id"] = seated->game.id;
   a["chatMessages"] = std::move(list);
-  a["unread"] = storage_->unreadChatCount(seated->game.id, seated->seat);
+  a["unread"] = db().unreadChatCount(seated->game.id, seated->seat);
   return a;
 }
 
@@ -53,7 +53,7 @@ Json GameService::readChatMessages(const Form& form, Caller& caller) {
   Json a = Json::object();
   a["action"] = "readChatMessages";
   a["game_id"] = seated->game.id;
-  a["marked"] = storage_->markChatRead(seated->game.id, seated->seat);
+  a["marked"] = db().markChatRead(seated->game.id, seated->seat);
   return a;
 }
 

@@ -15,7 +15,7 @@ bool isVariant(const std::string& t) { return t == "fewWords" || t == "oneLine";
 Json GameService::fullGameAnswer(const std::string& action, const storage::Game& game, int seat) {
   const auto record = recordFromJson(game.record).value_or(rules::ProgressData{});
   std::optional<storage::Player> p1, p2;
-  for (auto& p : storage_->players({game.player1, game.player2})) {
+  for (auto& p : db().players({game.player1, game.player2})) {
     if (p.id == game.player1) p1 = p;
     if (p.id == game.player2) p2 = p;
   }
@@ -36,11 +36,11 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   if (!isVariant(rulesType)) return failed(action, reason::kBadRequest, "gameRulesType");
   if (!isKnownLanguage(language)) return failed(action, reason::kBadRequest, "language");
   const storage::Player& me = *caller.player;
-  if (storage_->openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   const bool host = form.flag("hostFriendsGame");
   if (!host) {
-    if (auto joined = storage_->joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds)) {
-      const auto game = storage_->game(joined->id);
+    if (auto joined = db().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds)) {
+      const auto game = db().game(joined->id);
       Json a = fullGameAnswer(action, game ? *game : *joined, 2);
       a["joined"] = "yes";
       return a;
@@ -65,11 +65,11 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   const std::string language = form.text("language");
   const auto code = parseDecimal(trimmed(form.text("code")));
   const storage::Player& me = *caller.player;
-  if (storage_->openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   if (code && *code > 0 && isKnownLanguage(language)) {
-    const auto outcome = storage_->joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
+    const auto outcome = db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
     if (outcome.status == storage::JoinStatus::joined) {
-      const auto game = storage_->game(outcome.game.id);
+      const auto game = db().game(outcome.game.id);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
   }
@@ -96,7 +96,7 @@ Json GameService::getTimeLine(const Form& form, Caller& caller) {
   const auto seated = seatedGame(form, caller, false, refusal);
   if (!seated) return refusal;
   Json logs = Json::array();
-  for (const auto& t : storage_->turnsOf(seated->game.id)) {
+  for (const auto& t : db().turnsOf(seated->game.id)) {
     Json item = Json::object();
     item["side"] = t.seat;
     item["action"] = t.words;
@@ -114,7 +114,7 @@ Json GameService::getTimeLine(const Form& form, Caller& caller) {
 Json GameService::readAllHistoryItems(const Form&, Caller& caller) {
   Json a = Json::object();
   a["action"] = "readAllHistoryItems";
-  a["marked"] = storage_->markHistoryRead(caller.player->id);
+  a["marked"] = db().markHistoryRead(caller.player->id);
   return a;
 }
 

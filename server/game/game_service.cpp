@@ -1,5 +1,8 @@
 #include "game/game_service.h"
 
+#include <functional>
+#include <thread>
+
 #include "game/credentials.h"
 
 namespace server::game {
@@ -17,12 +20,12 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
                          std::shared_ptr<const storage::Clock> clock, GameSettings settings,
                          std::function<void(std::int64_t)> advanceClock,
                          std::shared_ptr<const IdentityVerifier> identities)
-    : storage_(std::move(storage)),
-      words_(std::move(words)),
+    : words_(std::move(words)),
       clock_(std::move(clock)),
       settings_(std::move(settings)),
       advanceClock_(std::move(advanceClock)),
       identities_(std::move(identities)) {
+  pool_.push_back(std::move(storage));
   if (!settings_.clientId.empty() || !settings_.clientSecret.empty()) {
     expectedAuth_ = basicCredential(settings_.clientId, settings_.clientSecret);
   }
@@ -62,7 +65,16 @@ Json GameService::handleMessage(const Json& message) {
   Caller caller;
   caller.deviceId = form.text("deviceUniqueIdentifier");
   try {
-    if (!caller.deviceId.empty()) caller.player = storage_->playerByDevice(caller.deviceId);
+    // Most actions need only the player's id; the menu's need the whole row.
+    const bool wholePlayer = action == "loadInfo" || action == "joinOrLoadGame";
+    const auto cached = wholePlayer || caller.deviceId.empty() ? std::nullopt : cachedPlayerId(caller.deviceId);
+    if (cached) {
+      caller.player = storage::Player{};
+      caller.player->id = *cached;
+    } else if (!caller.deviceId.empty()) {
+      caller.player = db().playerByDevice(caller.deviceId);
+      if (caller.player) rememberPlayerId(caller.deviceId, caller.player->id);
+    }
     signIn(form, caller);
     const bool playerFree = action == "loadInfo" || action == "setPlayerName" || action == "checkWords" ||
                             action == "testAdvanceClock";
@@ -76,17 +88,37 @@ Json GameService::handleMessage(const Json& message) {
   }
 }
 
+storage::Storage& GameService::db() {
+  if (pool_.size() == 1) return *pool_.front();
+  const auto slot = std::hash<std::thread::id>{}(std::this_thread::get_id()) % pool_.size();
+  return *pool_[slot];
+}
+
+std::optional<storage::Id> GameService::cachedPlayerId(const std::string& deviceId) {
+  std::lock_guard lock(devicesMutex_);
+  const auto it = devicePlayers_.find(deviceId);
+  if (it == devicePlayers_.end()) return std::nullopt;
+  return it->second;
+}
+
+void GameService::rememberPlayerId(const std::string& deviceId, storage::Id id) {
+  constexpr std::size_t kMaxDevices = 200000;
+  std::lock_guard lock(devicesMutex_);
+  if (devicePlayers_.size() >= kMaxDevices) devicePlayers_.clear();
+  devicePlayers_[deviceId] = id;
+}
+
 void GameService::signIn(const Form& form, Caller& caller) {
   const std::string account = form.text("facebookId");
   const std::string token = form.text("accessToken");
   if (!identities_ || account.empty() || token.empty()) return;
   const auto identity = identities_->identityOf(account, token);
   if (!identity) return;
-  if (auto linked = storage_->playerByIdentity(*identity)) {
+  if (auto linked = db().playerByIdentity(*identity)) {
     // The account's player, on whichever device signs in.
     caller.player = std::move(linked);
   } else if (caller.player) {
-    if (storage_->linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
+    if (db().linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
   } else {
     return;  // linked once the device has a player
   }
@@ -118,7 +150,7 @@ std::optional<GameService::SeatedGame> GameService::seatedGame(const Form& form,
     refusal = failed(action, reason::kBadRequest, "gameId");
     return std::nullopt;
   }
-  auto game = withRecord ? storage_->game(*id) : storage_->gameSummary(*id);
+  auto game = withRecord ? db().game(*id) : db().gameSummary(*id);
   if (!game) {
     refusal = failed(action, reason::kNoGame);
     return std::nullopt;

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -43,7 +46,8 @@ Json failed(const std::string& action, const std::string& why, const std::string
 class GameService final : public verdano::transport::MessageHandler {
  public:
   // advanceClock: moves the server clock (tests only; empty when the clock
-  // is the real one).
+  // is the real one). More connections to the same database can be added
+  // with addConnection: requests on different threads then use different ones.
   GameService(std::shared_ptr<storage::Storage> storage, std::shared_ptr<const WordData> words,
               std::shared_ptr<const storage::Clock> clock, GameSettings settings,
               std::function<void(std::int64_t)> advanceClock = {},
@@ -58,6 +62,8 @@ class GameService final : public verdano::transport::MessageHandler {
   void runScheduledJobs();
 
   const GameSettings& settings() const { return settings_; }
+  // Call before serving.
+  void addConnection(std::shared_ptr<storage::Storage> storage) { pool_.push_back(std::move(storage)); }
 
  private:
   struct Caller {
@@ -105,13 +111,21 @@ class GameService final : public verdano::transport::MessageHandler {
   Json fullGameAnswer(const std::string& action, const storage::Game& game, int seat);
   std::int64_t timeLeft(const storage::Game& game) const;
   storage::UnixTime now() const { return clock_->now(); }
+  // The database connection of the calling thread.
+  storage::Storage& db();
+  std::optional<storage::Id> cachedPlayerId(const std::string& deviceId);
+  void rememberPlayerId(const std::string& deviceId, storage::Id id);
 
   // scheduled_jobs.cpp
   void endLapsedGames();
   void endLapsedGame(storage::Id id);
   void updateRatings();
 
-  std::shared_ptr<storage::Storage> storage_;
+  std::vector<std::shared_ptr<storage::Storage>> pool_;
+  // Device → player id: the mapping never changes once made, so polls skip
+  // the player lookup. Bounded; cleared when full.
+  std::mutex devicesMutex_;
+  std::unordered_map<std::string, storage::Id> devicePlayers_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;

@@ -51,20 +51,20 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
     return a;
   }
   const storage::Player& me = *caller.player;
-  storage_->touchPlayer(me.id, 0);
+  db().touchPlayer(me.id, 0);
   a["playerName"] = me.name;
   a["playerId"] = me.id;
   a["playerAvatar"] = me.avatar;
   a["playerLevel"] = levelFor(me.points);
 
-  const auto games = storage_->gamesOfPlayer(me.id, settings_.finishedListLimit);
+  const auto games = db().gamesOfPlayer(me.id, settings_.finishedListLimit);
   std::set<storage::Id> ids;
   for (const auto& g : games) {
     const auto other = g.playerAt(3 - g.seatOf(me.id));
     if (other != 0) ids.insert(other);
   }
   std::map<storage::Id, storage::Player> opponents;
-  for (auto& p : storage_->players({ids.begin(), ids.end()})) opponents[p.id] = p;
+  for (auto& p : db().players({ids.begin(), ids.end()})) opponents[p.id] = p;
   Json list = Json::array();
   for (const auto& g : games) {
     const int seat = g.seatOf(me.id);
@@ -75,7 +75,7 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
   a["games"] = std::move(list);
   if (!form.flag("ratingsLoaded")) {
     a["ratings"] = ratingsObject(me.id);
-    const auto computed = storage_->ratingsComputedAt();
+    const auto computed = db().ratingsComputedAt();
     a["lastRatingsUpdate"] = computed == 0 ? 0 : std::max<std::int64_t>(0, now() - computed);
   }
   return a;
@@ -85,11 +85,11 @@ Json GameService::setPlayerName(const Form& form, Caller& caller) {
   const std::string name = trimmed(form.text("playerName"));
   if (auto why = refuseText(name, kMaxNameChars, false)) return failed("setPlayerName", "badName", *why);
   if (caller.player) {
-    storage_->setPlayerName(caller.player->id, name);
+    db().setPlayerName(caller.player->id, name);
   } else if (form.flag("newPlayer") && !caller.deviceId.empty()) {
-    caller.player = storage_->createPlayer(caller.deviceId, name, kDefaultAvatar);
+    caller.player = db().createPlayer(caller.deviceId, name, kDefaultAvatar);
     // A device that already had a player keeps it; the new name still applies.
-    if (caller.player->name != name) storage_->setPlayerName(caller.player->id, name);
+    if (caller.player->name != name) db().setPlayerName(caller.player->id, name);
   } else {
     return failed("setPlayerName", reason::kNoPlayer);
   }
@@ -104,7 +104,7 @@ Json GameService::setPlayerAvatar(const Form& form, Caller& caller) {
   if (!index || *index < 0 || *index > storage::kMaxAvatar) {
     return failed("setPlayerAvatar", reason::kBadRequest, "avatarIndex must be 0 to 77");
   }
-  storage_->setPlayerAvatar(caller.player->id, static_cast<int>(*index));
+  db().setPlayerAvatar(caller.player->id, static_cast<int>(*index));
   Json a = Json::object();
   a["action"] = "setPlayerAvatar";
   a["avatarIndex"] = *index;

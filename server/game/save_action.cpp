@@ -79,9 +79,9 @@ std::string refusalText(const rules::TurnVerdict& v) {
 // A repeat of a creating save whose answer was lost must still get its
 // answer when the game it created fills the player's last free session.
 bool GameService::createdBefore(storage::Id host, const std::string& record) {
-  for (const auto& g : storage_->gamesOfPlayer(host, 0)) {
+  for (const auto& g : db().gamesOfPlayer(host, 0)) {
     if (g.player1 != host || g.currentTurn != 1) continue;
-    const auto full = storage_->game(g.id);
+    const auto full = db().game(g.id);
     if (full && full->record == record) return true;
   }
   return false;
@@ -128,7 +128,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     sent.youArePlayer = 0;
     sent.currentTurn = 1;
     const std::string record = recordToJson(sent);
-    if (storage_->openGamesOf(me.id) >= settings_.maxSessions && !createdBefore(me.id, record)) {
+    if (db().openGamesOf(me.id) >= settings_.maxSessions && !createdBefore(me.id, record)) {
       return failed(kAction, reason::kTooManySessions);
     }
 
@@ -161,7 +161,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     };
     for (int attempt = 0; attempt < kInviteAttempts; ++attempt) {
       g.inviteCode = g.hostFriend ? drawInviteCode() : 0;
-      const auto out = storage_->createGame(g, answer);
+      const auto out = db().createGame(g, answer);
       if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
         return parseAnswer(out.answer);
       }
@@ -170,7 +170,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     return failed(kAction, reason::kBusy);
   }
 
-  auto game = storage_->game(*gameId);
+  auto game = db().game(*gameId);
   if (!game) return failed(kAction, reason::kNoGame);
   const int seat = game->seatOf(me.id);
   if (seat == 0) return failed(kAction, reason::kNotYourGame);
@@ -183,7 +183,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     probe.player = me.id;
     probe.seat = seat;
     probe.contentKey = contentKey;
-    const auto out = storage_->applyTurn(probe, [](const storage::Game&) { return std::string(); });
+    const auto out = db().applyTurn(probe, [](const storage::Game&) { return std::string(); });
     if (out.status == storage::SaveStatus::repeated) return parseAnswer(out.answer);
   }
   if (!game->isOpen()) return failed(kAction, reason::kGameClosed);
@@ -279,7 +279,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     }
     return a.dump();
   };
-  const auto out = storage_->applyTurn(s, answer);
+  const auto out = db().applyTurn(s, answer);
   switch (out.status) {
     case storage::SaveStatus::applied:
     case storage::SaveStatus::repeated: return parseAnswer(out.answer);

@@ -27,14 +27,14 @@ void GameService::endLapsedGames() {
   // A few batches per run, so that a backlog (a server that was down) clears
   // without one run holding the database for long.
   for (int batch = 0; batch < 5; ++batch) {
-    const auto lapsedGames = storage_->gamesPastDeadline(kDeadlineBatch);
+    const auto lapsedGames = db().gamesPastDeadline(kDeadlineBatch);
     for (const auto& lapsed : lapsedGames) endLapsedGame(lapsed.id);
     if (static_cast<int>(lapsedGames.size()) < kDeadlineBatch) return;
   }
 }
 
 void GameService::endLapsedGame(storage::Id id) {
-  const auto game = storage_->game(id);
+  const auto game = db().game(id);
   if (!game || !game->isOpen() || game->deadline == 0 || game->deadline >= now()) return;
   storage::TurnSave s;
   s.gameId = game->id;
@@ -66,7 +66,7 @@ void GameService::endLapsedGame(storage::Id id) {
     s.stats = {won, lost};
   }
   s.end = end;
-  storage_->applyTurn(s, [](const storage::Game& g) {
+  db().applyTurn(s, [](const storage::Game& g) {
     Json a = Json::object();
     a["action"] = "saveGame";
     a["game_id"] = g.id;
@@ -82,18 +82,18 @@ void GameService::updateRatings() {
   for (const auto p : kClosingKinds) {
     const std::string job = "close-" + std::string(storage::periodName(p));
     const std::string previous = storage::periodKey(p, storage::periodStart(p, t) - 1);
-    if (storage_->jobFinished(job, previous) || !storage_->claimJob(job, previous, kLeaseSeconds)) continue;
-    storage_->storeRatings(p, previous, storage_->rankPeriod(p, previous, kRankedPlayers));
-    storage_->closePeriod(p, previous, kTrophyPlaces);
-    storage_->finishJob(job, previous);
+    if (db().jobFinished(job, previous) || !db().claimJob(job, previous, kLeaseSeconds)) continue;
+    db().storeRatings(p, previous, db().rankPeriod(p, previous, kRankedPlayers));
+    db().closePeriod(p, previous, kTrophyPlaces);
+    db().finishJob(job, previous);
   }
   const std::string run = std::to_string(t / interval);
-  if (storage_->jobFinished("ratings", run) || !storage_->claimJob("ratings", run, kLeaseSeconds)) return;
+  if (db().jobFinished("ratings", run) || !db().claimJob("ratings", run, kLeaseSeconds)) return;
   for (const auto p : storage::kAllPeriods) {
     const std::string key = storage::periodKey(p, t);
-    storage_->storeRatings(p, key, storage_->rankPeriod(p, key, kRankedPlayers));
+    db().storeRatings(p, key, db().rankPeriod(p, key, kRankedPlayers));
   }
-  storage_->finishJob("ratings", run);
+  db().finishJob("ratings", run);
 }
 
 }  // namespace server::game

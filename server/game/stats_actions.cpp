@@ -16,7 +16,7 @@ const std::vector<storage::Period> kClosedKinds = {storage::Period::day, storage
 
 Json GameService::getPlayerStats(const Form& form, Caller&) {
   const auto id = form.integer("playerId");
-  const auto player = id ? storage_->player(*id) : std::nullopt;
+  const auto player = id ? db().player(*id) : std::nullopt;
   if (!player) return failed("getPlayerStats", reason::kBadRequest, "no such player");
   const auto t = now();
   Json a = Json::object();
@@ -29,17 +29,17 @@ Json GameService::getPlayerStats(const Form& form, Caller&) {
   a["level"] = level;
   a["level_points"] = levelStart(level);
   a["points_to_next"] = levelStart(level + 1);
-  const auto cups = storage_->trophies(player->id);
+  const auto cups = db().trophies(player->id);
   a["glass_cups"] = cups.day;
   a["bronze_cups"] = cups.week;
   a["silver_cups"] = cups.month;
   a["gold_cups"] = cups.year;
-  const auto all = storage_->stats(player->id, storage::Period::all, "all");
+  const auto all = db().stats(player->id, storage::Period::all, "all");
   a["wins"] = all.wins;
   a["losts"] = all.losses;
   a["draws"] = all.draws;
   a["rating_points"] = all.ratingPoints;
-  const auto turns = storage_->turnSummary(player->id);
+  const auto turns = db().turnSummary(player->id);
   a["avgTurnTime"] = static_cast<std::int64_t>(std::lround(turns.averageTurnSeconds / 60.0));
   a["bestWord"] = turns.bestWords.empty()
                       ? std::string()
@@ -47,12 +47,12 @@ Json GameService::getPlayerStats(const Form& form, Caller&) {
   a["best_word_language"] = turns.bestLanguage;
   for (const auto p : storage::kAllPeriods) {
     const std::string name(storage::periodName(p));
-    a["ratings_" + name + "_current"] = storage_->ratingPosition(player->id, p, storage::periodKey(p, t));
+    a["ratings_" + name + "_current"] = db().ratingPosition(player->id, p, storage::periodKey(p, t));
   }
   for (const auto p : kClosedKinds) {
     const std::string name(storage::periodName(p));
-    a["ratings_" + name + "_max"] = storage_->bestPosition(player->id, p);
-    const auto s = storage_->stats(player->id, p, storage::periodKey(p, t));
+    a["ratings_" + name + "_max"] = db().bestPosition(player->id, p);
+    const auto s = db().stats(player->id, p, storage::periodKey(p, t));
     a[name + "_wins"] = s.wins;
     a[name + "_losts"] = s.losses;
     a[name + "_draws"] = s.draws;
@@ -67,16 +67,16 @@ Json GameService::ratingsObject(storage::Id me) {
   Json out = Json::object();
   for (const auto p : storage::kAllPeriods) {
     const std::string key = storage::periodKey(p, t);
-    auto rows = storage_->ratings(p, key, settings_.ratingRows);
+    auto rows = db().ratings(p, key, settings_.ratingRows);
     bool meListed = false;
     for (const auto& r : rows) meListed = meListed || r.player == me;
-    const bool gap = !meListed && storage_->ratingPosition(me, p, key) > 0;
+    const bool gap = !meListed && db().ratingPosition(me, p, key) > 0;
     std::set<storage::Id> ids{me};
     for (const auto& r : rows) ids.insert(r.player);
     std::map<storage::Id, storage::Player> people;
-    for (auto& pl : storage_->players({ids.begin(), ids.end()})) people[pl.id] = pl;
+    for (auto& pl : db().players({ids.begin(), ids.end()})) people[pl.id] = pl;
     if (gap) {
-      const auto mine = storage_->ratings(p, key, storage_->ratingPosition(me, p, key));
+      const auto mine = db().ratings(p, key, db().ratingPosition(me, p, key));
       for (const auto& r : mine) {
         if (r.player == me) rows.push_back(r);
       }

@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     std::shared_ptr<const game::IdentityVerifier> identities;
     if (!settings.identityKey.empty()) identities = std::make_shared<game::SignedTokenVerifier>(settings.identityKey);
     auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance, identities);
+    // One database connection per worker thread, so that requests do not
+    // queue behind each other's round trips.
+    for (unsigned i = 1; i < settings.workerThreads; ++i) service->addConnection(openStorageFrom(settings, clock).storage);
     startJobs(service, logger);
     return Services{service, opened.health};
   });

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Polls of the game server doing its real work: N connections of one seated
+# device ask "checkForChangedTurn" of their own game, one request in flight
+# each (as the client polls). SQLite, and PostgreSQL when VERDANO_PG_CONNINFO
+# is set (run under tools/pg-test/with-postgres.sh). Side by side with the
+# reference Node Socket.IO server answering a fixed reply on the same cores.
+#   run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
+# e.g. tools/pg-test/with-postgres.sh bench/server-load/run-poll-bench.sh build-x 2 4-7 10
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:?usage: run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]}" && pwd)
+server_cores=${2:-2}
+load_cores=${3:-4-7}
+seconds=${4:-10}
+server="$build/server/main/verdano-server"
+load="$build/bench/server/verdano-load-generator"
+replay="$build/tools/replay/verdano-replay"
+node_modules="$build/tests/server/node/npm/node_modules"
+[ -d "$node_modules" ] || "$root/tests/server/node/setup.sh" "$build/tests/server/node/npm"
+[ -d "$root/bench/server/node/node_modules" ] || (cd "$root/bench/server/node" && npm ci --no-audit --no-fund --loglevel=error)
+ncores=$(taskset -c "$server_cores" nproc)
+work=$(mktemp -d /tmp/verdano-poll-bench.XXXXXX)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+"$replay" --rules fewWords --seed 3 >"$work/replay.json"
+node -e 'const g=require(process.argv[1]); require("fs").writeFileSync(process.argv[2], [...new Set(g.words)].sort().join("\n")+"\n")' \
+  "$work/replay.json" "$work/en"
+
+wait_port() {
+  for _ in $(seq 200); do
+    port=$(grep -oE '(plain port|listening on port) [0-9]+' "$1" | grep -oE '[0-9]+$' | head -1 || true)
+    [ -n "$port" ] && { echo "$port"; return; }
+    sleep 0.1
+  done
+  echo "server did not start: $(cat "$1")" >&2; exit 1
+}
+
+backends=(sqlite)
+[ -n "${VERDANO_PG_CONNINFO:-}" ] && backends+=(postgresql)
+for backend in "${backends[@]}"; do
+  for n in 100 1000; do
+    if [ "$backend" = sqlite ]; then
+      db=(--db-path "$work/bench-$n.db")
+    else
+      name="verdano_bench_$$_$n"
+      psql "$VERDANO_PG_CONNINFO" -q -c "CREATE DATABASE $name"
+      db=(--db-backend postgresql --db-url "${VERDANO_PG_CONNINFO/dbname=postgres/dbname=$name}")
+    fi
+    log="$work/server-$backend-$n.log"
+    taskset -c "$server_cores" "$server" --bind 127.0.0.1 --port 0 --log-level warning --words-dir "$work" \
+      --max-sessions 100000 --io-threads "$ncores" --worker-threads "$((ncores * 2))" "${db[@]}" >"$log" 2>&1 &
+    pids+=($!)
+    port=$(wait_port "$log")
+    NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$((n + 1))" "$work/replay.json" >/dev/null
+    printf '%-28s %5s connections on %s server core(s): ' "verdano-server/$backend" "$n" "$ncores"
+    taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+    kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+  done
+done
+
+log="$work/reference.log"
+taskset -c "$server_cores" node "$root/bench/server/node/reference_server.js" 0 2>"$log" &
+pids+=($!)
+port=$(wait_port "$log")
+for n in 100 1000; do
+  printf '%-28s %5s connections on %s server core(s): ' "reference-node-server" "$n" "$ncores"
+  taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+done

@@ -1,0 +1,35 @@
+// Prepares a verdano-server for the poll benchmark: N hosts each open a game
+// with a first turn from the replay tool, and the device "bench-device" (the
+// load generator's) joins every one, so that a poll of game i is a real poll
+// of a seated player.   node setup.js PORT N REPLAY_JSON
+'use strict';
+const fs = require('node:fs');
+const { io } = require('socket.io-client');
+
+const [port, count, replayFile] = process.argv.slice(2);
+const game = JSON.parse(fs.readFileSync(replayFile, 'utf8'));
+
+function connect() {
+  const socket = io(`http://127.0.0.1:${port}`, { transports: ['websocket'], reconnection: false });
+  return new Promise((resolve, reject) => { socket.once('connect', () => resolve(socket)); socket.once('connect_error', reject); });
+}
+function send(socket, device, fields) {
+  const form = { ...fields, deviceUniqueIdentifier: device, language: 'en', version: '1.0.0' };
+  return new Promise((resolve) => { socket.once('response', resolve); socket.emit('message', JSON.stringify(form)); });
+}
+
+(async () => {
+  const socket = await connect();
+  await send(socket, 'bench-device', { action: 'setPlayerName', playerName: 'Bench', newPlayer: 'true' });
+  let joined = 0;
+  for (let i = 0; i < Number(count); i++) {
+    const host = `bench-host-${i}`;
+    await send(socket, host, { action: 'setPlayerName', playerName: `Host${i}`, newPlayer: 'true' });
+    const first = await send(socket, host, { ...game.turns[0].form, game_id: '0' });
+    if (first.failed) throw new Error(JSON.stringify(first));
+    const j = await send(socket, 'bench-device', { action: 'joinOrLoadGame', gameRulesType: game.rulesType });
+    if (j.game_id) joined++;
+  }
+  socket.close();
+  console.log(`games joined: ${joined}`);
+})().catch((e) => { console.error(e); process.exit(1); });
