@@ -70,6 +70,9 @@ SceneObject {
         // Everything below the board.
         SceneObject {
             objectName: "ButtonsPanel"
+            // A drop over the panels below the board never lands on the board under them.
+            tag: "UIPanel"
+            raycastTarget: true
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 0.4375)
             sizeDelta: Qt.point(0, 0)
@@ -283,6 +286,7 @@ SceneObject {
             SceneObject {
                 required property int index
                 objectName: "UILettersPanel_p" + (index + 1)
+                tag: "UIPanel"
                 active: index === 0
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 0.4375)

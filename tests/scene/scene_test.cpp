@@ -1,66 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QTemporaryDir>
-#include <functional>
-
 #include "app/global_data.h"
-#include "app_main.h"
-#include "platform/scenes.h"
+#include "scene_fixture.h"
 
 namespace {
 
-// Runs the event loop until done() or the time is up.
-bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-void processFor(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-class SceneTest : public ::testing::Test {
- protected:
-  void start(const QString& language, const QString& window = QStringLiteral("540x960")) {
-    ASSERT_TRUE(dir_.isValid());
-    const QString settings = dir_.filePath(QStringLiteral("settings.ini"));
-    if (!language.isEmpty()) {
-      platform::qt::QtPreferences prefs(settings);
-      prefs.setString("language", language.toStdString());
-      ASSERT_TRUE(prefs.save());
-    }
-    app_ = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + window,
-                          QStringLiteral("--settings=") + settings,
-                          QStringLiteral("--data-dir=") + dir_.filePath(QStringLiteral("data"))});
-  }
-  std::string scene() const { return app_->platform->scenes().currentSceneName(); }
-  platform::Scenes& scenes() { return app_->platform->scenes(); }
-  void screenshot(const QString& name) {
-    const QString outDir = qEnvironmentVariable("VERDANO_SCREENSHOT_DIR");
-    const QImage image = app_->platform->window().grabWindow();
-    EXPECT_FALSE(image.isNull());
-    if (!outDir.isEmpty()) {
-      QDir().mkpath(outDir);
-      EXPECT_TRUE(image.save(QDir(outDir).filePath(name + QStringLiteral(".png"))));
-    }
-  }
-  void TearDown() override { app_.reset(); }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<app::RunningApp> app_;
-};
+using scene::processFor;
+using scene::waitFor;
+using SceneTest = scene::SceneFixture;
 
 // Names the shell's controllers look up; a scene that lacks one is broken.
 const std::vector<std::string> kIntroNames = {"Canvas", "loadingText", "noInternetCanvas", "noInternetCanvasRestartBtn",
@@ -160,12 +107,3 @@ INSTANTIATE_TEST_SUITE_P(Languages, SceneScreenshots, ::testing::Values("ua", "r
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Listing the tests at build time happens without a display too.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  app::prepareLookAndFeel();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,0 +1,188 @@
+// A one-device game played with the mouse on the real scenes, offscreen: tiles
+// dragged onto the board and back, a joker given its letter, a word applied,
+// an exchange, a skip, and the game saved, the app closed, and continued.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+#include "rules/alphabet.h"
+#include "rules/save_file.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using board::GameController;
+using scene::processFor;
+using scene::waitFor;
+
+// A valid two-player record: the racks as given, an empty board, the rest of
+// the English set in the bag.
+rules::ProgressData twoPlayerRecord(const std::vector<std::string>& rack1, const std::vector<std::string>& rack2) {
+  rules::SeededRandom random(3);
+  rules::Alphabet alphabet("en", random);
+  alphabet.FillLettersFeed();
+  auto take = [&](const std::string& letter) {
+    auto it = std::find(alphabet.LettersFeed.begin(), alphabet.LettersFeed.end(), letter);
+    ASSERT_NE(it, alphabet.LettersFeed.end()) << letter;
+    alphabet.LettersFeed.erase(it);
+  };
+  rules::ProgressData r;
+  r.playersCount = 2;
+  r.currentPlayer = 1;
+  r.tilesOnHands.emplace();
+  r.scores.emplace();
+  for (const auto& l : rack1) take(l);
+  for (const auto& l : rack2) take(l);
+  r.tilesOnHands->set(0, rack1);
+  r.tilesOnHands->set(1, rack2);
+  r.scores->set(0, 0);
+  r.scores->set(1, 0);
+  r.boardData.emplace();
+  for (int i = 0; i < 225; ++i) r.boardData->set(i, "");
+  r.LettersFeed = alphabet.LettersFeed;
+  r.newTurnLetterIds.emplace();
+  r.lastTurnWords = "";
+  r.gameRulesType = "fewWords";
+  r.language = "en";
+  return r;
+}
+
+class GamePlayTest : public scene::SceneFixture {
+ protected:
+  GameController& gc() { return *GameController::data; }
+
+  QPoint rackTilePoint(int rackIndex) { return canvasPoint(gc().UITiles.at(rackIndex)->object.rect()); }
+  QPoint cellPoint(int cell) { return worldPoint(gc().BoardSlots.at(cell).object.position()); }
+
+  // Press, move in steps (as a hand does), release; then let the tile settle.
+  void dragWithMouse(QPoint from, QPoint to) {
+    auto* w = &window();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    processFor(80);
+    for (int i = 1; i <= 6; ++i) {
+      const QPoint p = from + (to - from) * i / 6;
+      QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(w, &move);
+      processFor(50);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    processFor(600);
+  }
+  void clickObject(const char* name) { clickAt(canvasPoint(scenes().find(name).rect())); }
+  void clickAt(QPoint p) {
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, p);
+    processFor(400);
+  }
+  platform::Object boardTileOn(int cell) {
+    for (auto* bt : gc().BoardTiles) {
+      if (bt->currentslot == cell && bt->object) return bt->object;
+    }
+    return {};
+  }
+  std::string rackLetter(int i) { return gc().engine.current().rack.tiles.at(i).letter; }
+  int lettersLeft() { return static_cast<int>(gc().engine.alphabet.LettersFeed.size()); }
+
+  void startFrom(const rules::ProgressData& record) {
+    GlobalData::Instance->gameType = "local";
+    GlobalData::Instance->progress = record;
+    scenes().loadScene("game");
+    ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+    processFor(1200);  // the turn banner
+  }
+};
+
+TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  ASSERT_GT(GlobalData::Instance->numberOfWords, 0);  // offline: local word check
+  startFrom(twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"}));
+  screenshot(QStringLiteral("game-mid-en"));
+
+  // A tile dragged to the centre lies there, in progress; dragged back, it returns.
+  dragWithMouse(rackTilePoint(0), cellPoint(112));
+  ASSERT_TRUE(boardTileOn(112)) << "no tile on the centre cell";
+  EXPECT_FALSE(gc().engine.board.slot(112)->free);
+  EXPECT_FALSE(gc().UITiles[0]->object.activeSelf());
+  EXPECT_EQ(boardTileOn(112).color().hex(), "#FFC300FF");
+  dragWithMouse(cellPoint(112), rackTilePoint(1) + QPoint(0, 0));
+  EXPECT_TRUE(gc().engine.board.slot(112)->free);
+  EXPECT_TRUE(gc().UITiles[0]->object.activeSelf());
+
+  // C on 111, the joker on 112 as "A", T on 113: "CAT".
+  dragWithMouse(rackTilePoint(0), cellPoint(111));
+  dragWithMouse(rackTilePoint(1), cellPoint(112));
+  ASSERT_TRUE(scenes().find("SelectJokerLetter").activeSelf()) << "the joker asks for its letter";
+  screenshot(QStringLiteral("game-joker-en"));
+  platform::Object letterA;
+  for (const auto& b : scenes().find("SelectJokerLetterContainer").findAll("JokerLetter")) {
+    if (b.find("letterTxt").text() == "A") letterA = b;
+  }
+  ASSERT_TRUE(letterA);
+  clickAt(canvasPoint(letterA.rect()));
+  EXPECT_FALSE(scenes().find("SelectJokerLetter").activeSelf());
+  ASSERT_TRUE(boardTileOn(112));
+  EXPECT_EQ(boardTileOn(112).find("letter").text(), "A");
+  dragWithMouse(rackTilePoint(2), cellPoint(113));
+  EXPECT_EQ(gc().engine.errorCode, 0);
+  ASSERT_EQ(gc().engine.newWords, (std::vector<std::string>{"CAT"}));
+  // C 4 + joker 0 + T 2, doubled by the centre.
+  EXPECT_EQ(gc().engine.currentScore, 12);
+  EXPECT_TRUE(scenes().find("newScoreBlock").activeSelf());
+  EXPECT_EQ(scenes().find("newScoreBlockTxt").text(), "12");
+  screenshot(QStringLiteral("game-move-en"));
+
+  clickObject("applyButton");
+  ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
+  clickObject("confirmBtnYes");
+  processFor(1500);
+  EXPECT_EQ(gc().engine.currentPlayer, 2);
+  EXPECT_EQ(gc().engine.players[0].score, 12);
+  EXPECT_EQ(boardTileOn(112).color().hex(), "#63FAFFFF");  // last turn's word
+  const int left = lettersLeft();
+  EXPECT_EQ(left, 109 - 14 - 3);
+
+  // Player 2 exchanges two letters: the bag keeps its size.
+  clickObject("swapButton");
+  ASSERT_TRUE(scenes().find("SwapBlock").activeSelf());
+  screenshot(QStringLiteral("game-swap-en"));
+  clickAt(rackTilePoint(0));
+  clickAt(rackTilePoint(1));
+  clickObject("swapConfirmButton");
+  processFor(1500);
+  EXPECT_FALSE(scenes().find("SwapBlock").activeSelf());
+  EXPECT_EQ(lettersLeft(), left);
+  EXPECT_EQ(gc().engine.currentPlayer, 1);
+  EXPECT_EQ(gc().engine.noWordsTurnsCount, 1);
+
+  // Player 1 skips from the game menu.
+  clickObject("leftMenuButton");
+  processFor(700);
+  clickObject("menuSkipBtn");
+  ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
+  clickObject("confirmBtnYes");
+  processFor(1500);
+  EXPECT_EQ(gc().engine.currentPlayer, 2);
+  EXPECT_EQ(gc().engine.skipCount, 1);
+  const auto rack2 = gc().engine.current().rack;
+
+  // The save holds the game; the app is closed and opened again, and the game goes on.
+  const auto saved = rules::loadLocalProgress(GlobalData::Instance->dataPath);
+  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  EXPECT_EQ(saved.record.currentPlayer, 2);
+  restart();
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  GlobalData::Instance->LoadLocalProgress();
+  ASSERT_TRUE(GlobalData::Instance->progress.hasBoard());
+  startFrom(GlobalData::Instance->progress);
+  EXPECT_EQ(gc().engine.currentPlayer, 2);
+  EXPECT_EQ(gc().engine.players[0].score, 12);
+  ASSERT_TRUE(boardTileOn(112));
+  EXPECT_EQ(boardTileOn(112).find("letter").text(), "A");
+  EXPECT_TRUE(gc().engine.board.slot(111)->completed);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(rackLetter(i), rack2.tiles[i].letter) << i;
+}
+
+}  // namespace

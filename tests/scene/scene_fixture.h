@@ -1,0 +1,98 @@
+#pragma once
+// The real app on Qt, offscreen: started with its own settings and data
+// directory, driven by the event loop, photographed on request.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app_main.h"
+#include "platform/qt/qt_services.h"
+#include "platform/scenes.h"
+
+namespace scene {
+
+// Runs the event loop until done() or the time is up.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+inline void processFor(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  // The window size comes from VERDANO_SCENE_WINDOW (e.g. 540x1170) or 540x960.
+  void start(const QString& language) {
+    ASSERT_TRUE(dir_.isValid());
+    settings_ = dir_.filePath(QStringLiteral("settings.ini"));
+    if (!language.isEmpty()) {
+      platform::qt::QtPreferences prefs(settings_);
+      prefs.setString("language", language.toStdString());
+      ASSERT_TRUE(prefs.save());
+    }
+    launch();
+  }
+  // Closes the app and opens it again on the same settings and data.
+  void restart() {
+    app_.reset();
+    processFor(100);
+    launch();
+  }
+  std::string scene() const { return app_->platform->scenes().currentSceneName(); }
+  platform::Scenes& scenes() { return app_->platform->scenes(); }
+  QQuickWindow& window() { return app_->platform->window(); }
+
+  // Window pixels (y down) of the centre of a canvas rect (y up), and of a world point.
+  QPoint canvasPoint(const platform::Rect& r) {
+    const float s = scenes().canvasScale();
+    const float x = (r.x + r.width / 2) * s;
+    const float y = (r.y + r.height / 2) * s;
+    return {static_cast<int>(x), static_cast<int>(window().height() - y)};
+  }
+  QPoint worldPoint(platform::Vec3 world) {
+    const auto screen = scenes().camera().worldToScreen(world);
+    return {static_cast<int>(screen.x), static_cast<int>(window().height() - screen.y)};
+  }
+
+  // Written to VERDANO_SCREENSHOT_DIR (with VERDANO_SCREENSHOT_SUFFIX) when set.
+  void screenshot(const QString& name) {
+    const QImage image = window().grabWindow();
+    EXPECT_FALSE(image.isNull());
+    const QString outDir = qEnvironmentVariable("VERDANO_SCREENSHOT_DIR");
+    if (outDir.isEmpty()) return;
+    QDir().mkpath(outDir);
+    const QString file = name + qEnvironmentVariable("VERDANO_SCREENSHOT_SUFFIX") + QStringLiteral(".png");
+    EXPECT_TRUE(image.save(QDir(outDir).filePath(file)));
+  }
+  void TearDown() override { app_.reset(); }
+
+  QTemporaryDir dir_;
+  QString settings_;
+  std::unique_ptr<app::RunningApp> app_;
+
+ private:
+  void launch() {
+    QString size = qEnvironmentVariable("VERDANO_SCENE_WINDOW");
+    if (size.isEmpty()) size = QStringLiteral("540x960");
+    app_ = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + size,
+                          QStringLiteral("--settings=") + settings_,
+                          QStringLiteral("--data-dir=") + dir_.filePath(QStringLiteral("data"))});
+  }
+};
+
+}  // namespace scene
