@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "app/splash_screen_controller.h"
 #include "board/camera_scale.h"
+#include "board/connection_game_link.h"
 #include "board/game_controller.h"
 #include "board/swiper.h"
 #include "dictionary/vocabulary_cache.h"

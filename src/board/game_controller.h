@@ -98,6 +98,9 @@ class GameController {
   void GiveUp();
   void ApplySwap();
   void proposeWords();
+  // The server's answer to a word check of the apply button (an Internet
+  // game, or no local word list): the dialog for "ApplyTurn" or error 8.
+  void wordsChecked(bool valid, const std::string& unknownWords);
 
   // --- rack and board tiles ---
   void PlantTile(BoardTile& tile);

@@ -451,6 +451,17 @@ void GameController::ShowApplyConfirmDialog() {
   }
 }
 
+void GameController::wordsChecked(bool valid, const std::string& unknownWords) {
+  // With the dictionary panel open the answer is the panel's own check.
+  if (isVocabularyPanelOpen) return;
+  HideLoadingAlert();
+  if (valid) {
+    ShowConfirmationDialog("ApplyTurn");
+  } else {
+    ShowErrorAlert(rules::kWordNotFound, unknownWords);
+  }
+}
+
 void GameController::proposeWords() {
   NoWordAlert.setActive(false);
   unPause();

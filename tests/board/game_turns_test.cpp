@@ -87,6 +87,31 @@ TEST(ApplyButton, WithoutAWordListOrCheckingTheWordsGoToTheServerOrStraightToThe
   }
 }
 
+TEST(ApplyButton, TheServersAnswerOpensTheDialogOrTheNotFoundAlert) {
+  for (bool valid : {true, false}) {
+    GameFixture f;
+    f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+    struct Recorder final : OnlineGameLink {
+      void checkWords(const std::string& w) override { sent.push_back(w); }
+      void saveProgress(const rules::ProgressData&) override {}
+      bool wordCheckInProgress() const override { return false; }
+      bool connected() const override { return true; }
+      std::vector<std::string> sent;
+    } link;
+    f.gc().online = &link;
+    lay(f, {{"A", 112}, {"T", 113}, {"S", 114}});
+    f.click("applyButton");
+    EXPECT_EQ(link.sent, std::vector<std::string>{"ATS"});
+    EXPECT_TRUE(f.p.scenes.find("LoadingAlert").activeSelf());
+    f.gc().wordsChecked(valid, "\r\nATS ");
+    EXPECT_FALSE(f.p.scenes.find("LoadingAlert").activeSelf());
+    EXPECT_EQ(f.p.scenes.find("confirmationDialog").activeSelf(), valid);
+    EXPECT_EQ(f.p.scenes.find("NoWordAlert").activeSelf(), !valid);
+    EXPECT_TRUE(f.gc().paused);
+    f.gc().online = nullptr;
+  }
+}
+
 struct WordCase {
   const char* name;
   const char* language;

@@ -1,0 +1,21 @@
+#include "board/connection_game_link.h"
+
+#include "net/connection.h"
+
+namespace board {
+
+void ConnectionGameLink::checkWords(const std::string& words) {
+  if (Connection::instance) Connection::instance->checkWords(words);
+}
+
+void ConnectionGameLink::saveProgress(const rules::ProgressData& record) {
+  if (Connection::instance) Connection::instance->saveProgress(record);
+}
+
+bool ConnectionGameLink::wordCheckInProgress() const {
+  return Connection::instance && Connection::instance->wordCheckInProgress;
+}
+
+bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
+
+}  // namespace board

@@ -1,0 +1,17 @@
+#pragma once
+// The game screen's link to the application's connection: what an Internet
+// game sends, and whether the connection is up (the dictionary panel's
+// proposal part needs it).
+#include "board/game_controller.h"
+
+namespace board {
+
+class ConnectionGameLink final : public OnlineGameLink {
+ public:
+  void checkWords(const std::string& words) override;
+  void saveProgress(const rules::ProgressData& record) override;
+  bool wordCheckInProgress() const override;
+  bool connected() const override;
+};
+
+}  // namespace board
