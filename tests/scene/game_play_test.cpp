@@ -101,6 +101,14 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   startFrom(twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"}));
   screenshot(QStringLiteral("game-mid-en"));
 
+  // Apply with nothing laid: the error alert, closed again.
+  clickObject("applyButton");
+  ASSERT_TRUE(scenes().find("ErrorAlert").activeSelf());
+  EXPECT_EQ(scenes().find("errorAlertTxt").text(), "YOU HAVE TO PLACE LETTERS FIRST");
+  screenshot(QStringLiteral("game-error-en"));
+  clickObject("errorAlertCloseButton");
+  EXPECT_FALSE(scenes().find("ErrorAlert").activeSelf());
+
   // A tile dragged to the centre lies there, in progress; dragged back, it returns.
   dragWithMouse(rackTilePoint(0), cellPoint(112));
   ASSERT_TRUE(boardTileOn(112)) << "no tile on the centre cell";
@@ -183,6 +191,19 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   EXPECT_EQ(boardTileOn(112).find("letter").text(), "A");
   EXPECT_TRUE(gc().engine.board.slot(111)->completed);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(rackLetter(i), rack2.tiles[i].letter) << i;
+
+  // Three more skips make four in a row: the game ends, player 1 leads.
+  for (int k = 0; k < 3; ++k) {
+    clickObject("leftMenuButton");
+    processFor(700);
+    clickObject("menuSkipBtn");
+    clickObject("confirmBtnYes");
+    processFor(1200);
+  }
+  ASSERT_TRUE(scenes().find("GameOverUI").activeSelf());
+  EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER 1 WINS!");
+  screenshot(QStringLiteral("game-over-en"));
+  EXPECT_FALSE(rules::loadLocalProgress(GlobalData::Instance->dataPath).record.hasBoard());
 }
 
 }  // namespace
