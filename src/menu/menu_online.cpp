@@ -146,7 +146,8 @@ void MenuOnline::infoLoaded(const net::Json& answer) {
   Avatar mainAvatar(menu_.mainAvatar);
   mainAvatar.setSprite(info.integer("playerAvatar"));
   mainAvatar.setLevel(std::to_string(level));
-  if (prefs.getInt("playerLevel", 1) != level && level != 1) newLevelDialog->show(level);
+  // Levels start at 1; an answer without one (read as 0) announces nothing.
+  if (prefs.getInt("playerLevel", 1) != level && level > 1) newLevelDialog->show(level);
   prefs.setString("playerName", info.text("playerName"));
   prefs.setInt("avatarIndex", info.integer("playerAvatar"));
   prefs.setInt("playerLevel", level);

@@ -307,7 +307,7 @@ TEST_F(MenuOnlineTest, NewLevelNoticeOncePerLevel) {
     int answered;
     bool opens;
   };
-  for (const Case c : {Case{0, 5, true}, Case{0, 1, false}, Case{5, 5, false}, Case{5, 6, true}, Case{4, 1, false}}) {
+  for (const Case c : {Case{0, 5, true}, Case{0, 1, false}, Case{5, 5, false}, Case{5, 6, true}, Case{4, 1, false}, Case{3, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.answered);
     p.preferences.deleteAll();
     if (c.stored) p.preferences.setInt("playerLevel", c.stored);
