@@ -16,6 +16,10 @@ bool ConnectionGameLink::wordCheckInProgress() const {
   return Connection::instance && Connection::instance->wordCheckInProgress;
 }
 
+void ConnectionGameLink::checkForChangedTurn(int32_t gameId) {
+  if (Connection::instance) Connection::instance->checkForChangedTurn(gameId);
+}
+
 bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
 
 }  // namespace board

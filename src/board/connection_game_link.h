@@ -12,6 +12,7 @@ class ConnectionGameLink final : public OnlineGameLink {
   void saveProgress(const rules::ProgressData& record) override;
   bool wordCheckInProgress() const override;
   bool connected() const override;
+  void checkForChangedTurn(int32_t gameId) override;
 };
 
 }  // namespace board

@@ -36,6 +36,7 @@ class OnlineGameLink {
   virtual void saveProgress(const rules::ProgressData& record) = 0;
   virtual bool wordCheckInProgress() const = 0;
   virtual bool connected() const = 0;
+  virtual void checkForChangedTurn(int32_t gameId) = 0;
 };
 
 // The draws of the engine's rack shuffle, kept so the screen moves its rack
@@ -178,6 +179,8 @@ class GameController {
   bool isMeaningsPanelOpen = false;
   bool isVocabularyPanelOpen = false;
   bool notYourTurnPanelInvalid = false;
+  double timeFromLastTurnCheck = 0;
+  double lastTimeout = -1;
 
   // Where the other parts of the screen plug in: the connection of an
   // Internet game, the board camera's zoom and its lower pan bound.
@@ -231,6 +234,9 @@ class GameController {
   void boardTilePressed(BoardTile& bt);
   void boardTileHeld(BoardTile& bt);
   void computeDropTarget();
+  // Internet game, the opponent to move: polls, the waiting panel and its
+  // timer. True when the frame ends here.
+  bool waitForOpponent(double dt);
   platform::Vec3 pointerWorld() const;
   bool pointerOverUiAnywhere() const;
   bool localGame() const;

@@ -247,7 +247,49 @@ void GameController::CheckifPointerOverPanel() {
   }
 }
 
-void GameController::Update(double) {
+bool GameController::waitForOpponent(double dt) {
+  timeFromLastTurnCheck += dt;
+  if (timeFromLastTurnCheck > 5) {
+    timeFromLastTurnCheck = 0;
+    if (online) online->checkForChangedTurn(engine.game_id);
+  }
+  notYourTurnPanel.setActive(true);
+  if (engine.timeout > 0 && std::floor(engine.timeout) != lastTimeout) {
+    if (engine.noOpponent == 1) {
+      std::string waiting = text("games_panel_no_opponent");
+      if (engine.inviteCode > 0 && Language::instance) {
+        waiting += " " + Language::instance->getFormattedString("games_panel_code", std::to_string(engine.inviteCode));
+      }
+      notYourTurnText.setText(waiting);
+    } else {
+      const auto h = static_cast<long long>(std::floor(engine.timeout / 3600));
+      const auto m = static_cast<long long>(std::floor((engine.timeout - 3600.0 * static_cast<double>(h)) / 60));
+      std::string time;
+      if (h > 0) time = std::to_string(h) + text("hours") + " ";
+      time += std::to_string(m) + text("minutes");
+      lastTimeout = std::floor(engine.timeout);
+      notYourTurnText.setText(Language::instance ? Language::instance->getFormattedString("game_opponents_turn", time)
+                                                 : time);
+    }
+  }
+  engine.timeout -= dt;
+  if (engine.timeout < -1) {
+    s_.log->line("timeout less than 0");
+    loading.setActive(true);
+    s_.scenes->loadScene("menu");
+    return true;
+  }
+  if (notYourTurnPanelInvalid) {
+    notYourTurnText.setText(text("loading") + "...");
+    return true;
+  }
+  return false;
+}
+
+void GameController::Update(double dt) {
+  if (!localGame() && engine.you_are_player != engine.currentPlayer && engine.winnerId == 0 && waitForOpponent(dt)) {
+    return;
+  }
   if (s_.input->backPressed()) {
     if (swapMode) {
       DisableSwapMode();

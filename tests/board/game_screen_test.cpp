@@ -102,6 +102,7 @@ TEST_F(GameScreen, TheDictionaryPanelStaysPutWhileAWordCheckRuns) {
     void saveProgress(const rules::ProgressData&) override {}
     bool wordCheckInProgress() const override { return true; }
     bool connected() const override { return true; }
+    void checkForChangedTurn(int32_t) override {}
   } busy;
   f.gc().online = &busy;
   f.gc().switchVocabularyPanel(true);
@@ -220,6 +221,98 @@ TEST_F(GameScreen, RackSlotsAreLaidOutAcrossTheCanvasWidth) {
     EXPECT_FLOAT_EQ(slot.object.sizeDelta().x, j);
     EXPECT_FLOAT_EQ(slot.UITile->object.colliderSize().x, j - 2);
   }
+}
+
+}  // namespace
+}  // namespace board::testing
+
+namespace board::testing {
+namespace {
+
+struct PollRecorder final : OnlineGameLink {
+  void checkWords(const std::string&) override {}
+  void saveProgress(const rules::ProgressData&) override {}
+  bool wordCheckInProgress() const override { return false; }
+  bool connected() const override { return true; }
+  void checkForChangedTurn(int32_t gameId) override { polls.push_back(gameId); }
+  std::vector<int32_t> polls;
+};
+
+// An Internet game in which the opponent (player 2) is to move.
+void startWaiting(GameFixture& f, int timeout, int noOpponent, int inviteCode) {
+  auto r = GameFixture::record("en", {kRack1, kRack2}, {{112, "A"}, {113, "T"}}, 2);
+  r.game_id = 42;
+  r.youArePlayer = 1;
+  r.timeout = timeout;
+  r.noOpponent = noOpponent;
+  r.inviteCode = inviteCode;
+  r.names.emplace();
+  r.names->set(0, "Ann");
+  r.names->set(1, "Bob");
+  r.avatarsId.emplace();
+  r.avatarsId->set(0, 6);
+  r.avatarsId->set(1, 7);
+  f.global().progress = r;
+  f.global().gameType = "internet";
+  f.loadGame();
+}
+
+struct WaitCase {
+  const char* name;
+  int timeout;
+  int noOpponent;
+  int inviteCode;
+  const char* timeText;  // what fills the opponent's-turn text; none: the no-opponent text
+};
+
+class WaitingPanel : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitingPanel, ShowsTheOpponentsTimeOrTheInviteCode) {
+  const auto c = GetParam();
+  GameFixture f;
+  startWaiting(f, c.timeout, c.noOpponent, c.inviteCode);
+  f.frame();
+  EXPECT_TRUE(f.p.scenes.find("notYourTurnPanel").activeSelf());
+  EXPECT_TRUE(f.gc().paused);
+  const auto& lang = *Language::instance;
+  std::string expected;
+  if (c.timeText) {
+    expected = lang.getFormattedString("game_opponents_turn", c.timeText);
+  } else {
+    expected = lang.getString("games_panel_no_opponent");
+    if (c.inviteCode > 0) expected += " " + lang.getFormattedString("games_panel_code", std::to_string(c.inviteCode));
+  }
+  EXPECT_EQ(f.textOf("notYourTurnText"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitingPanel,
+    ::testing::Values(
+        WaitCase{"hours_and_minutes", 3 * 3600 + 25 * 60 + 10, 0, 0, "3h 25m."},
+        WaitCase{"minutes_only", 59 * 60 + 59, 0, 0, "59m."}, WaitCase{"one_hour", 3600, 0, 0, "1h 0m."},
+        WaitCase{"no_opponent", 500, 1, 0, nullptr}, WaitCase{"no_opponent_with_code", 500, 1, 1234, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitingForTheOpponent, AsksTheServerEveryFiveSecondsAndGivesUpWhenTheTimeHasRunOut) {
+  GameFixture f;
+  PollRecorder link;
+  startWaiting(f, 4, 0, 0);
+  f.gc().online = &link;
+  f.p.loop.advance(4.9);
+  EXPECT_TRUE(link.polls.empty());
+  f.p.loop.advance(0.2);
+  EXPECT_EQ(link.polls, std::vector<int32_t>{42});
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "menu");
+  EXPECT_EQ(f.p.log.lines().back(), "timeout less than 0");
+}
+
+TEST(WaitingForTheOpponent, ASentTurnShowsLoadingAndTheBackKeyWaits) {
+  GameFixture f;
+  startWaiting(f, 3600, 0, 0);
+  f.gc().notYourTurnPanelInvalid = true;
+  f.back();
+  EXPECT_EQ(f.textOf("notYourTurnText"), "Loading...");
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "game");
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST(ApplyButton, TheServersAnswerOpensTheDialogOrTheNotFoundAlert) {
       void saveProgress(const rules::ProgressData&) override {}
       bool wordCheckInProgress() const override { return false; }
       bool connected() const override { return true; }
+      void checkForChangedTurn(int32_t) override {}
       std::vector<std::string> sent;
     } link;
     f.gc().online = &link;
