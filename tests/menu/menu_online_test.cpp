@@ -2,7 +2,13 @@
 // its refresh, the loading watchdog and opening Internet games.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "../board/game_fixture.h"
 #include "menu_fixture.h"
+#include "rules/save_file.h"
 #include "platform/markup.h"
 #include "platform/twin/twin_node.h"
 
@@ -106,6 +112,24 @@ TEST_F(MenuOnlineTest, RealisticAnswerFillsListsCountersAndPanel) {
   EXPECT_EQ(prefs.getString("playerName"), "Ann");
   EXPECT_EQ(prefs.getInt("avatarIndex"), 9);
   EXPECT_EQ(prefs.getString("ratingFormula"), "PP+WP");
+}
+
+TEST_F(MenuOnlineTest, TheSavedOneDeviceGameComesFirst) {
+  const auto dir = std::filesystem::temp_directory_path() / ("verdano-menu-online-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  global->dataPath = (dir / "lexorn_en.dat").string();
+  const auto record = board::testing::GameFixture::record("en", {{"C", "A", "T"}, {"D", "O", "G"}}, {{112, "A"}});
+  ASSERT_TRUE(rules::writeLocalProgress(global->dataPath, record).ok);
+  startOnline();
+  answer(realisticInfo());
+  std::filesystem::remove_all(dir);
+
+  ASSERT_EQ(menu->gameEntries.size(), 3u);
+  EXPECT_TRUE(menu->gameEntries[0].find("IconOneDevice").activeSelf());
+  EXPECT_EQ(menu->gameEntries[1], online->sessionEntries[0].entry);
+  EXPECT_EQ(menu->gameEntries[2], online->sessionEntries[1].entry);
+  EXPECT_EQ(menu->GamesList.child(0), menu->gameEntries[0]);
+  EXPECT_EQ(menu->currentSessions, 4);  // the one-device game is no Internet session
 }
 
 TEST_F(MenuOnlineTest, FinishedGamesStatusTextAndUnreadColour) {
