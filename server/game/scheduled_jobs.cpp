@@ -73,6 +73,7 @@ void GameService::endLapsedGame(storage::Id id) {
     a["game"] = "end";
     return a.dump();
   });
+  forgetPoll(game->id);
 }
 
 void GameService::updateRatings() {

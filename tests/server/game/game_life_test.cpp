@@ -113,9 +113,18 @@ TEST_F(GameLife, RepeatedSaveGetsTheSameAnswerAndIsAppliedOnce) {
   const Json firstAgain = send("host", saveForm(played.game.records[1], 0));
   EXPECT_EQ(firstAgain, first);
   const auto id = first["game_id"].get<st::Id>();
+  const auto poll = [&](const std::string& device) {
+    return send(device, {{"action", "checkForChangedTurn"}, {"gameId", std::to_string(id)}});
+  };
+  EXPECT_EQ(poll("host")["currentTurn"], 1);
+  EXPECT_EQ(poll("guest")["reason"], "notYourGame");  // not seated yet
   send("guest", {{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}});
+  EXPECT_EQ(poll("guest")["currentTurn"], 1);
   const Json second = send("guest", saveForm(played.game.records[2], id));
   ASSERT_FALSE(second.contains("failed")) << second.dump();
+  // The poll sees the save at once, however recently it asked.
+  EXPECT_EQ(poll("host")["currentTurn"], 2);
+  EXPECT_EQ(poll("host")["currentPlayer"], 1);
   clock_->advance(60);
   const Json repeat = send("guest", saveForm(played.game.records[2], id));
   EXPECT_EQ(repeat, second);
