@@ -126,7 +126,11 @@ void GameController::StartGame() {
   for (int32_t k = 0; k < engine.playersCount; ++k) {
     players[static_cast<std::size_t>(k)].scoreTxt.setText(std::to_string(engine.players[static_cast<std::size_t>(k)].score));
     if (!localGame()) {
-      players[static_cast<std::size_t>(k)].multi_scoreTxt.setText(std::to_string(engine.players[static_cast<std::size_t>(k)].score));
+      auto& p = players[static_cast<std::size_t>(k)];
+      const auto& name = engine.players[static_cast<std::size_t>(k)].name;
+      p.multi_scoreTxt.setText(std::to_string(engine.players[static_cast<std::size_t>(k)].score));
+      // Names are the players' own: shown as typed, "???" while unknown.
+      p.playerName.setPlainText(name.empty() ? "???" : name);
     }
   }
   makeRestoredBoardTiles();

@@ -274,6 +274,7 @@ TEST_P(WaitingPanel, ShowsTheOpponentsTimeOrTheInviteCode) {
   f.frame();
   EXPECT_TRUE(f.p.scenes.find("notYourTurnPanel").activeSelf());
   EXPECT_TRUE(f.gc().paused);
+  EXPECT_EQ(platform::twin::TwinNode::of(f.p.scenes.find("playerName_p2"))->visibleText(), "Bob");
   const auto& lang = *Language::instance;
   std::string expected;
   if (c.timeText) {
