@@ -39,7 +39,15 @@ wait_port() {
 }
 
 backends=(sqlite)
-[ -n "${VERDANO_PG_CONNINFO:-}" ] && backends+=(postgresql)
+if [ -n "${VERDANO_PG_CONNINFO:-}" ]; then
+  backends+=(postgresql)
+  # The database shares the server's cores: the comparison is per core budget.
+  pg_port=$(grep -oE 'port=[0-9]+' <<<"$VERDANO_PG_CONNINFO" | cut -d= -f2)
+  for pid in $(pgrep -f "postgres.*-p $pg_port" || true); do
+    taskset -a -p -c "$server_cores" "$pid" >/dev/null
+    for child in $(pgrep -P "$pid" || true); do taskset -a -p -c "$server_cores" "$child" >/dev/null; done
+  done
+fi
 for backend in "${backends[@]}"; do
   for n in 100 1000; do
     if [ "$backend" = sqlite ]; then
