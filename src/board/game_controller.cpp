@@ -373,7 +373,11 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
 
 void GameController::gameOverScreen(const rules::TurnResult& r) {
   if (localGame()) {
-    if (auto* g = GlobalData::Instance) g->RemoveLocalProgress();
+    if (auto* g = GlobalData::Instance) {
+      g->RemoveLocalProgress();
+      // Even when there was no file to empty, the finished game is never offered again.
+      g->progress = rules::ProgressData{};
+    }
     if (SoundController::data) SoundController::data->playFinish();
     GameOverUI.setActive(true);
     gameOverText.setText(Language::instance ? Language::instance->getFormattedString("game_player_wins",

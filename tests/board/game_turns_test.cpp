@@ -276,6 +276,22 @@ TEST(Turns, LettersOnTheBoardComeBackToTheRackWhenTheTurnIsSkippedOrGivenUp) {
   }
 }
 
+TEST(Turns, AfterTheEndARestartShowsTheSetupPanelEvenWhenNothingCouldBeSaved) {
+  GameFixture f;
+  f.global().dataPath = (f.dir / "missing" / "lexorn_en.dat").string();
+  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  for (int skip = 0; skip < 4; ++skip) {
+    f.click("menuSkipBtn");
+    f.click("confirmBtnYes");
+  }
+  ASSERT_TRUE(f.p.scenes.find("GameOverUI").activeSelf());
+  EXPECT_FALSE(std::filesystem::exists(f.global().dataPath));
+  f.click("restartButton");
+  f.frame();
+  EXPECT_TRUE(f.p.scenes.find("mainMenu").activeSelf());
+  EXPECT_FALSE(f.p.scenes.find("GameUI").activeSelf());
+}
+
 TEST(Turns, AGiveUpRunsAfterAQuarterSecondAndTheOtherPlayerWinsAfterHisTurn) {
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
