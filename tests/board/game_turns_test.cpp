@@ -292,6 +292,34 @@ TEST(Turns, AfterTheEndARestartShowsTheSetupPanelEvenWhenNothingCouldBeSaved) {
   EXPECT_FALSE(f.p.scenes.find("GameUI").activeSelf());
 }
 
+TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithThatLettersScore) {
+  rules::ProgressData saved;
+  {
+    GameFixture f;
+    f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kRack2}));
+    f.gc().dictChecking = false;
+    f.drag(f.rackTilePoint(0), f.cellPoint(112));
+    for (auto& j : f.gc().jokerLetters) {
+      if (j._letter == "Q") j.object.performClick();
+    }
+    f.settle();
+    lay(f, {{"A", 113}});
+    f.click("applyButton");
+    f.click("confirmBtnYes");
+    auto record = savedRecord(f);
+    ASSERT_TRUE(record);
+    saved = *record;
+  }
+  EXPECT_EQ(saved.boardData->get(112, ""), "Q");
+  GameFixture g;
+  g.startFrom(saved);
+  auto* joker = g.tileOn(112);
+  ASSERT_NE(joker, nullptr);
+  EXPECT_EQ(platform::twin::TwinNode::of(joker->letterText)->visibleText(), "Q");
+  EXPECT_EQ(joker->scoreText.text(), std::to_string(g.gc().engine.alphabet.GetLetterScore("Q")));
+  EXPECT_EQ(joker->object.color().hex(), "#63FAFFFF");
+}
+
 TEST(Turns, AGiveUpRunsAfterAQuarterSecondAndTheOtherPlayerWinsAfterHisTurn) {
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
