@@ -67,8 +67,8 @@ namespace {
 // The game scene's controllers. The game controller steps first each frame,
 // so the camera reads its flags of the same frame.
 struct GameScene {
-  explicit GameScene(platform::Services& services)
-      : game(services), swiper(services, hooks()), camera(services, hooks()) {
+  GameScene(platform::Services& services, rules::RandomSource* random)
+      : game(services, random), swiper(services, hooks()), camera(services, hooks()) {
     game.zoomIn = [this](platform::Vec3 centre) { camera.ZoomIn(centre); };
     game.lowerCameraYMin = [this](float by) { camera.yMin -= by; };
   }
@@ -92,7 +92,7 @@ struct GameScene {
 }  // namespace
 
 std::shared_ptr<void> Application::startGame() {
-  auto scene = std::make_shared<GameScene>(services_);
+  auto scene = std::make_shared<GameScene>(services_, gameRandom_);
   scene->game.Start();
   return scene;
 }

@@ -9,6 +9,9 @@
 class GlobalData;
 class Connection;
 class Language;
+namespace rules {
+class RandomSource;
+}
 namespace dictionary {
 class VocabularyCache;
 }
@@ -25,6 +28,9 @@ class Application {
 
   // Loads "intro"; the platform's loop does the rest.
   void launch();
+  // The bag's draws in the games started from now on: a seeded source makes
+  // a game repeatable (tests); none means one seeded from the device.
+  void setGameRandom(rules::RandomSource* random) { gameRandom_ = random; }
 
  private:
   std::shared_ptr<void> startIntro();
@@ -41,4 +47,5 @@ class Application {
   std::unique_ptr<Language> language_;
   std::unique_ptr<dictionary::VocabularyCache> cache_;
   bool restartPending_ = false;
+  rules::RandomSource* gameRandom_ = nullptr;
 };

@@ -5,7 +5,9 @@
 
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
+#include "app/application.h"
 #include "app/global_data.h"
 #include "board/game_controller.h"
 #include "rules/alphabet.h"
@@ -204,6 +206,148 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER 1 WINS!");
   screenshot(QStringLiteral("game-over-en"));
   EXPECT_FALSE(rules::loadLocalProgress(GlobalData::Instance->dataPath).record.hasBoard());
+}
+
+}  // namespace
+
+namespace {
+
+// Time stepped by hand on the real scenes: three players lay one tile a turn
+// (two on the first) with the mouse until the tiles run out; an engine
+// replaying the same turns with the same draws gets the same scores and winner.
+class SteppedGameTest : public GamePlayTest {
+ protected:
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->platform->loop().runFrame(1.0 / 30);
+      QCoreApplication::processEvents();
+    }
+  }
+  void press(QPoint p) {
+    QTest::mousePress(&window(), Qt::LeftButton, {}, p);
+    frames(2);
+  }
+  void moveTo(QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, p, window().mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window(), &move);
+    frames(1);
+  }
+  void release(QPoint p) {
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, p);
+    frames(12);
+  }
+  void tapAt(QPoint p) {
+    press(p);
+    release(p);
+  }
+  void tapObject(const char* name) { tapAt(canvasPoint(scenes().find(name).rect())); }
+  void layWithMouse(int rackIndex, int cell) {
+    const QPoint from = rackTilePoint(rackIndex);
+    press(from);
+    moveTo(from + QPoint(4, -4));
+    const QPoint to = cellPoint(cell);
+    moveTo((from + to) / 2);
+    moveTo(to);
+    release(to);
+    if (scenes().find("SelectJokerLetter").activeSelf()) {
+      const auto first = scenes().find("SelectJokerLetterContainer").find("JokerLetter");
+      tapAt(canvasPoint(first.rect()));
+    }
+  }
+};
+
+struct Lay {
+  int rackIndex;
+  int cell;
+};
+
+// The first rack tile and free cell that make a legal move alone, on a copy of the engine.
+std::optional<Lay> findSingleTileMove(const rules::GameEngine& engine) {
+  const auto& rack = engine.current().rack.tiles;
+  auto touchesTiles = [&](int cell) {
+    const int r = cell / 15, c = cell % 15;
+    const int around[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+    for (const auto& [rr, cc] : around) {
+      if (rr >= 0 && rr < 15 && cc >= 0 && cc < 15 && !engine.board.slot(rr * 15 + cc)->free) return true;
+    }
+    return false;
+  };
+  for (int cell = 0; cell < rules::kCellCount; ++cell) {
+    if (!engine.board.slot(cell)->free || !touchesTiles(cell)) continue;
+    for (int i = 0; i < static_cast<int>(rack.size()); ++i) {
+      if (!rack[i].shown() || rack[i].finished) continue;
+      rules::GameEngine trial = engine;
+      if (!trial.LayTile(i, cell, rack[i].letter == "*" ? "A" : "")) continue;
+      const auto& check = trial.PreApply();
+      if (check.errorCode == 0 && !trial.newWords.empty()) return Lay{i, cell};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(SteppedGameTest, ThreePlayersPlayUntilTheTilesRunOutAsTheEngineReplaysIt) {
+  start(QStringLiteral("en"), QStringLiteral("270x480"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  app_->platform->preferences().setInt("zoom", 0);  // every cell stays in view
+  rules::SeededRandom appRandom(11);
+  app_->application->setGameRandom(&appRandom);
+  app_->platform->loop().stop();
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = {};
+  scenes().loadScene("game");
+  frames(3);
+  ASSERT_EQ(scene(), "game");
+  gc().dictChecking = false;  // any letters make a word here
+  tapObject("playersCountPlusButton");
+  tapObject("startGameButton");
+  frames(30);
+  ASSERT_EQ(gc().engine.playersCount, 3);
+
+  std::vector<std::vector<Lay>> turns;
+  for (int turn = 0; turn < 400 && !scenes().find("GameOverUI").activeSelf(); ++turn) {
+    std::vector<Lay> lays;
+    const bool first = gc().engine.board.slot(112)->free;
+    if (first) {
+      lays = {{0, 112}, {1, 113}};
+    } else {
+      const auto lay = findSingleTileMove(gc().engine);
+      ASSERT_TRUE(lay) << "no move at turn " << turn;
+      lays = {*lay};
+    }
+    for (const auto& lay : lays) layWithMouse(lay.rackIndex, lay.cell);
+    ASSERT_EQ(gc().engine.errorCode, 0) << "turn " << turn;
+    tapObject("applyButton");
+    ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf()) << "turn " << turn;
+    tapObject("confirmBtnYes");
+    frames(10);
+    turns.push_back(lays);
+  }
+  ASSERT_TRUE(scenes().find("GameOverUI").activeSelf());
+  EXPECT_TRUE(gc().engine.alphabet.LettersFeed.empty());
+
+  // The same turns on an engine alone, with the same draws.
+  rules::SeededRandom replayRandom(11);
+  rules::GameEngine replay(rules::GameKind::Local, "en", replayRandom);
+  replay.StartNewGame(3);
+  for (const auto& lays : turns) {
+    for (const auto& lay : lays) {
+      const auto& t = replay.current().rack.tiles.at(lay.rackIndex);
+      ASSERT_TRUE(replay.LayTile(lay.rackIndex, lay.cell, t.letter == "*" ? "A" : ""));
+    }
+    replay.PreApply();
+    replay.ApplyTurn();
+  }
+  EXPECT_TRUE(replay.gameOver);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(gc().engine.players[k].score, replay.players[k].score) << k;
+  const int winner = replay.localWinner();
+  EXPECT_GT(winner, 0);
+  EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER " + std::to_string(winner) + " WINS!");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(scenes().find(("scoreTxt_p" + std::to_string(k + 1)).c_str()).text().rfind(
+                  std::to_string(replay.players[k].score), 0),
+              0u)
+        << k;
+  }
 }
 
 }  // namespace

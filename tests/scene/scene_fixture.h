@@ -37,7 +37,9 @@ inline void processFor(int milliseconds) {
 class SceneFixture : public ::testing::Test {
  protected:
   // The window size comes from VERDANO_SCENE_WINDOW (e.g. 540x1170) or 540x960.
-  void start(const QString& language) {
+  // A window size overrides VERDANO_SCENE_WINDOW (small windows render faster).
+  void start(const QString& language, const QString& window = {}) {
+    window_ = window;
     ASSERT_TRUE(dir_.isValid());
     settings_ = dir_.filePath(QStringLiteral("settings.ini"));
     if (!language.isEmpty()) {
@@ -83,11 +85,12 @@ class SceneFixture : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString settings_;
+  QString window_;
   std::unique_ptr<app::RunningApp> app_;
 
  private:
   void launch() {
-    QString size = qEnvironmentVariable("VERDANO_SCENE_WINDOW");
+    QString size = window_.isEmpty() ? qEnvironmentVariable("VERDANO_SCENE_WINDOW") : window_;
     if (size.isEmpty()) size = QStringLiteral("540x960");
     app_ = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + size,
                           QStringLiteral("--settings=") + settings_,

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_node.h"
 
+#include <QSet>
+
 #include <QVariant>
 #include <algorithm>
 
@@ -10,18 +12,32 @@ namespace platform::qt {
 
 namespace {
 
-constexpr const char* kDestroyed = "verdanoDestroyed";
+// Items destroyed through the core, until Qt deletes them. A set, not a
+// dynamic property: children() and alive() ask for every item every frame,
+// and a property lookup by name costs a walk of the meta-object.
+QSet<const QObject*>& destroyedItems() {
+  static QSet<const QObject*> items;
+  return items;
+}
+
+bool isDestroyed(const QObject* item) { return destroyedItems().contains(item); }
 
 QVector3D q(Vec3 v) { return QVector3D(v.x, v.y, v.z); }
 Vec3 v3(QVector3D v) { return Vec3{v.x(), v.y(), v.z()}; }
 
 bool markedDestroyed(const QQuickItem* item) {
   for (const QQuickItem* p = item; p; p = p->parentItem())
-    if (p->property(kDestroyed).toBool()) return true;
+    if (isDestroyed(p)) return true;
   return false;
 }
 
 }  // namespace
+
+void markDestroyed(QQuickItem* item) {
+  if (!item || isDestroyed(item)) return;
+  destroyedItems().insert(item);
+  QObject::connect(item, &QObject::destroyed, [](QObject* gone) { destroyedItems().remove(gone); });
+}
 
 QtNode::QtNode(QtScenes* scenes, QQuickItem* item) : scenes_(scenes), item_(item) {
   if (item && !qobject_cast<SceneItem*>(item)) plainActive_ = item->isVisible() || !item->parentItem() ||
@@ -92,7 +108,7 @@ std::vector<std::shared_ptr<Node>> QtNode::children() const {
   QList<QQuickItem*> kids = item_->childItems();
   std::stable_sort(kids.begin(), kids.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
   for (QQuickItem* child : kids)
-    if (!child->property(kDestroyed).toBool()) out.push_back(scenes_->nodeFor(child));
+    if (!isDestroyed(child)) out.push_back(scenes_->nodeFor(child));
   return out;
 }
 
@@ -132,7 +148,7 @@ void QtNode::destroy() {
   // Hide and detach now (find and ray casts stop seeing it); delete later,
   // which is safe inside the item's own click handler.
   QQuickItem* item = item_;
-  item->setProperty(kDestroyed, true);
+  markDestroyed(item);
   if (auto* s = sceneItem()) s->dropListeners();
   pointer_.clear();
   components_.clear();

@@ -11,6 +11,10 @@
 
 namespace platform::qt {
 
+// Marks an item gone for the core at once (find, children and ray casts skip
+// it and everything under it) until Qt deletes it.
+void markDestroyed(QQuickItem* item);
+
 class SceneItem;
 class QtScenes;
 

@@ -110,7 +110,7 @@ void QtScenes::finishPendingLoad() {
   lastError_.clear();
   contents_.reset();
   QQuickItem* old = sceneLayer_;
-  old->setProperty("verdanoDestroyed", true);
+  markDestroyed(old);
   old->setVisible(false);
   old->setParentItem(nullptr);
   old->deleteLater();
