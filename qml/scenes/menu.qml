@@ -168,7 +168,7 @@ SceneObject {
 
         // A new game.
         SceneButton {
-            objectName: "newGameButton"
+            objectName: "startNewGameButton"
             anchorMin: Qt.point(0, 1)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
@@ -316,6 +316,8 @@ SceneObject {
             }
         }
     }
+
+    MenuDialogs {}
 
     // Over everything while the menu waits for its data.
     SceneObject {

@@ -5,10 +5,12 @@
 #include "app/splash_screen_controller.h"
 #include "board/camera_scale.h"
 #include "board/connection_game_link.h"
+#include "board/connection_game_link.h"
 #include "board/game_controller.h"
 #include "board/swiper.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
+#include "menu/menu_online.h"
 #include "net/connection.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
@@ -69,6 +71,7 @@ namespace {
 struct GameScene {
   GameScene(platform::Services& services, rules::RandomSource* random)
       : game(services, random), swiper(services, hooks()), camera(services, hooks()) {
+    game.online = &link;
     game.zoomIn = [this](platform::Vec3 centre) { camera.ZoomIn(centre); };
     game.lowerCameraYMin = [this](float by) { camera.yMin -= by; };
   }
@@ -84,6 +87,7 @@ struct GameScene {
     };
     return h;
   }
+  board::ConnectionGameLink link;
   board::GameController game;
   board::Swiper swiper;
   board::CameraScale camera;
@@ -98,7 +102,19 @@ std::shared_ptr<void> Application::startGame() {
 }
 
 std::shared_ptr<void> Application::startMenu() {
-  auto menu = std::make_shared<MenuController>(services_);
-  menu->Start();
-  return menu;
+  // The online side is made after the controller and goes before it.
+  struct MenuScene {
+    std::unique_ptr<MenuController> menu;
+    std::unique_ptr<MenuOnline> online;
+  };
+  auto scene = std::make_shared<MenuScene>();
+  scene->menu = std::make_unique<MenuController>(services_);
+  scene->online = std::make_unique<MenuOnline>(services_, *scene->menu);
+  scene->menu->online = scene->online.get();
+  auto* online = scene->online.get();
+  scene->menu->historyButton.addClickListener([online] { online->historyDialog->show(); });
+  scene->menu->Start();
+  scene->online->ApplyLanguage();
+  scene->online->Start();
+  return scene;
 }

@@ -1,5 +1,7 @@
 #include "menu/menu_controller.h"
 
+#include "menu/menu_online.h"
+
 #include <cstdio>
 
 #include "app/global_data.h"
@@ -161,8 +163,11 @@ void MenuController::addLocalEntry(const rules::ProgressData& record) {
 }
 
 void MenuController::continueGame(int gameId) {
-  // Internet games are opened by the connection once it loads them.
-  if (gameId == 0) continueGameOnOneDevice();
+  if (gameId == 0) {
+    continueGameOnOneDevice();
+  } else if (online) {
+    online->continueGame(gameId);
+  }
 }
 
 void MenuController::continueGameOnOneDevice() {
@@ -178,8 +183,16 @@ void MenuController::continueGameOnOneDevice() {
 void MenuController::Update(double) {
   if (!services_.input->backPressed()) return;
   // The menu's other dialogs join this order as they are built.
+  if (online && online->historyDialog && online->historyDialog->isShown) {
+    online->historyDialog->close();
+    return;
+  }
   if (newGameDialog->isShown()) {
     newGameDialog->close();
+    return;
+  }
+  if (online && online->newGameSettingsDialog && online->newGameSettingsDialog->isShown()) {
+    online->newGameSettingsDialog->close();
     return;
   }
   exitConfirmDialog->show();

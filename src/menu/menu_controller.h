@@ -18,6 +18,8 @@ namespace platform {
 struct Services;
 }
 
+class MenuOnline;
+
 class MenuController {
  public:
   explicit MenuController(platform::Services& services);
@@ -63,6 +65,8 @@ class MenuController {
 
   std::unique_ptr<NewGameDialog> newGameDialog;
   std::unique_ptr<ExitConfirmDialog> exitConfirmDialog;
+  // The server's side of the menu (sessions, finished games, Internet games); none offline-only.
+  MenuOnline* online = nullptr;
 
  private:
   void addLocalEntry(const rules::ProgressData& record);

@@ -212,6 +212,52 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
 
 namespace {
 
+// From the menu, offline: the saved game is listed and continued, and a new
+// one-device game asks first whether to replace it.
+TEST_F(GamePlayTest, MenuListsTheSavedGameAndStartsANewOneAfterTheWarning) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  auto record = twoPlayerRecord({"C", "A", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"});
+  record.language.reset();
+  ASSERT_TRUE(rules::writeLocalProgress(GlobalData::Instance->dataPath, record).ok);
+  restart();
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  processFor(300);
+  const auto entries = scenes().find("GamesList").findAll("GameInList");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].find("IconOneDevice").activeSelf());
+  EXPECT_FALSE(scenes().find("noGamesInListContainer").activeSelf());
+  EXPECT_TRUE(scenes().find("noInternetInListContainer").activeSelf());
+  screenshot(QStringLiteral("menu-saved-game-en"));
+
+  clickObject("startNewGameButton");
+  processFor(300);
+  ASSERT_TRUE(scenes().find("newGameDialog").find("widget").isDialogOpen());
+  EXPECT_TRUE(scenes().find("noInternetErrorMessage").activeSelf());
+  screenshot(QStringLiteral("menu-new-game-en"));
+  clickObject("oneDeviceStartButton");
+  processFor(300);
+  ASSERT_TRUE(scenes().find("oneDeviceWarning").activeSelf());
+  screenshot(QStringLiteral("menu-new-game-warning-en"));
+  clickObject("oneDeviceWarnNewButton");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game"; }));
+  processFor(500);
+  EXPECT_TRUE(scenes().find("mainMenu").activeSelf());
+
+  // Back in the menu, the saved game is continued from its entry.
+  GlobalData::Instance->progress = {};
+  scenes().loadScene("menu");
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  processFor(300);
+  const auto again = scenes().find("GamesList").findAll("GameInList");
+  ASSERT_EQ(again.size(), 1u);
+  clickAt(canvasPoint(again[0].find("continueBtn").rect()));
+  ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+  processFor(800);
+  EXPECT_FALSE(scenes().find("mainMenu").activeSelf());
+  EXPECT_EQ(rackLetter(0), "C");
+}
+
 // Time stepped by hand on the real scenes: three players lay one tile a turn
 // (two on the first) with the mouse until the tiles run out; an engine
 // replaying the same turns with the same draws gets the same scores and winner.
