@@ -215,7 +215,9 @@ namespace {
 // From the menu, offline: the saved game is listed and continued, and a new
 // one-device game asks first whether to replace it.
 TEST_F(GamePlayTest, MenuListsTheSavedGameAndStartsANewOneAfterTheWarning) {
-  start(QStringLiteral("en"));
+  // 20:9: the saved game's continue button lies under the dialog's start
+  // button, so a tap that went through the dialog would continue the game.
+  start(QStringLiteral("en"), QStringLiteral("540x1200"));
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
   auto record = twoPlayerRecord({"C", "A", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"});
   record.language.reset();

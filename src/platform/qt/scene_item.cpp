@@ -34,6 +34,32 @@ SceneItem::SceneItem(QQuickItem* parent) : QQuickItem(parent) {
   };
   connect(this, &QQuickItem::widthChanged, this, recentre);
   connect(this, &QQuickItem::heightChanged, this, recentre);
+  connect(this, &SceneItem::pointerModelChanged, this, &SceneItem::updatePointerBlocking);
+}
+
+// An object that catches the pointer for the core's ray casts also keeps it
+// from the buttons beneath: a tap on a dialog's card must not also press a
+// button under the card (Qt's tap handlers grab passively and would all fire).
+void SceneItem::updatePointerBlocking() {
+  const bool blocks = raycastTarget_ && ui_;
+  setAcceptedMouseButtons(blocks ? Qt::LeftButton : Qt::NoButton);
+  setAcceptTouchEvents(blocks);
+}
+
+void SceneItem::mousePressEvent(QMouseEvent* event) {
+  if (raycastTarget_ && ui_) {
+    event->accept();
+  } else {
+    QQuickItem::mousePressEvent(event);
+  }
+}
+
+void SceneItem::touchEvent(QTouchEvent* event) {
+  if (raycastTarget_ && ui_) {
+    event->accept();
+  } else {
+    QQuickItem::touchEvent(event);
+  }
 }
 
 void SceneItem::setPictureResolver(std::function<QUrl(const QString&)> resolver) {
@@ -56,6 +82,7 @@ void SceneItem::setUi(bool ui) {
   if (ui_ == ui) return;
   ui_ = ui;
   relayout();
+  updatePointerBlocking();
   emit geometryModelChanged();
 }
 

@@ -141,8 +141,11 @@ class SceneItem : public QQuickItem {
  protected:
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
 
  private:
+  void updatePointerBlocking();
   void relayout();
   void watchParent();
 
