@@ -84,6 +84,20 @@ ENTRIES = [
                    "Russian: CC-BY-SA-3.0 (OpenCorpora data), BSD-style (hunspell-ru, modified "
                    "versions marked), MIT (eyo-kernel); English: the SCOWL permissive notice",
     },
+    {
+        "paths": ["meanings/"],
+        "what": "Meanings and marks the game server shows beside words (copied by tools/meanings)",
+        "source": "English meanings: WordNet 3.0; Ukrainian and Russian synonyms: the mythes-uk and "
+                  "mythes-ru thesauri; Russian marks: OpenCorpora tags; Ukrainian marks: plural "
+                  "headwords of hunspell-uk",
+        "package": "wordnet-base, mythes-uk, mythes-ru, hunspell-uk",
+        "copyright": "WordNet: Princeton University; mythes-uk and hunspell-uk: Andriy Rysin and "
+                     "contributors; mythes-ru contributors; OpenCorpora contributors",
+        "notices": ["LGPL-2.1", "MPL-1.1"],
+        "license": "English: the WordNet 3.0 licence (permissive, keep the copyright notice); "
+                   "Ukrainian: GPL-2+, LGPL-2.1+ or MPL-1.1, shipped under LGPL-2.1+ or MPL-1.1; "
+                   "Russian: LGPL-2.1 (mythes-ru), CC-BY-SA-3.0 (OpenCorpora data)",
+    },
 ]
 
 LICENSE_NAMES = {
