@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "board/rack_views.h"
+#include "net/online_game_sync.h"
+#include "net/response_receivers.h"
 #include "platform/loop.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
@@ -252,6 +254,35 @@ class GameController {
   std::optional<rules::ProgressData> lastSaved_;
   platform::Invoker invoker_;
   platform::Subscription frame_;
+
+  // --- Internet side: the connection's answers for this screen ---
+  class OnlineAnswers final : public net::GameScreenResponses {
+   public:
+    explicit OnlineAnswers(GameController& gc) : gc_(gc) {}
+    net::OnlineGameState& onlineGame() override;
+    void chatMessagesLoaded(const net::Json& answer) override;
+    void gotTimeLine(const net::Json& answer) override;
+    void wordsChecked(const net::Json& answer) override;
+    void turnChecked(int gameTurn) override;
+    void gotWordsWithMeanings(const net::Json& answer) override;
+
+   private:
+    GameController& gc_;
+  };
+
+  // The screen's fields into onlineState_, before an answer works on them.
+  void shareOnlineState();
+  // An answer's changes into the screen's fields.
+  void takeOnlineState();
+  platform::Subscription takeOnlineStateEachFrame();
+
+  // Declared after s_. Member initialisers run before the constructor
+  // subscribes Update, so an answer's changes are taken before each step.
+  net::OnlineGameState onlineState_;
+  bool onlineStateShared_ = false;
+  OnlineAnswers onlineAnswers_{*this};
+  net::ReceiverRegistration<net::GameScreenResponses> onlineRegistration_{&onlineAnswers_};
+  platform::Subscription onlineFrame_ = takeOnlineStateEachFrame();
 };
 
 }  // namespace board
