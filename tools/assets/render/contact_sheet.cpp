@@ -41,17 +41,17 @@ QImage tinted(const QImage& face, const QString& rrggbbaa) {
 
 }  // namespace
 
-int renderContactSheet(const QString& outPath, const QStringList& specs) {
+int renderContactSheet(const QString& outPath, const QStringList& sectionTexts) {
     std::vector<Section> sections;
-    for (const QString& spec : specs) {
-        const int eq = spec.indexOf('=');
+    for (const QString& text : sectionTexts) {
+        const int eq = text.indexOf('=');
         if (eq <= 0) {
-            std::fprintf(stderr, "bad section %s\n", qPrintable(spec));
+            std::fprintf(stderr, "bad section %s\n", qPrintable(text));
             return 1;
         }
         Section s;
-        s.title = spec.left(eq);
-        for (const QString& item : spec.mid(eq + 1).split(',', Qt::SkipEmptyParts)) {
+        s.title = text.left(eq);
+        for (const QString& item : text.mid(eq + 1).split(',', Qt::SkipEmptyParts)) {
             const QString path = item.section('@', 0, 0);
             QImage img(path);
             if (img.isNull()) {
