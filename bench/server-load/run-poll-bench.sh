@@ -4,11 +4,15 @@
 # each (as the client polls). SQLite, and PostgreSQL when VERDANO_PG_CONNINFO
 # is set (run under tools/pg-test/with-postgres.sh). Side by side with the
 # reference Node Socket.IO server answering a fixed reply on the same cores.
-#   run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
+#   run-poll-bench.sh [--mix] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
+# --mix: polls, chat and saves per connection instead (mix-load.js), reported
+# per request kind; the fixed-reply reference has no kinds and is left out.
 # e.g. tools/pg-test/with-postgres.sh bench/server-load/run-poll-bench.sh build-x 2 4-7 10
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+mix=0
+if [ "${1:-}" = --mix ]; then mix=1; shift; fi
 build=$(cd "${1:?usage: run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]}" && pwd)
 server_cores=${2:-2}
 load_cores=${3:-4-7}
@@ -64,11 +68,17 @@ for backend in "${backends[@]}"; do
     port=$(wait_port "$log")
     NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$((n + 1))" "$work/replay.json" >/dev/null
     printf '%-28s %5s connections on %s server core(s): ' "verdano-server/$backend" "$n" "$ncores"
-    taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+    if [ "$mix" = 1 ]; then
+      echo
+      NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/replay.json" 2 4
+    else
+      taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+    fi
     kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
   done
 done
 
+[ "$mix" = 1 ] && exit 0
 log="$work/reference.log"
 taskset -c "$server_cores" node "$root/bench/server/node/reference_server.js" 0 2>"$log" &
 pids+=($!)
