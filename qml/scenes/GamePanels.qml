@@ -97,6 +97,12 @@ Item {
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(-60, -200)
+            SceneObject {
+                objectName: "timeLineContainer"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                sizeDelta: Qt.point(0, 0)
+            }
         }
     }
 

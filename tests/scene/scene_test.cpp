@@ -57,7 +57,7 @@ const std::vector<std::string> kGameNames = {
     "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt",
     "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt",
     "localPlayer1Label", "localPlayer4Label", "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2",
-    "UILettersPanel_p1", "UILettersPanel_p4"};
+    "UILettersPanel_p1", "UILettersPanel_p4", "timeLineContainer"};
 
 TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   start(QStringLiteral("en"));
@@ -71,6 +71,15 @@ TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   std::string missing;
   for (const auto& name : resolved.missing) missing += name + " ";
   EXPECT_TRUE(resolved.complete()) << missing;
+  // The turn-history row of Internet games loads with the names its filler needs.
+  const auto row = scenes().instantiate("timeLineItem", scenes().find("timeLineContainer"));
+  ASSERT_TRUE(row);
+  for (const char* name : {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer",
+                           "Player2WaitingContainer", "Player1DateTime", "Player2DateTime", "Player1Text",
+                           "Player2Text"}) {
+    EXPECT_TRUE(row.find(name)) << name;
+  }
+  row.destroy();
   // A new one-device game asks for the number of players first.
   EXPECT_TRUE(scenes().find("mainMenu").activeSelf());
   screenshot(QStringLiteral("game-setup-en"));
