@@ -249,7 +249,8 @@ void GameController::CheckifPointerOverPanel() {
 
 bool GameController::waitForOpponent(double dt) {
   timeFromLastTurnCheck += dt;
-  if (timeFromLastTurnCheck > 5) {
+  // Sums of frame times miss 5 s by an ulp either way; only a whole frame past it counts.
+  if (timeFromLastTurnCheck > 5 + platform::kTimeTolerance) {
     timeFromLastTurnCheck = 0;
     if (online) online->checkForChangedTurn(engine.game_id);
   }

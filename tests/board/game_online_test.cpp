@@ -202,6 +202,18 @@ TEST_F(OnlineScreen, WhileTheOpponentMovesTheServerIsAskedEveryFiveSeconds) {
   for (std::size_t k = 1; k < pollFrames.size(); ++k) EXPECT_EQ(pollFrames[k] - pollFrames[k - 1], 11) << k;
 }
 
+TEST_F(OnlineScreen, AtThirtyFramesASecondThePollWaitsForTheFrameAfterFiveSeconds) {
+  start(2);
+  std::vector<int> pollFrames;
+  for (int i = 1; i <= 500; ++i) {
+    f.p.loop.runFrame(1.0 / 30);
+    if (sent("checkForChangedTurn").size() > pollFrames.size()) pollFrames.push_back(i);
+  }
+  // 150 frames of 1/30 s sum to 5 s give or take an ulp; the 151st asks.
+  ASSERT_GE(pollFrames.size(), 3u);
+  for (std::size_t k = 1; k < pollFrames.size(); ++k) EXPECT_EQ(pollFrames[k] - pollFrames[k - 1], 151) << k;
+}
+
 TEST_F(OnlineScreen, NoPollWhileItIsOurTurn) {
   start(1);
   for (int i = 0; i < 30; ++i) f.p.loop.runFrame(0.5);
