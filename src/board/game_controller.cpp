@@ -6,7 +6,7 @@
 #include "app/language.h"
 #include "board/sound_controller.h"
 #include "board/transformer.h"
-#include "board/word_case.h"
+#include "dictionary/word_case.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -364,7 +364,7 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
                                   : std::to_string(*r.bannerPlayer);
     } else {
       const auto& name = engine.current().name;
-      banner = Language::instance ? Language::instance->getFormattedString("game_player_turn", upperCaseWord(name)) : name;
+      banner = Language::instance ? Language::instance->getFormattedString("game_player_turn", dictionary::upperCaseWord(name)) : name;
     }
     newPlayerTitle.find("newPlayerTitleTxt").setText(banner);
     invoker_.invoke("showPlayerTurnAnimation", 0.5, [this] { showPlayerTurnAnimation(); });

@@ -8,7 +8,7 @@
 #include "app/language.h"
 #include "board/game_controller.h"
 #include "board/transformer.h"
-#include "board/word_case.h"
+#include "dictionary/word_case.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -480,7 +480,7 @@ void GameController::ShowApplyConfirmDialog() {
   auto* g = GlobalData::Instance;
   const auto words = g ? g->words : nullptr;
   context.wordListLoaded = words && !words->empty();
-  context.hasWord = [words](const std::string& w) { return words && words->hasWord(lowerCaseWord(w)); };
+  context.hasWord = [words](const std::string& w) { return words && words->hasWord(dictionary::lowerCaseWord(w)); };
   const auto decision = engine.ShowApplyConfirmDialog(context);
   engine.errorCode = decision.errorCode;
   if (decision.showError) {
@@ -509,7 +509,7 @@ void GameController::proposeWords() {
   NoWordAlert.setActive(false);
   unPause();
   switchVocabularyPanel(true);
-  proposalInput.setInputText(trimWord(wordsForProposal) + " " + text("game_propose_to_add"));
+  proposalInput.setInputText(dictionary::trimWord(wordsForProposal) + " " + text("game_propose_to_add"));
 }
 
 }  // namespace board

@@ -4,7 +4,7 @@
 #include "net/connection.h"
 #include "net/game_records.h"
 #include "net/online_game_sync.h"
-#include "net/text_case.h"
+#include "dictionary/word_case.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
@@ -82,7 +82,7 @@ void Connection::processResponse(std::string action, const std::string& text) {
   } else if (action == "getTimeLine") {
     if (auto* g = game()) g->gotTimeLine(object);
   } else if (action == "checkWords") {
-    if (!wordsToCheck.empty() && net::upperCase(wordsToCheck) == net::upperCase(answer.text("wordsToCheck"))) {
+    if (!wordsToCheck.empty() && dictionary::upperCaseWord(wordsToCheck) == dictionary::upperCaseWord(answer.text("wordsToCheck"))) {
       // The check is answered even when the game screen that asked has gone:
       // otherwise its retry would ask again every 3 s for the rest of the session.
       wordCheckInProgress = false;

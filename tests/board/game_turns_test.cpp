@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "board/word_case.h"
+#include "dictionary/word_case.h"
 #include "game_fixture.h"
 #include "platform/twin/twin_node.h"
 #include "rules/save_file.h"
@@ -180,8 +180,8 @@ struct CaseMapping {
 class WordCaseMapping : public ::testing::TestWithParam<CaseMapping> {};
 
 TEST_P(WordCaseMapping, MapsTheThreeAlphabetsAndLeavesTheRest) {
-  EXPECT_EQ(lowerCaseWord(GetParam().in), GetParam().lower);
-  EXPECT_EQ(upperCaseWord(GetParam().in), GetParam().upper);
+  EXPECT_EQ(dictionary::lowerCaseWord(GetParam().in), GetParam().lower);
+  EXPECT_EQ(dictionary::upperCaseWord(GetParam().in), GetParam().upper);
 }
 
 INSTANTIATE_TEST_SUITE_P(

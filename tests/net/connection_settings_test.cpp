@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/text_case.h"
+#include "dictionary/word_case.h"
 
 namespace {
 
@@ -50,14 +50,14 @@ TEST(ConnectionSettings, ExplicitTestEndpointWinsAndAuthorizationIsBasic) {
 }
 
 TEST(UpperCase, CoversTheLettersOfTheThreeLanguages) {
-  EXPECT_EQ(net::upperCase("кіт"), "КІТ");
-  EXPECT_EQ(net::upperCase("ґанок їжак єнот"), "ҐАНОК ЇЖАК ЄНОТ");
-  EXPECT_EQ(net::upperCase("ёлка щука"), "ЁЛКА ЩУКА");
-  EXPECT_EQ(net::upperCase("dog, Cat"), "DOG, CAT");
-  EXPECT_EQ(net::upperCase("ÿé÷"), "ÿÉ÷");  // ÿ has no upper case in Latin-1, ÷ is no letter
-  EXPECT_EQ(net::upperCase("ПЕС"), "ПЕС");
+  EXPECT_EQ(dictionary::upperCaseWord("кіт"), "КІТ");
+  EXPECT_EQ(dictionary::upperCaseWord("ґанок їжак єнот"), "ҐАНОК ЇЖАК ЄНОТ");
+  EXPECT_EQ(dictionary::upperCaseWord("ёлка щука"), "ЁЛКА ЩУКА");
+  EXPECT_EQ(dictionary::upperCaseWord("dog, Cat"), "DOG, CAT");
+  EXPECT_EQ(dictionary::upperCaseWord("ÿé÷"), "ÿÉ÷");  // ÿ has no upper case in Latin-1, ÷ is no letter
+  EXPECT_EQ(dictionary::upperCaseWord("ПЕС"), "ПЕС");
   const std::string broken = "a\xd0\xff\xd0";
-  EXPECT_EQ(net::upperCase(broken), "A\xd0\xff\xd0");
+  EXPECT_EQ(dictionary::upperCaseWord(broken), "A\xd0\xff\xd0");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "board/word_case.h"
+#include "dictionary/word_case.h"
 
 #include <cstdint>
 
-namespace board {
+namespace dictionary {
 namespace {
 
 char32_t lowerOf(char32_t c) {
@@ -10,6 +10,7 @@ char32_t lowerOf(char32_t c) {
   if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
   if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ: Ё, Є, І, Ї ...
   if (c == 0x0490) return 0x0491;                    // Ґ
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1 letters
   return c;
 }
 
@@ -18,6 +19,7 @@ char32_t upperOf(char32_t c) {
   if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
   if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
   if (c == 0x0491) return 0x0490;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // Latin-1 letters (not ÿ)
   return c;
 }
 
@@ -76,4 +78,4 @@ std::string trimWord(std::string_view word) {
   return std::string(word.substr(b, e - b));
 }
 
-}  // namespace board
+}  // namespace dictionary

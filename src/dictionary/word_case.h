@@ -1,0 +1,17 @@
+#pragma once
+// Case mapping of words of the three game languages: the word lists hold
+// lower-case words, the board upper-case letters. Latin (Latin-1 too) and
+// the Cyrillic letters of the Ukrainian and Russian alphabets (Ё, Є, І, Ї,
+// Ґ included). Other characters pass unchanged; bytes that are
+// not valid UTF-8 pass unchanged too, so a broken word simply is not found.
+#include <string>
+#include <string_view>
+
+namespace dictionary {
+
+std::string lowerCaseWord(std::string_view word);
+std::string upperCaseWord(std::string_view word);
+// Without leading and trailing blanks, tabs and line breaks.
+std::string trimWord(std::string_view word);
+
+}  // namespace dictionary
