@@ -165,7 +165,9 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
   for (const auto& a : attempts) {
     const Json r = send(a.device, {{"action", "joinFriendsGame"}, {"code", a.code}, {"language", a.language}});
     EXPECT_EQ(r.contains("wrongCode"), !a.joins) << a.device << " " << a.code << " " << r.dump();
-    if (a.joins) EXPECT_EQ(r["youArePlayer"], 2);
+    if (a.joins) {
+      EXPECT_EQ(r["youArePlayer"], 2);
+    }
   }
   const Json menu = send("host", {{"action", "loadInfo"}, {"ratingsLoaded", "true"}});
   EXPECT_EQ(menu["games"][0]["inviteCode"], code);
