@@ -1,0 +1,133 @@
+#include "board_play.h"
+
+#include <QChar>
+#include <QString>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+
+namespace two_devices {
+
+BoardPlay::BoardPlay(DeviceHand& hand, const test_support::MoveFinder& finder) : hand_(hand), finder_(finder) {}
+
+board::GameController& BoardPlay::game() {
+  require(gameShown(), "the game screen is not shown");
+  return *board::GameController::data;
+}
+
+bool BoardPlay::gameShown() { return hand_.scene() == "game" && board::GameController::data != nullptr; }
+
+bool BoardPlay::myTurn() {
+  if (!gameShown()) return false;
+  const auto& gc = *board::GameController::data;
+  const auto& e = gc.engine;
+  if (e.currentPlayer != e.you_are_player || e.winnerId != 0 || gc.notYourTurnPanel.activeSelf()) return false;
+  int shown = 0;
+  for (const auto* t : gc.UITiles) shown += t->object.activeSelf();
+  return shown > 0 && !gc.curtain.activeSelf();
+}
+
+bool BoardPlay::waitingForOpponent() {
+  if (!gameShown()) return false;
+  const auto& gc = *board::GameController::data;
+  return gc.engine.currentPlayer != gc.engine.you_are_player && gc.notYourTurnPanel.activeSelf();
+}
+
+std::string BoardPlay::layWord() {
+  auto& e = game().engine;
+  const auto move = finder_.find(e.board, e.current().rack, e.gameRulesType);
+  require(move.has_value(), "the move finder has no move for this rack");
+  for (const auto& tile : move->tiles) layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
+  auto& after = game().engine;
+  require(after.errorCode == 0, "the laid tiles are refused, error " + std::to_string(after.errorCode));
+  require(after.newWords == move->words, "the screen reads other words than the finder laid");
+  std::string words;
+  for (const auto& w : move->words) words += (words.empty() ? "" : ",") + w;
+  return words;
+}
+
+void BoardPlay::layTile(int rackIndex, int cell, const std::string& jokerLetter) {
+  auto& gc = game();
+  const auto* tile = gc.UITiles.at(static_cast<std::size_t>(rackIndex));
+  require(tile->object.activeSelf(), "rack tile " + std::to_string(rackIndex) + " is not on the rack");
+  const QPoint from = hand_.canvasPoint(tile->object.rect());
+  const QPoint to = hand_.worldPoint(gc.BoardSlots.at(static_cast<std::size_t>(cell)).object.position());
+  hand_.drag(from, to);
+  if (!jokerLetter.empty()) chooseJokerLetter(jokerLetter);
+  require(!game().engine.board.slot(cell)->free, "no tile landed on cell " + std::to_string(cell));
+}
+
+void BoardPlay::chooseJokerLetter(const std::string& letter) {
+  hand_.waitUntil([&] { return hand_.shown("SelectJokerLetter"); }, 3000, "the joker's letter dialog");
+  const QString wanted = QString::fromStdString(letter).toUpper();
+  for (const auto& button : hand_.find("SelectJokerLetterContainer").findAll("JokerLetter")) {
+    if (QString::fromStdString(button.find("letterTxt").text()).toUpper() == wanted) {
+      hand_.tap(button);
+      hand_.waitUntil([&] { return !hand_.shown("SelectJokerLetter"); }, 3000, "the joker's letter dialog to close");
+      return;
+    }
+  }
+  throw StepFailed("the joker's letter dialog has no " + letter);
+}
+
+void BoardPlay::applyAndConfirm() {
+  hand_.tap("applyButton");
+  // The server checks the words first ("checking words"), then the dialog asks.
+  hand_.waitUntil([&] { return hand_.shown("confirmationDialog") || hand_.shown("NoWordAlert") || hand_.shown("ErrorAlert"); },
+                  15000, "the confirmation after the word check");
+  require(!hand_.shown("NoWordAlert"), "words refused: " + hand_.find("noWordAlertTxt").text());
+  require(!hand_.shown("ErrorAlert"), "error: " + hand_.find("errorAlertTxt").text());
+  hand_.tap("confirmBtnYes");
+  // The save is answered when the waiting panel shows the time (or the code) instead of "loading...".
+  hand_.waitUntil([&] { return waitingForOpponent() && !game().notYourTurnPanelInvalid; }, 15000,
+                  "the answer to the save");
+}
+
+void BoardPlay::openGameMenu() {
+  if (hand_.shown("leftMenuButton")) {
+    hand_.tap("leftMenuButton");
+  } else {
+    // TEMPORARY while no button of an Internet game opens the game menu.
+    hand_.note("WORKAROUND: the game menu opened by the controller");
+    game().switchMenu(true);
+  }
+  hand_.waitUntil([&] { return game().isMenuOpen; }, 3000, "the game menu");
+  hand_.pause(600);
+}
+
+void BoardPlay::waitForBanner() {
+  hand_.pause(700);
+  hand_.waitUntil(
+      [&] {
+        const auto r = hand_.find("newPlayerTitle").rect();
+        return r.x >= hand_.scenes().canvasSize().x || r.x + r.width <= 0;
+      },
+      4000, "the turn banner to pass");
+}
+
+int BoardPlay::openTurnHistory() {
+  openGameMenu();
+  hand_.tap("historyButton");
+  hand_.waitUntil([&] { return game().isDetailsPanelOpen; }, 3000, "the turn history panel");
+  int rows = 0;
+  hand_.waitUntil(
+      [&] { return (rows = static_cast<int>(hand_.find("timeLineContainer").findAll("timeLineItem").size())) > 0; },
+      5000, "the rows of the turn history");
+  hand_.pause(600);
+  return rows;
+}
+
+void BoardPlay::giveUp() {
+  openGameMenu();
+  hand_.tap("menuGiveUpBtn");
+  hand_.waitUntil([&] { return hand_.shown("confirmationDialog"); }, 3000, "the give-up confirmation");
+  hand_.tap("confirmBtnYes");
+}
+
+bool BoardPlay::gameEnded() {
+  if (!gameShown()) return false;
+  const auto& gc = *board::GameController::data;
+  return gc.engine.winnerId != 0 && gc.notYourTurnPanel.activeSelf();
+}
+
+}  // namespace two_devices

@@ -1,0 +1,49 @@
+#pragma once
+// A turn on the game screen, played with the hand: the move finder picks real
+// words for the rack on the board, the tiles are dragged from the rack to
+// their cells (a joker gets its letter in its dialog), and the move is
+// applied and confirmed once the server has checked the words.
+#include <string>
+
+#include "device_hand.h"
+#include "support/move_finder.h"
+
+namespace board {
+class GameController;
+}
+
+namespace two_devices {
+
+class BoardPlay {
+ public:
+  BoardPlay(DeviceHand& hand, const test_support::MoveFinder& finder);
+
+  // The game screen of the running scene (it is rebuilt on every reload).
+  board::GameController& game();
+  bool gameShown();
+  // It is this device's turn in the Internet game on screen, racks dealt.
+  bool myTurn();
+  bool waitingForOpponent();
+
+  // Lays a move the finder found; returns its words as the engine reads them.
+  std::string layWord();
+  // Apply, the server's word check, the confirmation; back to waiting.
+  void applyAndConfirm();
+  // The game menu, then its history button: the turn history beside the board.
+  int openTurnHistory();
+  void openGameMenu();
+  // The banner "X'S TURN" slides across the board after a change of player.
+  void waitForBanner();
+  void giveUp();
+  // A finished Internet game: the waiting panel says so, with the date.
+  bool gameEnded();
+
+ private:
+  void layTile(int rackIndex, int cell, const std::string& jokerLetter);
+  void chooseJokerLetter(const std::string& letter);
+
+  DeviceHand& hand_;
+  const test_support::MoveFinder& finder_;
+};
+
+}  // namespace two_devices

@@ -1,0 +1,73 @@
+#include <QString>
+
+#include "board/game_controller.h"
+#include "menu_steps.h"
+#include "scripts.h"
+
+namespace two_devices {
+
+void playGuest(Device& d) {
+  auto& hand = d.hand;
+  auto& play = d.play;
+  hand.note("launch: waiting for the nickname dialog");
+  signUp(hand, d.nickname, false);
+  hand.photograph(QStringLiteral("menu"));
+
+  hand.note("new game: join a friend's game");
+  openNewGameDialog(hand);
+  hand.photograph(QStringLiteral("new-game-dialog"));
+  hand.tap("withFriendStartButton");
+  hand.waitUntil([&] { return hand.shown("withFriendChoice"); }, 3000, "the host-or-join choice");
+  hand.pause(300);
+  hand.tap("friendJoinButton");
+  hand.waitUntil([&] { return hand.shown("withFriendCode"); }, 3000, "the code field");
+  const std::string code = awaitPosted(hand, d.shake, "invite-code", 60000);
+  hand.note("joining with code " + code);
+  hand.tap("withFriendCodeInput");
+  hand.typeText(code);
+  require(hand.find("withFriendCodeInput").inputText() == code, "the code field reads " + hand.find("withFriendCodeInput").inputText());
+  hand.photograph(QStringLiteral("join-code"));
+  hand.tap("codeJoinButton");
+
+  hand.waitUntil([&] { return play.myTurn(); }, 15000, "the joined game with the guest's turn");
+  hand.pause(1500);
+  hand.photograph(QStringLiteral("joined-game"));
+  hand.note("word: " + play.layWord());
+  play.applyAndConfirm();
+  play.waitForBanner();
+  hand.photograph(QStringLiteral("word-sent"));
+
+  // The menu lists the game as the host's turn; it is continued from there.
+  hand.backKey();
+  waitForMenu(hand, d.nickname);
+  hand.waitUntil([&] { return !internetSessions(hand).empty(); }, 5000, "the joined game on the menu");
+  hand.photograph(QStringLiteral("menu-sessions"));
+  continueSession(hand, internetSessions(hand).front());
+  hand.waitUntil([&] { return play.waitingForOpponent() || play.myTurn(); }, 15000, "the joined game again");
+
+  hand.note("waiting for the host's second turn (the 5 s poll)");
+  hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the host's second turn to arrive");
+  hand.pause(1500);
+  hand.photograph(QStringLiteral("turn-arrived"));
+  const int rows = play.openTurnHistory();
+  hand.note("turn history: " + std::to_string(rows) + " rows");
+  hand.photograph(QStringLiteral("turn-history"));
+  hand.backKey();
+  hand.waitUntil([&] { return !play.game().isDetailsPanelOpen; }, 3000, "the turn history to close");
+  hand.pause(600);
+
+  hand.note("giving up");
+  play.giveUp();
+  hand.waitUntil([&] { return play.gameEnded(); }, 15000, "the end of the game after giving up");
+  hand.pause(800);
+  hand.note("game over: " + play.game().notYourTurnText.text());
+  hand.photograph(QStringLiteral("game-ended"));
+  hand.backKey();
+  waitForMenu(hand, d.nickname);
+  const auto finished = openFinishedGames(hand);
+  hand.note("finished games: " + std::to_string(finished.size()) + ", status " + finished.front().find("statusText").text());
+  hand.photograph(QStringLiteral("finished-games"));
+  d.shake.post("guest-done");
+}
+
+}  // namespace two_devices

@@ -1,0 +1,84 @@
+#include <QString>
+
+#include "board/game_controller.h"
+#include "menu_steps.h"
+#include "scripts.h"
+
+namespace two_devices {
+
+void playHost(Device& d) {
+  auto& hand = d.hand;
+  auto& play = d.play;
+  hand.note("launch: waiting for the nickname dialog");
+  signUp(hand, d.nickname, true);
+  hand.photograph(QStringLiteral("menu"));
+
+  hand.note("new game: a friend game, hosted, few words");
+  openNewGameDialog(hand);
+  hand.photograph(QStringLiteral("new-game-dialog"));
+  hand.tap("withFriendStartButton");
+  hand.waitUntil([&] { return hand.shown("withFriendChoice"); }, 3000, "the host-or-join choice");
+  hand.pause(300);
+  hand.photograph(QStringLiteral("new-game-friend"));
+  hand.tap("friendCreateButton");
+  hand.waitUntil([&] { return dialogOpen(hand, "newGameSettingsDialog"); }, 3000, "the rule-variant dialog");
+  hand.pause(400);
+  hand.photograph(QStringLiteral("rule-variant"));
+  hand.tap("fewWordsButton");
+
+  hand.waitUntil([&] { return play.myTurn(); }, 15000, "the new game with the first turn");
+  require(play.game().engine.noOpponent == 1, "a new hosted game should have no opponent yet");
+  hand.pause(1500);  // the turn banner
+  hand.note("first word: " + play.layWord());
+  hand.photograph(QStringLiteral("first-word"));
+  play.applyAndConfirm();
+
+  // The invite code comes with the answer to the first save.
+  int code = 0;
+  hand.waitUntil([&] { return (code = play.game().engine.inviteCode) > 0; }, 10000, "the invite code");
+  hand.waitUntil(
+      [&] { return play.game().notYourTurnText.text().find(std::to_string(code)) != std::string::npos; }, 3000,
+      "the invite code on the waiting panel");
+  play.waitForBanner();
+  hand.photograph(QStringLiteral("invite-code"));
+  hand.note("invite code " + std::to_string(code) + " handed over");
+  d.shake.post("invite-code", std::to_string(code));
+
+  // Back on the menu the hosted game is listed; it is continued from there.
+  hand.backKey();
+  waitForMenu(hand, d.nickname);
+  hand.waitUntil([&] { return !internetSessions(hand).empty(); }, 5000, "the hosted game on the menu");
+  hand.photograph(QStringLiteral("menu-sessions"));
+  continueSession(hand, internetSessions(hand).front());
+  hand.waitUntil([&] { return play.waitingForOpponent() || play.myTurn(); }, 15000, "the hosted game again");
+
+  hand.note("waiting for the guest's turn (the 5 s poll)");
+  hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the guest's turn to arrive");
+  hand.pause(1500);
+  hand.photograph(QStringLiteral("turn-arrived"));
+  const int rows = play.openTurnHistory();
+  hand.note("turn history: " + std::to_string(rows) + " rows");
+  hand.photograph(QStringLiteral("turn-history"));
+  hand.backKey();
+  hand.waitUntil([&] { return !play.game().isDetailsPanelOpen; }, 3000, "the turn history to close");
+  hand.pause(600);
+
+  hand.note("second word: " + play.layWord());
+  play.applyAndConfirm();
+  play.waitForBanner();
+  hand.photograph(QStringLiteral("second-word-sent"));
+
+  hand.note("waiting for the game to end");
+  hand.waitUntil([&] { return play.gameEnded(); }, kTurnWaitMs, "the end of the game (the guest gives up)");
+  hand.pause(800);
+  hand.note("game over: " + play.game().notYourTurnText.text());
+  hand.photograph(QStringLiteral("game-ended"));
+  hand.backKey();
+  waitForMenu(hand, d.nickname);
+  const auto finished = openFinishedGames(hand);
+  hand.note("finished games: " + std::to_string(finished.size()) + ", status " + finished.front().find("statusText").text());
+  hand.photograph(QStringLiteral("finished-games"));
+  d.shake.post("host-done");
+}
+
+}  // namespace two_devices

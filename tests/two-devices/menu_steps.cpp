@@ -1,0 +1,71 @@
+#include "menu_steps.h"
+
+namespace two_devices {
+
+bool dialogOpen(DeviceHand& hand, const char* panel) {
+  const auto widget = hand.find(panel).find("widget");
+  return widget && widget.isDialogOpen();
+}
+
+bool menuReady(DeviceHand& hand, const std::string& nickname) {
+  return hand.scene() == "menu" && !hand.shown("LoadingScreen") && hand.find("playerName").text() == nickname;
+}
+
+void waitForMenu(DeviceHand& hand, const std::string& nickname) {
+  hand.waitUntil([&] { return menuReady(hand, nickname); }, 20000, "the menu with the player's name");
+  hand.pause(400);
+  // A level reached with the last word is announced first; the player reads it and closes it.
+  if (dialogOpen(hand, "newLevelDialog")) {
+    hand.note("new level: " + hand.find("newLevelDialog").find("title").text());
+    hand.photograph(QStringLiteral("new-level"));
+    hand.tap("newLevelDialogButton");
+    hand.waitUntil([&] { return !dialogOpen(hand, "newLevelDialog"); }, 3000, "the new-level notice to close");
+    hand.pause(300);
+  }
+}
+
+void signUp(DeviceHand& hand, const std::string& nickname, bool photographDialog) {
+  hand.waitUntil([&] { return hand.scene() == "menu" && dialogOpen(hand, "nameDialog"); }, 20000,
+                 "the first nickname dialog");
+  hand.pause(300);
+  hand.tap("nameInput");
+  hand.typeText(nickname);
+  require(hand.find("nameInput").inputText() == nickname, "the nickname field reads " + hand.find("nameInput").inputText());
+  if (photographDialog) hand.photograph(QStringLiteral("nickname"));
+  hand.tap("nameDialogButton");
+  waitForMenu(hand, nickname);
+}
+
+void openNewGameDialog(DeviceHand& hand) {
+  hand.tap("startNewGameButton");
+  hand.waitUntil([&] { return dialogOpen(hand, "newGameDialog"); }, 3000, "the new-game dialog");
+  hand.pause(400);
+  require(!hand.shown("noInternetErrorMessage"), "the new-game dialog says there is no connection");
+}
+
+std::vector<platform::Object> internetSessions(DeviceHand& hand) {
+  std::vector<platform::Object> out;
+  for (const auto& entry : hand.find("GamesList").findAll("GameInList")) {
+    if (!entry.find("IconOneDevice").activeSelf()) out.push_back(entry);
+  }
+  return out;
+}
+
+void continueSession(DeviceHand& hand, const platform::Object& entry) { hand.tap(entry.find("continueBtn")); }
+
+std::vector<platform::Object> openFinishedGames(DeviceHand& hand) {
+  hand.tap("historyButton");
+  hand.waitUntil([&] { return dialogOpen(hand, "historyDialog"); }, 3000, "the finished-games dialog");
+  hand.waitUntil([&] { return !hand.find("GamesHistoryList").findAll("GamesHistoryItem").empty(); }, 5000,
+                 "a finished game in the history");
+  hand.pause(400);
+  return hand.find("GamesHistoryList").findAll("GamesHistoryItem");
+}
+
+std::string awaitPosted(DeviceHand& hand, const Handshake& shake, const std::string& name, int milliseconds) {
+  std::optional<std::string> text;
+  hand.waitUntil([&] { return (text = shake.read(name)).has_value(); }, milliseconds, "the other device's " + name);
+  return *text;
+}
+
+}  // namespace two_devices

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Two devices play a friend game through our server: starts verdano-server
+# (TLS on a certificate for 127.0.0.1, any free port, SQLite in a temporary
+# folder, the English word list and meanings), then both device drivers at
+# once, and waits for both.
+#   play.sh BUILD_TREE OUT_DIR      in one Xvfb (real windows), pictures into OUT_DIR
+#   play.sh --offscreen BUILD_TREE  offscreen, no pictures (the ctest)
+set -euo pipefail
+offscreen=0
+if [ "${1:-}" = --offscreen ]; then offscreen=1; shift; fi
+build=$(cd "${1:?usage: play.sh [--offscreen] BUILD_TREE [OUT_DIR]}" && pwd)
+out=${2:-}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+server_bin=$build/server/main/verdano-server
+driver=$build/tests/two-devices/two_devices_driver
+[ -x "$server_bin" ] && [ -x "$driver" ] || { echo "build $server_bin and $driver first" >&2; exit 2; }
+if [ -n "$out" ]; then mkdir -p "$out"; out=$(cd "$out" && pwd); fi
+
+tmp=$(mktemp -d /tmp/verdano-two-devices.XXXXXX)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+bash "$top/server/main/make-local-cert.sh" "$tmp/tls" >/dev/null
+(umask 077; head -c 24 /dev/urandom | base64 > "$tmp/client-secret")
+mkdir -p "$tmp/words"
+ln -s "$top/assets/WordLists/en" "$tmp/words/en"
+ln -s "$top/assets/meanings/en_meanings.tsv" "$tmp/words/en_meanings.tsv"
+
+"$server_bin" --bind 127.0.0.1 --port -1 --tls-port 0 \
+  --cert "$tmp/tls/server.pem" --key "$tmp/tls/server.key" \
+  --db-path "$tmp/verdano.sqlite" --words-dir "$tmp/words" \
+  --client-id verdano-app --client-secret-file "$tmp/client-secret" \
+  >"$tmp/server.out" 2>"$tmp/server.log" &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*TLS port \([0-9][0-9]*\).*/\1/p' "$tmp/server.out")
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then echo "the server did not start:" >&2; cat "$tmp/server.log" >&2; exit 1; fi
+echo "server on wss://127.0.0.1:$port"
+
+cat > "$tmp/app-settings.json" <<JSON
+{
+  "connection": {
+    "endpoint": "wss://127.0.0.1:$port/socket.io/",
+    "clientId": "verdano-app",
+    "clientSecret": "$(head -n 1 "$tmp/client-secret")",
+    "caFile": "$tmp/tls/ca.pem"
+  }
+}
+JSON
+
+# Both devices at once; each has its own settings and data, the shared folder
+# carries the invite code.
+cat > "$tmp/devices.sh" <<SH
+set -u
+shots=()
+[ -n "$out" ] && shots=(--shots="$out")
+"$driver" --role=host --nickname=Amber --device-dir="$tmp/device-a" --config="$tmp/app-settings.json" \
+  --shared="$tmp/shared" "\${shots[@]}" >"$tmp/a.log" 2>&1 &
+a=\$!
+"$driver" --role=guest --nickname=Basil --device-dir="$tmp/device-b" --config="$tmp/app-settings.json" \
+  --shared="$tmp/shared" "\${shots[@]}" >"$tmp/b.log" 2>&1 &
+b=\$!
+wait \$a; ra=\$?
+wait \$b; rb=\$?
+echo "device a: \$ra, device b: \$rb"
+[ \$ra -eq 0 ] && [ \$rb -eq 0 ]
+SH
+status=0
+if [ $offscreen = 1 ]; then
+  QT_QPA_PLATFORM=offscreen timeout 170 bash "$tmp/devices.sh" || status=$?
+else
+  QT_QPA_PLATFORM=xcb timeout 170 xvfb-run -a -s "-screen 0 1280x1400x24" bash "$tmp/devices.sh" || status=$?
+fi
+for d in a b; do
+  echo "--- device $d"
+  grep -E '^\[|FAILED' "$tmp/$d.log" || true
+done
+if [ $status -ne 0 ]; then
+  echo "--- full logs"; cat "$tmp/a.log" "$tmp/b.log"; echo "--- server"; tail -n 40 "$tmp/server.log"
+fi
+exit $status
