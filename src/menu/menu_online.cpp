@@ -39,8 +39,8 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
   newLevelDialog = std::make_unique<NewLevelDialog>(services_, scenes.find("newLevelDialog"));
   newGameSettingsDialog = std::make_unique<NewGameSettingsDialog>(scenes.find("newGameSettingsDialog"), &menu_);
   if (menu_.newGameDialog) {
-    newGameOnline = std::make_unique<NewGameOnline>(scenes.find("newGameDialog"), *menu_.newGameDialog,
-                                                    *newGameSettingsDialog, &menu_);
+    newGameOnline = menu_.newGameDialog.get();
+    newGameOnline->gameSettingsDialog = newGameSettingsDialog.get();
   }
   sessionText = menu_.sessionsContainer.find("sessionText");
   helpDialogRatingsText = scenes.find("helpDialogRatingsText");
@@ -58,6 +58,8 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
 }
 
 MenuOnline::~MenuOnline() {
+  // The controller and its new-game dialog outlive this object.
+  if (newGameOnline) newGameOnline->gameSettingsDialog = nullptr;
   if (canvas_ && canvas_.getComponent<net::MenuResponses>().get() == this) {
     canvas_.setComponent<net::MenuResponses>(nullptr);
   }

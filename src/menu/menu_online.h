@@ -10,7 +10,7 @@
 
 #include "menu/game_in_list.h"
 #include "menu/name_dialog.h"
-#include "menu/new_game_online.h"
+#include "menu/new_game_dialog.h"
 #include "menu/new_game_settings_dialog.h"
 #include "menu/new_level_dialog.h"
 #include "net/history_dialog.h"
@@ -66,7 +66,9 @@ class MenuOnline final : public net::MenuResponses {
   std::unique_ptr<NameDialog> nameDialog;
   std::unique_ptr<NewLevelDialog> newLevelDialog;
   std::unique_ptr<NewGameSettingsDialog> newGameSettingsDialog;
-  std::unique_ptr<NewGameOnline> newGameOnline;
+  // The menu controller's new-game dialog, whose Internet paths use the
+  // rule-variant dialog above (null without a new-game dialog).
+  NewGameDialog* newGameOnline = nullptr;
   platform::Object sessionText;
   platform::Object helpDialogRatingsText;
 

@@ -1,5 +1,6 @@
 // The new-game dialog's Internet paths and the rule-variant dialog, with the
-// requests they send and the answers that come back.
+// requests they send and the answers that come back. (Its one-device paths
+// are driven with the rest of the offline menu in menu_offline_test.cpp.)
 #include <gmock/gmock.h>
 
 #include "menu/new_game_dialog.h"
@@ -10,7 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class NewGameOnlineTest : public MenuFixture {
+class NewGameDialogTest : public MenuFixture {
  protected:
   void SetUp() override {
     startOnline();
@@ -18,7 +19,6 @@ class NewGameOnlineTest : public MenuFixture {
     ASSERT_FALSE(menu->LoadingScreen.activeSelf());
   }
   NewGameDialog& dialog() { return *menu->newGameDialog; }
-  NewGameOnline& internet() { return *online->newGameOnline; }
   NewGameSettingsDialog& variants() { return *online->newGameSettingsDialog; }
   void click(const char* button) { find("newGameDialog").find(button).performClick(); }
 };
@@ -32,7 +32,7 @@ struct BlocksCase {
   bool noInternetText;
 };
 
-class Blocks : public NewGameOnlineTest, public ::testing::WithParamInterface<BlocksCase> {};
+class Blocks : public NewGameDialogTest, public ::testing::WithParamInterface<BlocksCase> {};
 
 TEST_P(Blocks, FirstStateByConnectionAndSessionLimit) {
   const auto& c = GetParam();
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Blocks,
                                            BlocksCase{"offline", false, 0, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NewGameOnlineTest, SessionLimitComesFromTheLastAnswer) {
+TEST_F(NewGameDialogTest, SessionLimitComesFromTheLastAnswer) {
   auto games = Json::array();
   for (int i = 0; i < menu->maxSessions; ++i) {
     games.push_back(Json{{"id", i + 1}, {"ended_int", 0}, {"youArePlayer", 1}, {"currentPlayer", 2},
@@ -78,7 +78,7 @@ struct StartCase {
   const char* gameRulesType;
 };
 
-class Start : public NewGameOnlineTest, public ::testing::WithParamInterface<StartCase> {};
+class Start : public NewGameDialogTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(Start, VariantDialogSendsTheRequest) {
   const auto& c = GetParam();
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"random_one_line", "randomOpponentStartButton", "oneLineButton", nullptr, "oneLine"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NewGameOnlineTest, WaitingSessionAnswerOpensTheGame) {
+TEST_F(NewGameDialogTest, WaitingSessionAnswerOpensTheGame) {
   dialog().show();
   click("randomOpponentStartButton");
   find("newGameSettingsDialog").find("fewWordsButton").performClick();
@@ -125,7 +125,7 @@ TEST_F(NewGameOnlineTest, WaitingSessionAnswerOpensTheGame) {
   EXPECT_THAT(p.scenes.loadHistory(), ElementsAre("game"));
 }
 
-TEST_F(NewGameOnlineTest, JoinWithAWrongCodeShowsTheErrorLine) {
+TEST_F(NewGameDialogTest, JoinWithAWrongCodeShowsTheErrorLine) {
   dialog().show();
   click("withFriendStartButton");
   click("friendJoinButton");
@@ -133,21 +133,21 @@ TEST_F(NewGameOnlineTest, JoinWithAWrongCodeShowsTheErrorLine) {
   EXPECT_FALSE(dialog().withFriendChoice.activeSelf());
   EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
 
-  internet().withFriendCodeInput.setInputText("1234");
+  dialog().withFriendCodeInput.setInputText("1234");
   click("codeJoinButton");
   EXPECT_EQ(lastSent().value("action", ""), "joinFriendsGame");
   EXPECT_EQ(lastSent().value("code", ""), "1234");
   EXPECT_TRUE(menu->LoadingScreen.activeSelf());
-  EXPECT_FALSE(internet().panel.activeSelf());
+  EXPECT_FALSE(dialog().panel.activeSelf());
   EXPECT_TRUE(dialog().isShown());
 
   answer(Json{{"action", "joinFriendsGame"}, {"wrongCode", true}});
-  EXPECT_TRUE(internet().panel.activeSelf());
+  EXPECT_TRUE(dialog().panel.activeSelf());
   EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
   EXPECT_FALSE(menu->LoadingScreen.activeSelf());
 
   // A second attempt keeps the line until its answer; only the code input clears it.
-  internet().withFriendCodeInput.setInputText("4321");
+  dialog().withFriendCodeInput.setInputText("4321");
   click("codeJoinButton");
   EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
   answer(Json{{"action", "joinFriendsGame"}, {"wrongCode", true}});
@@ -156,7 +156,7 @@ TEST_F(NewGameOnlineTest, JoinWithAWrongCodeShowsTheErrorLine) {
   EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
 }
 
-TEST_F(NewGameOnlineTest, EmptyCodeSendsNothing) {
+TEST_F(NewGameDialogTest, EmptyCodeSendsNothing) {
   dialog().show();
   click("withFriendStartButton");
   click("friendJoinButton");
@@ -167,11 +167,11 @@ TEST_F(NewGameOnlineTest, EmptyCodeSendsNothing) {
   EXPECT_FALSE(menu->LoadingScreen.activeSelf());
 }
 
-TEST_F(NewGameOnlineTest, RightCodeLoadsTheGame) {
+TEST_F(NewGameDialogTest, RightCodeLoadsTheGame) {
   dialog().show();
   click("withFriendStartButton");
   click("friendJoinButton");
-  internet().withFriendCodeInput.setInputText("777");
+  dialog().withFriendCodeInput.setInputText("777");
   click("codeJoinButton");
   answer(Json{{"action", "joinFriendsGame"}, {"game_id", 31}, {"youArePlayer", 2}, {"currentPlayer", 1}});
   frame();
@@ -180,7 +180,7 @@ TEST_F(NewGameOnlineTest, RightCodeLoadsTheGame) {
   EXPECT_THAT(p.scenes.loadHistory(), ElementsAre("game"));
 }
 
-TEST_F(NewGameOnlineTest, ShowReturnsToTheFirstState) {
+TEST_F(NewGameDialogTest, ShowReturnsToTheFirstState) {
   dialog().show();
   click("withFriendStartButton");
   click("friendJoinButton");
@@ -190,6 +190,22 @@ TEST_F(NewGameOnlineTest, ShowReturnsToTheFirstState) {
   EXPECT_TRUE(dialog().withFriendContainer.activeSelf());
   EXPECT_FALSE(dialog().withFriendCode.activeSelf());
   EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
+}
+
+TEST_F(NewGameDialogTest, TheOnlineSideReachesTheSameDialog) {
+  // Code that came through the online side before the two were one.
+  EXPECT_EQ(online->newGameOnline, &dialog());
+}
+
+TEST_F(NewGameDialogTest, InternetStartsDoNothingOnceTheOnlineSideIsGone) {
+  dialog().show();
+  online.reset();
+  const auto before = sent().size();
+  click("randomOpponentStartButton");
+  click("withFriendStartButton");
+  click("friendCreateButton");
+  EXPECT_TRUE(dialog().isShown());
+  EXPECT_EQ(sent().size(), before);
 }
 
 }  // namespace
