@@ -1,7 +1,13 @@
 // Load generator for a Socket.IO-over-WebSocket server: N connections, each
 // sending one "message" event and waiting for its "response" before the next
-// (as the game client polls). Reports requests per second, p50 and p99.
+// (as the game client polls). Reports requests per second, p50 and p99, and
+// how many answers were refusals ("failed").
 //   verdano-load-generator --port P [--connections N] [--seconds S] [--warmup S] [--threads T] [--bytes B]
+//                          [--games G]
+// Connection c polls game c+1; with --games G (at least N) the polls go round
+// all G games instead (connection c asks for c+1, c+1+N, ... wrapping at G),
+// so that a game is asked for only once every G/N rounds, as when many real
+// clients poll every few seconds.
 #include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <algorithm>
 #include <atomic>
@@ -35,6 +41,7 @@ struct Options {
   double warmup = 2;
   int threads = 2;
   std::size_t bytes = 1000;
+  int games = 0;  // 0: each connection polls its own game
 };
 
 struct Shared {
@@ -42,13 +49,14 @@ struct Shared {
   std::atomic<bool> done{false};
   std::atomic<int> connected{0};
   std::atomic<long> failures{0};
+  std::atomic<long> refused{0};  // answers carrying "failed"
   std::mutex mutex;
   std::vector<std::vector<double>> latencies;  // per connection, microseconds
 };
 
-std::string requestFrame(std::size_t bytes, int connection) {
+std::string requestFrame(std::size_t bytes, long gameId) {
   // A poll-like form as JSON text inside the event, padded to about `bytes`.
-  std::string form = "{\"action\":\"checkForChangedTurn\",\"gameId\":\"" + std::to_string(connection) +
+  std::string form = "{\"action\":\"checkForChangedTurn\",\"gameId\":\"" + std::to_string(gameId) +
                      "\",\"deviceUniqueIdentifier\":\"bench-device\",\"language\":\"en\",\"pad\":\"";
   if (form.size() + 3 < bytes) form.append(bytes - form.size() - 3, 'x');
   form += "\"}";
@@ -83,8 +91,14 @@ asio::awaitable<void> runConnection(const Options& opt, Shared& shared, int inde
     while ((frame = co_await readText()).rfind("40", 0) != 0) {
     }
     ++shared.connected;
-    const std::string request = requestFrame(opt.bytes, index);
+    long game = index + 1;
+    std::string request = requestFrame(opt.bytes, game);
     while (!shared.done) {
+      if (opt.games > 0) {
+        game += opt.connections;
+        if (game > opt.games) game = (game - 1) % opt.games + 1;
+        request = requestFrame(opt.bytes, game);
+      }
       const auto sent = Clock::now();
       co_await ws.async_write(asio::buffer(request), asio::use_awaitable);
       while (true) {
@@ -95,6 +109,7 @@ asio::awaitable<void> runConnection(const Options& opt, Shared& shared, int inde
         }
         if (frame.rfind("42", 0) == 0) break;
       }
+      if (shared.measuring && frame.find("\"failed\"") != std::string::npos) ++shared.refused;
       if (shared.measuring) {
         mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
       }
@@ -120,13 +135,15 @@ int main(int argc, char** argv) {
     else if (key == "--warmup") opt.warmup = std::atof(value);
     else if (key == "--threads") opt.threads = std::atoi(value);
     else if (key == "--bytes") opt.bytes = static_cast<std::size_t>(std::atol(value));
+    else if (key == "--games") opt.games = std::atoi(value);
     else {
       std::fprintf(stderr, "unknown option %s\n", key.c_str());
       return 2;
     }
   }
-  if (opt.port.empty() || opt.connections <= 0 || opt.threads <= 0) {
-    std::fprintf(stderr, "usage: %s --port P [--connections N] [--seconds S] [--warmup S] [--threads T] [--bytes B]\n", argv[0]);
+  if (opt.port.empty() || opt.connections <= 0 || opt.threads <= 0 ||
+      (opt.games != 0 && opt.games < opt.connections)) {
+    std::fprintf(stderr, "usage: %s --port P [--connections N] [--seconds S] [--warmup S] [--threads T] [--bytes B] [--games G>=N]\n", argv[0]);
     return 2;
   }
 
@@ -154,8 +171,8 @@ int main(int argc, char** argv) {
   for (auto& v : shared.latencies) all.insert(all.end(), v.begin(), v.end());
   std::sort(all.begin(), all.end());
   auto pct = [&all](double p) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0; };
-  std::printf("connections %d (joined %d, failed %ld), %.1f s: %.0f req/s, p50 %.2f ms, p99 %.2f ms\n",
+  std::printf("connections %d (joined %d, failed %ld), %.1f s: %.0f req/s, p50 %.2f ms, p99 %.2f ms, refused %ld\n",
               opt.connections, shared.connected.load(), shared.failures.load(), elapsed,
-              static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99));
+              static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99), shared.refused.load());
   return shared.failures.load() == 0 ? 0 : 1;
 }
