@@ -90,19 +90,119 @@ Item {
         }
     }
 
+    // The game's history: who plays whom above, the turns below (player 1's
+    // on the left, player 2's on the right, as in the rows).
     SidePanel {
         objectName: "detailsPanel"
+        SceneObject {
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(-60, 250)
+            Rectangle {
+                anchors.fill: parent
+                radius: 36
+                color: Palette.card
+                border.color: "#E0DDD2"
+                border.width: 2
+            }
+            Repeater {
+                model: 2
+                SceneObject {
+                    required property int index
+                    anchorMin: Qt.point(index === 0 ? 0 : 0.5, 0)
+                    anchorMax: Qt.point(index === 0 ? 0.5 : 1, 1)
+                    sizeDelta: Qt.point(0, 0)
+                    SceneObject {
+                        objectName: "timeLinePlayer" + (index + 1) + "Avatar"
+                        anchorMin: Qt.point(index === 0 ? 0 : 1, 0.5)
+                        anchorMax: Qt.point(index === 0 ? 0 : 1, 0.5)
+                        pivot: Qt.point(index === 0 ? 0 : 1, 0.5)
+                        anchoredPosition: Qt.point(index === 0 ? 30 : -30, 0)
+                        sizeDelta: Qt.point(170, 170)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: index === 0 ? "#E8F5E9" : "#E3F2FD"
+                        }
+                        // Shows through while the seat is nobody's.
+                        Text {
+                            anchors.centerIn: parent
+                            text: "\ue7fd"
+                            color: "#B0BEC5"
+                            font.family: "Material Icons"
+                            font.pixelSize: 110
+                        }
+                        SceneImage {
+                            objectName: "avatarPicture"
+                            anchorMin: Qt.point(0, 0)
+                            anchorMax: Qt.point(1, 1)
+                            sizeDelta: Qt.point(-24, -24)
+                            fillWithColor: false
+                        }
+                        SceneObject {
+                            objectName: "levelContainer"
+                            active: false
+                            anchorMin: Qt.point(1, 0)
+                            anchorMax: Qt.point(1, 0)
+                            sizeDelta: Qt.point(60, 60)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Palette.accent
+                            }
+                            SceneText {
+                                objectName: "level"
+                                anchorMin: Qt.point(0, 0)
+                                anchorMax: Qt.point(1, 1)
+                                sizeDelta: Qt.point(0, 0)
+                                color: Palette.ink
+                                font.family: Palette.family
+                                font.pixelSize: 30
+                                font.bold: true
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                        }
+                    }
+                    SceneText {
+                        objectName: "timeLinePlayer" + (index + 1) + "Nick"
+                        anchorMin: Qt.point(0, 0)
+                        anchorMax: Qt.point(1, 1)
+                        anchoredPosition: Qt.point(index === 0 ? 105 : -105, 0)
+                        sizeDelta: Qt.point(-220, 0)
+                        color: Palette.ink
+                        font.family: Palette.family
+                        font.pixelSize: 40
+                        font.bold: true
+                        horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                    }
+                }
+            }
+        }
         SceneScroll {
             objectName: "detailsPanelScroll"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
-            sizeDelta: Qt.point(-60, -200)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -340)
+            sizeDelta: Qt.point(-60, -640)
             SceneObject {
                 objectName: "timeLineContainer"
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
             }
+        }
+        IconButton {
+            objectName: "detailsCloseButton"
+            anchorMin: Qt.point(0.5, 0)
+            anchorMax: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 160)
+            glyph: "\ue5cd"
+            color: "#546E7A"
         }
     }
 

@@ -7,6 +7,7 @@ SceneButton {
     id: root
     property string glyph: ""
     property color tint: "white"
+    property int glyphSize: 80
     sizeDelta: Qt.point(150, 150)
     color: Palette.primary
     background.radius: width / 2
@@ -15,6 +16,6 @@ SceneButton {
         text: root.glyph
         color: root.tint
         font.family: "Material Icons"
-        font.pixelSize: 80
+        font.pixelSize: root.glyphSize
     }
 }

@@ -69,6 +69,7 @@ SceneObject {
 
         // Everything below the board.
         SceneObject {
+            id: buttonsPanel
             objectName: "ButtonsPanel"
             // A drop over the panels below the board never lands on the board under them.
             tag: "UIPanel"
@@ -185,6 +186,20 @@ SceneObject {
                 font.pixelSize: 32
                 wrapMode: Text.NoWrap
             }
+            // Internet games: the game menu (history, dictionary, skip, give up);
+            // the left button goes home instead.
+            IconButton {
+                objectName: "internetMenuButton"
+                active: false
+                anchorMin: Qt.point(1, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(1, 0.5)
+                anchoredPosition: Qt.point(-120, -137)
+                sizeDelta: Qt.point(84, 84)
+                glyph: "\ue5d2"
+                glyphSize: 52
+                color: "#546E7A"
+            }
             SceneObject {
                 objectName: "gameTypeFewWords"
                 active: false
@@ -295,14 +310,16 @@ SceneObject {
             }
         }
 
-        // While the other player moves (Internet games).
+        // While the other player moves (Internet games): over the rack and
+        // the buttons, leaving the score line and the game menu's button.
         SceneObject {
             objectName: "notYourTurnPanel"
             active: false
             raycastTarget: true
             anchorMin: Qt.point(0, 0)
-            anchorMax: Qt.point(1, 0.4375)
-            sizeDelta: Qt.point(0, 0)
+            anchorMax: buttonsPanel.anchorMax
+            pivot: Qt.point(0.5, 0)
+            sizeDelta: Qt.point(0, -180)
             z: 10
             Rectangle {
                 anchors.fill: parent

@@ -20,6 +20,10 @@ void ConnectionGameLink::checkForChangedTurn(int32_t gameId) {
   if (Connection::instance) Connection::instance->checkForChangedTurn(gameId);
 }
 
+void ConnectionGameLink::getTimeLine(int32_t gameId) {
+  if (Connection::instance) Connection::instance->getTimeLine(gameId);
+}
+
 bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
 
 }  // namespace board

@@ -13,6 +13,7 @@ class ConnectionGameLink final : public OnlineGameLink {
   bool wordCheckInProgress() const override;
   bool connected() const override;
   void checkForChangedTurn(int32_t gameId) override;
+  void getTimeLine(int32_t gameId) override;
 };
 
 }  // namespace board

@@ -75,6 +75,7 @@ void GameController::Start() {
   ApplyLanguage();
   leftHomeButton.setActive(!localGame());
   leftMenuButton.setActive(localGame());
+  internetMenuButton.setActive(!localGame());
   buildBoard();
   buildRacks();
   bindButtons();
@@ -102,6 +103,8 @@ void GameController::StartGame() {
   auto* g = GlobalData::Instance;
   const rules::ProgressData record = g ? g->progress : rules::ProgressData{};
   ResetData();
+  // The header shows this game's players; their levels belong to the menu.
+  for (const auto& avatar : {timeLinePlayer1Avatar, timeLinePlayer2Avatar}) avatar.find("levelContainer").setActive(false);
   rules::StartResult started;
   if (record.hasBoard()) {
     started = engine.StartGame(record);
@@ -115,11 +118,14 @@ void GameController::StartGame() {
       return;
     }
   } else {
+    // An Internet game has two seats, whatever the setup panel's input says.
     int count = 2;
-    try {
-      count = std::stoi(inputPlayersCount.inputText());
-    } catch (...) {
-      count = engine.playersCount;
+    if (localGame()) {
+      try {
+        count = std::stoi(inputPlayersCount.inputText());
+      } catch (...) {
+        count = engine.playersCount;
+      }
     }
     started = engine.StartNewGame(std::clamp(count, 2, rules::kMaxPlayers), record);
   }
@@ -133,14 +139,18 @@ void GameController::StartGame() {
       p.playerName.setPlainText(name.empty() ? "???" : name);
     }
   }
+  if (!localGame()) showTimeLineHeader(record);
   makeRestoredBoardTiles();
   FillUITiles();
   FitUIElements();
+  if (!localGame()) requestTimeLine();
   mainMenu.setActive(false);
   GameUI.setActive(true);
   GameOverUI.setActive(false);
-  if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
   afterTurn(started.turn, {});
+  // After the change of player, which unpauses the mover's board: the alert
+  // keeps it paused until it is closed.
+  if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
 }
 
 void GameController::ResetData() {

@@ -39,6 +39,8 @@ class OnlineGameLink {
   virtual bool wordCheckInProgress() const = 0;
   virtual bool connected() const = 0;
   virtual void checkForChangedTurn(int32_t gameId) = 0;
+  // The history panel's rows; a link without a server has none to give.
+  virtual void getTimeLine(int32_t /*gameId*/) {}
 };
 
 // The draws of the engine's rack shuffle, kept so the screen moves its rack
@@ -200,9 +202,13 @@ class GameController {
   platform::Object notYourTurnPanel, notYourTurnText, newPlayerTitle, newScoreBlock, letterLeftTxt;
   platform::Object GameUI, GameOverUI, gameOverText, mainMenu, inputPlayersCount;
   platform::Object singlePlayerScorePanel, multiPlayerScorePanel, leftHomeButton, leftMenuButton;
+  // The game menu's button of an Internet game, whose left button goes home.
+  platform::Object internetMenuButton;
   platform::Object leftButtonsPanel, rightButtonsPanel, giveUpButton, skipTurnButton;
   platform::Object gameTypeOneLine, gameTypeFewWords;
   platform::Object proposalInput, noInternetContainer, isInternetContainer;
+  // The history panel's header: the two players' names and avatars.
+  platform::Object timeLinePlayer1Nick, timeLinePlayer2Nick, timeLinePlayer1Avatar, timeLinePlayer2Avatar;
 
   // The rack tile dragged now (or last), for tests and the camera.
   UITile* draggedTile() const { return dragged_; }
@@ -269,6 +275,11 @@ class GameController {
    private:
     GameController& gc_;
   };
+
+  // Internet game set-up: the history panel's header from the record, and
+  // the history itself from the server.
+  void showTimeLineHeader(const rules::ProgressData& record);
+  void requestTimeLine();
 
   // The screen's fields into onlineState_, before an answer works on them.
   void shareOnlineState();

@@ -1,5 +1,6 @@
 #include "board/game_controller.h"
 
+#include "menu/avatar.h"
 #include "net/connection.h"
 #include "net/json_reader.h"
 #include "net/time_line.h"
@@ -12,6 +13,29 @@ namespace {
 constexpr const char* kTimeLineContainer = "timeLineContainer";
 constexpr const char* kTimeLineRow = "timeLineItem";
 }  // namespace
+
+void GameController::showTimeLineHeader(const rules::ProgressData& record) {
+  const platform::Object nicks[] = {timeLinePlayer1Nick, timeLinePlayer2Nick};
+  const platform::Object avatars[] = {timeLinePlayer1Avatar, timeLinePlayer2Avatar};
+  for (std::size_t k = 0; k < 2; ++k) {
+    // A new game knows only its creator; a restored one both players, unless
+    // nobody has joined yet.
+    const bool known = k == 0 || (engine.loadedGame && engine.noOpponent != 1);
+    const std::string& name = engine.players[k].name;
+    nicks[k].setPlainText(known && !name.empty() ? name : "???");
+    Avatar avatar(avatars[k]);
+    avatar.currentSprite.setActive(known);
+    const int32_t index = record.avatarsId ? record.avatarsId->get(static_cast<int32_t>(k), Avatar::kDefaultIndex)
+                                           : Avatar::kDefaultIndex;
+    if (known) avatar.setSprite(index);
+  }
+}
+
+void GameController::requestTimeLine() {
+  // A game the server has not numbered yet has no history, and the server
+  // refuses game 0 with a failure that would send the player to the menu.
+  if (online && engine.game_id > 0) online->getTimeLine(engine.game_id);
+}
 
 void GameController::shareOnlineState() {
   onlineState_.game_id = engine.game_id;

@@ -69,6 +69,7 @@ void GameController::findObjects() {
   multiPlayerScorePanel = find("multiPlayerScorePanel");
   leftHomeButton = find("leftHomeButton");
   leftMenuButton = find("leftMenuButton");
+  internetMenuButton = find("internetMenuButton");
   leftButtonsPanel = find("leftButtonsPanel");
   rightButtonsPanel = find("rightButtonsPanel");
   giveUpButton = find("giveUpButton");
@@ -78,6 +79,10 @@ void GameController::findObjects() {
   proposalInput = find("proposalInput");
   noInternetContainer = find("noInternetContainer");
   isInternetContainer = find("isInternetContainer");
+  timeLinePlayer1Nick = find("timeLinePlayer1Nick");
+  timeLinePlayer2Nick = find("timeLinePlayer2Nick");
+  timeLinePlayer1Avatar = find("timeLinePlayer1Avatar");
+  timeLinePlayer2Avatar = find("timeLinePlayer2Avatar");
   ErrorAlert.setRaycastTarget(true);
 }
 
@@ -90,6 +95,7 @@ void GameController::bindButtons() {
       {"swapConfirmButton", [this] { ApplySwap(); }},
       {"swapCancelButton", [this] { DisableSwapMode(); }},
       {"leftMenuButton", [this] { switchMenu(true); }},
+      {"internetMenuButton", [this] { switchMenu(true); }},
       {"leftHomeButton", [this] { GoToMainMenu(); }},
       {"menuCloseButton", [this] { switchMenu(false); }},
       {"menuMainMenuBtn", [this] { GoToMainMenu(); }},
@@ -108,6 +114,8 @@ void GameController::bindButtons() {
       {"playersCountPlusButton", [this] { ChangePlayerCount(+1); }},
       {"restartButton", [this] { Restart(); }},
       {"gameOverMenuButton", [this] { GoToMainMenu(); }},
+      {"historyButton", [this] { switchDetails(true); }},
+      {"detailsCloseButton", [this] { switchDetails(false); }},
   };
   for (const auto& [name, call] : buttons) {
     auto button = find(name);

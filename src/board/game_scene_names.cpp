@@ -13,7 +13,8 @@ std::vector<std::string> gameSceneObjectNames() {
       // side panels
       "menuPanel", "detailsPanel", "detailsPanelScroll", "chatPanel", "chatPanelScroll", "meaningsPanel",
       "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton", "meaningsButton", "proposalInput",
-      "noInternetContainer", "isInternetContainer",
+      "noInternetContainer", "isInternetContainer", "timeLinePlayer1Nick", "timeLinePlayer2Nick",
+      "timeLinePlayer1Avatar", "timeLinePlayer2Avatar", "detailsCloseButton", "internetMenuButton",
       // alerts and dialogs
       "LoadingAlert", "ErrorAlert", "errorAlertTxt", "NoWordAlert", "noWordAlertTxt", "confirmationDialog",
       "confirmationDialogTxt", "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer",

@@ -61,6 +61,8 @@ class GameFixture {
   BoardTile* tileOn(int cell) const;
   bool cellFree(int cell) const { return gc().engine.board.slot(cell)->free; }
 
+  // The connection link the screen gets before it starts (Internet games).
+  OnlineGameLink* online = nullptr;
   std::filesystem::path dir;
   platform::twin::TwinPlatform p;
   platform::Services services;
@@ -120,6 +122,11 @@ inline void describeGame(const Object& root) {
   addChild(addChild(root, "newPlayerTitle"), "newPlayerTitleTxt");
   auto input = addChild(root, "inputPlayersCount");
   input.setInputText("2");
+  for (const char* name : {"timeLinePlayer1Avatar", "timeLinePlayer2Avatar"}) {
+    auto avatar = addChild(root, name);
+    addChild(avatar, "avatarPicture");
+    addChild(addChild(avatar, "levelContainer"), "level");
+  }
 }
 
 }  // namespace detail
@@ -152,6 +159,7 @@ inline GameFixture::GameFixture(const std::string& language, uint64_t seed) : di
   p.scenes.registerTemplate("JokerLetter", [](const platform::Object& o) { platform::twin::addChild(o, "letterTxt"); });
   p.scenes.registerScene("game", [this](platform::Scenes&) {
     auto game = std::make_shared<GameController>(services, random_.get());
+    game->online = online;
     game->Start();
     return std::shared_ptr<void>(game);
   });

@@ -5,98 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
-#include "board/connection_game_link.h"
-#include "game_fixture.h"
-#include "net/connection.h"
-#include "platform/twin/twin_node.h"
+#include "online_screen_fixture.h"
 
 namespace board::testing {
 namespace {
-
-using Json = nlohmann::ordered_json;
-using platform::twin::TwinNode;
-
-const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};
-const std::vector<std::string> kRack2{"D", "O", "G", "S", "I", "N", "K"};
-constexpr int kGameId = 42;
-constexpr int kTurn = 4;
-
-std::string str(std::string_view key) { return Language::instance->getString(key); }
-
-class OnlineScreen : public ::testing::Test {
- protected:
-  OnlineScreen() {
-    f.p.scenes.describeScene("game", [](const platform::Object& root) {
-      detail::describeGame(root);
-      platform::twin::addChild(root, "timeLineContainer");
-    });
-    f.p.scenes.registerTemplate("timeLineItem", [](const platform::Object& clone) {
-      auto row = TwinNode::of(clone);
-      for (const char* name : {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer",
-                               "Player2WaitingContainer"}) {
-        row->addChild(name)->setActive(false);
-      }
-      for (const char* name : {"Player1DateTime", "Player2DateTime", "Player1Text", "Player2Text"}) row->addChild(name);
-    });
-    net::ConnectionSettings settings;
-    settings.endpoint = "wss://game.example/socket.io/";
-    connection = std::make_unique<Connection>(f.services, std::move(settings));
-    f.frame();
-    server().serverConnect();
-    f.frame();
-  }
-
-  // An Internet game of players 1 and 2, this device being player 1.
-  void start(int currentPlayer, bool dictChecking = false) {
-    auto r = GameFixture::record("en", {kRack1, kRack2}, {}, currentPlayer);
-    r.game_id = kGameId;
-    r.youArePlayer = 1;
-    r.currentTurn = kTurn;
-    r.timeout = 3600;
-    r.noOpponent = 0;
-    r.names.emplace();
-    r.names->set(0, "Ann");
-    r.names->set(1, "Bob");
-    f.global().progress = r;
-    f.global().gameType = "internet";
-    f.loadGame();
-    f.gc().online = &link;
-    f.gc().dictChecking = dictChecking;
-    server().emitted.clear();
-  }
-
-  // Lays "AT" across the centre and confirms it (without a word check).
-  void applyMove() {
-    for (const auto& [letter, cell] : {std::pair{"A", 112}, std::pair{"T", 113}}) {
-      int i = 0;
-      while (i < 7 && f.rackLetter(i) != letter) ++i;
-      ASSERT_LT(i, 7) << letter;
-      f.drag(f.rackTilePoint(i), f.cellPoint(cell));
-    }
-    f.p.loop.advance(3);
-    f.click("applyButton");
-    f.click("confirmBtnYes");
-  }
-
-  platform::twin::ScriptedSocketLog& server() { return *f.p.sockets.last(); }
-  void answer(const Json& j) { server().serverEvent("response", j.dump()); }
-  std::vector<Json> sent(std::string_view action) {
-    std::vector<Json> forms;
-    for (const auto& e : server().emitted) {
-      auto form = Json::parse(Json::parse(e.json).get<std::string>());
-      if (form.value("action", "") == action) forms.push_back(std::move(form));
-    }
-    return forms;
-  }
-  std::string panelText() { return f.textOf("notYourTurnText"); }
-  std::string loadingText() { return str("loading") + "..."; }
-
-  GameFixture f;
-  std::unique_ptr<Connection> connection;
-  ConnectionGameLink link;
-};
 
 TEST_F(OnlineScreen, AnAppliedMoveIsSavedAndThePanelShowsLoadingUntilTheAnswer) {
   start(1);

@@ -112,7 +112,7 @@ TEST_F(GameScreen, TheDictionaryPanelStaysPutWhileAWordCheckRuns) {
 }
 
 TEST_F(GameScreen, OneDeviceGamesHideHistoryChatAndMeaningsAndShowTheMenuButton) {
-  for (const char* name : {"historyButton", "chatButton", "meaningsButton", "leftHomeButton"}) {
+  for (const char* name : {"historyButton", "chatButton", "meaningsButton", "leftHomeButton", "internetMenuButton"}) {
     EXPECT_FALSE(f.p.scenes.find(name).activeSelf()) << name;
   }
   EXPECT_TRUE(f.p.scenes.find("leftMenuButton").activeSelf());

@@ -1,0 +1,153 @@
+// The game screen of an Internet game on the real scenes, offscreen (no
+// server): a new game waiting for its opponent, and a game of two on the
+// opponent's turn with its history open; the names the Internet side needs,
+// what the history panel's header shows, and screenshots of both.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+#include "net/response_receivers.h"
+#include "rules/alphabet.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using board::GameController;
+using scene::processFor;
+using scene::waitFor;
+
+// Names the Internet side of the game screen looks up or binds.
+const std::vector<std::string> kInternetNames = {
+    "timeLinePlayer1Nick", "timeLinePlayer2Nick", "timeLinePlayer1Avatar", "timeLinePlayer2Avatar",
+    "detailsCloseButton",  "historyButton",       "timeLineContainer",     "multiPlayerScorePanel",
+    "playerName_p1",       "playerName_p2",       "multi_scoreTxt_p1",     "multi_scoreTxt_p2",
+    "notYourTurnPanel",    "notYourTurnText",     "leftHomeButton",        "internetMenuButton"};
+
+rules::ProgressData gameOfTwo() {
+  rules::SeededRandom random(5);
+  rules::Alphabet alphabet("en", random);
+  alphabet.FillLettersFeed();
+  const std::vector<std::vector<std::string>> racks = {{"C", "A", "T", "S", "E", "R", "O"},
+                                                       {"D", "O", "G", "S", "I", "N", "K"}};
+  const std::map<int, std::string> board = {{110, "W"}, {111, "O"}, {112, "R"}, {113, "D"}};
+  auto take = [&](const std::string& letter) {
+    auto it = std::find(alphabet.LettersFeed.begin(), alphabet.LettersFeed.end(), letter);
+    if (it != alphabet.LettersFeed.end()) alphabet.LettersFeed.erase(it);
+  };
+  rules::ProgressData r;
+  r.playersCount = 2;
+  r.currentPlayer = 2;
+  r.youArePlayer = 1;
+  r.game_id = 57;
+  r.currentTurn = 2;
+  r.timeout = 3 * 3600 + 25 * 60 + 10;
+  r.noOpponent = 0;
+  r.tilesOnHands.emplace();
+  r.scores.emplace();
+  r.names.emplace();
+  r.avatarsId.emplace();
+  for (const auto& [cell, letter] : board) take(letter);
+  for (int k = 0; k < 2; ++k) {
+    for (const auto& l : racks[static_cast<std::size_t>(k)]) take(l);
+    r.tilesOnHands->set(k, racks[static_cast<std::size_t>(k)]);
+  }
+  r.scores->set(0, 16);
+  r.scores->set(1, 0);
+  r.names->set(0, "Annabel");
+  r.names->set(1, "Bartholomew");
+  r.avatarsId->set(0, 12);
+  r.avatarsId->set(1, 40);
+  r.boardData.emplace();
+  for (int i = 0; i < 225; ++i) r.boardData->set(i, board.count(i) ? board.at(i) : std::string());
+  r.LettersFeed = alphabet.LettersFeed;
+  r.newTurnLetterIds = rules::TextList{"110", "111", "112", "113"};
+  r.lastTurnWords = "WORD";
+  r.gameRulesType = "fewWords";
+  r.hostFriendsGame = "false";
+  r.language = "en";
+  return r;
+}
+
+class OnlineGameScreen : public scene::SceneFixture {
+ protected:
+  GameController& gc() { return *GameController::data; }
+  void open(const rules::ProgressData& record) {
+    start(QStringLiteral("en"));
+    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+    GlobalData::Instance->gameType = "internet";
+    GlobalData::Instance->progress = record;
+    scenes().loadScene("game");
+    ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+    processFor(1200);  // the turn banner
+    const auto resolved = platform::resolveObjects(scenes(), kInternetNames);
+    std::string missing;
+    for (const auto& name : resolved.missing) missing += name + " ";
+    EXPECT_TRUE(resolved.complete()) << missing;
+  }
+  std::string textOf(const char* name) { return scenes().find(name).text(); }
+  void clickObject(const char* name) {
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(scenes().find(name).rect()));
+    processFor(700);
+  }
+};
+
+TEST_F(OnlineGameScreen, ANewGameWaitsForItsOpponentWithTwoSeats) {
+  rules::ProgressData waiting;
+  waiting.names.emplace();
+  waiting.names->set(0, "Annabel");
+  waiting.avatarsId.emplace();
+  waiting.avatarsId->set(0, 12);
+  waiting.noOpponent = 1;
+  waiting.hostFriendsGame = "true";
+  waiting.gameRulesType = "oneLine";
+  open(waiting);
+  EXPECT_EQ(gc().engine.playersCount, 2);
+  EXPECT_TRUE(scenes().find("multiPlayerScorePanel").activeSelf());
+  EXPECT_EQ(textOf("playerName_p2"), "???");
+  EXPECT_EQ(textOf("timeLinePlayer1Nick"), "Annabel");
+  EXPECT_EQ(textOf("timeLinePlayer2Nick"), "???");
+  EXPECT_EQ(scenes().find("timeLinePlayer1Avatar").find("avatarPicture").image(), "avatars/avatar_12");
+  EXPECT_FALSE(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").activeSelf());
+  EXPECT_TRUE(scenes().find("gameTypeOneLine").activeSelf());
+  int shownTiles = 0;
+  for (const auto& tile : scenes().find("UILettersPanel_p1").findAll("UITile")) shownTiles += tile.activeSelf();
+  EXPECT_EQ(shownTiles, 7);
+  screenshot(QStringLiteral("online-new-game-en"));
+}
+
+TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHeader) {
+  open(gameOfTwo());
+  ASSERT_TRUE(scenes().find("notYourTurnPanel").activeSelf());
+  EXPECT_NE(textOf("notYourTurnText").find("3h 25m"), std::string::npos) << textOf("notYourTurnText");
+  EXPECT_EQ(textOf("playerName_p1"), "Annabel");
+  EXPECT_EQ(textOf("multi_scoreTxt_p1"), "16");
+  // Without a server here the screen says it is offline; the picture is of the screen.
+  GlobalData::Instance->switchInternetWarning(false);
+  processFor(200);
+  screenshot(QStringLiteral("online-waiting-en"));
+
+  ASSERT_NE(net::GameScreenResponses::data, nullptr);
+  net::GameScreenResponses::data->gotTimeLine(net::Json::parse(R"({"action":"getTimeLine","game_id":57,"logs":[
+      {"side":1,"action":"WORD","points":16,"time_u":1766466000},
+      {"side":2,"action":"#swap#","points":0,"time_u":1766469600},
+      {"side":1,"action":"#skip#","points":0,"time_u":1766473200}]})"));
+  // The game menu's button stays free of the waiting panel; the menu leads to the history.
+  clickObject("internetMenuButton");
+  ASSERT_TRUE(gc().isMenuOpen);
+  screenshot(QStringLiteral("online-menu-en"));
+  clickObject("historyButton");
+  EXPECT_TRUE(gc().isDetailsPanelOpen);
+  EXPECT_EQ(textOf("timeLinePlayer1Nick"), "Annabel");
+  EXPECT_EQ(textOf("timeLinePlayer2Nick"), "Bartholomew");
+  EXPECT_EQ(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").image(), "avatars/avatar_40");
+  EXPECT_FALSE(scenes().find("timeLinePlayer1Avatar").find("levelContainer").activeSelf());
+  EXPECT_EQ(scenes().find("timeLineContainer").findAll("timeLineItem").size(), 3u);
+  screenshot(QStringLiteral("online-history-en"));
+  clickObject("detailsCloseButton");
+  EXPECT_FALSE(gc().isDetailsPanelOpen);
+}
+
+}  // namespace
