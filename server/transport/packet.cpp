@@ -1,5 +1,10 @@
 #include "transport/packet.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace verdano::transport {
 
 bool jsonDepthWithin(std::string_view text, int limit) {
@@ -28,10 +33,114 @@ bool jsonDepthWithin(std::string_view text, int limit) {
   return true;
 }
 
+namespace {
+
+// Builds the document as Json::parse does, but appends each object member
+// instead of looking its key up first: the insertion-ordered map searches
+// linearly, which made a save form of some 250 members cost tens of
+// thousands of key comparisons. Repeated keys are settled once the object
+// is complete, as the library does: the first position, the last value.
+class AppendingBuilder {
+ public:
+  explicit AppendingBuilder(Json& root) : root_(root) {}
+
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool v) { return put(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+  bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+  bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) {
+    open_.push_back(slot(Json::object()));
+    return true;
+  }
+  bool key(Json::string_t& k) {
+    open_.back()->get_ref<Json::object_t&>().emplace_back(std::move(k), nullptr);
+    return true;
+  }
+  bool end_object() {
+    settleRepeatedKeys(open_.back()->get_ref<Json::object_t&>());
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open_.push_back(slot(Json::array()));
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  bool put(Json&& value) {
+    slot(std::move(value));
+    return true;
+  }
+
+  // Places value where the document expects the next one. Only the innermost
+  // open container grows, so pointers to the outer ones stay valid.
+  Json* slot(Json&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Json& top = *open_.back();
+    if (top.is_array()) {
+      auto& items = top.get_ref<Json::array_t&>();
+      items.push_back(std::move(value));
+      return &items.back();
+    }
+    auto& member = top.get_ref<Json::object_t&>().back().second;
+    member = std::move(value);
+    return &member;
+  }
+
+  static bool hasRepeatedKey(const Json::object_t& object) {
+    if (object.size() <= 16) {
+      for (auto a = object.begin(); a != object.end(); ++a) {
+        for (auto b = object.begin(); b != a; ++b) {
+          if (a->first == b->first) return true;
+        }
+      }
+      return false;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(object.size());
+    for (const auto& member : object) {
+      if (!seen.insert(member.first).second) return true;
+    }
+    return false;
+  }
+
+  static void settleRepeatedKeys(Json::object_t& object) {
+    if (!hasRepeatedKey(object)) return;
+    Json::object_t settled;
+    std::unordered_map<std::string, std::size_t> at;
+    for (auto& [k, v] : object) {
+      const auto [it, fresh] = at.emplace(k, settled.size());
+      if (fresh) {
+        settled.emplace_back(k, std::move(v));
+      } else {
+        (settled.begin() + static_cast<std::ptrdiff_t>(it->second))->second = std::move(v);
+      }
+    }
+    object.swap(settled);
+  }
+
+  Json& root_;
+  std::vector<Json*> open_;
+};
+
+}  // namespace
+
 std::optional<Json> parseJson(std::string_view text) {
   if (!jsonDepthWithin(text, kMaxJsonDepth)) return std::nullopt;
-  auto value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
+  Json value;
+  AppendingBuilder builder(value);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
   return value;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace verdano::transport {
 namespace {
 
@@ -92,6 +95,35 @@ TEST(ParseJson, RefusesDeepNestingThatWouldExhaustTheStack) {
   EXPECT_FALSE(parseJson(deep).has_value());
   const std::string shallow = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
   EXPECT_TRUE(parseJson(shallow).has_value());
+}
+
+// The parser builds objects by appending members; the result, member order
+// and repeated keys included, must be the library parser's.
+TEST(ParseJson, BuildsTheSameDocumentAsTheLibraryParser) {
+  std::string wide = "{";
+  for (int i = 0; i < 300; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  std::string wideRepeated = wide + ",\"k7\":\"last\",\"k299\":[1]}";
+  wide += "}";
+  const std::vector<std::string> valid = {
+      R"({"b":1,"a":2,"c":{"z":[1,2,{"y":null}],"x":true}})",
+      R"({"a":1,"b":2,"a":3})",                 // repeated key: first place, last value
+      R"({"a":{"q":1},"b":[{"r":1,"r":2}],"a":{"q":2,"q":3}})",
+      R"([1,-2,3.5,"\u00e9\n",false,null,{}, []])",
+      R"("text")",
+      "12",
+      wide,
+      wideRepeated,
+  };
+  for (const auto& text : valid) {
+    const auto ours = parseJson(text);
+    ASSERT_TRUE(ours.has_value()) << text.substr(0, 40);
+    const Json library = Json::parse(text);
+    EXPECT_EQ(*ours, library) << text.substr(0, 40);
+    EXPECT_EQ(ours->dump(), library.dump()) << text.substr(0, 40);  // member order too
+  }
+  for (const char* text : {R"({"a":1,})", R"({"a" 1})", R"([1,2)", R"({"a":1} x)", "", "\"\xff\""}) {
+    EXPECT_FALSE(parseJson(text).has_value()) << text;
+  }
 }
 
 TEST(Encode, WritesThePacketsClientsExpect) {
