@@ -35,8 +35,10 @@ bool BoardPlay::waitingForOpponent() {
 
 std::string BoardPlay::layWord() {
   auto& e = game().engine;
+  hand_.note("looking for a move");
   const auto move = finder_.find(e.board, e.current().rack, e.gameRulesType);
   require(move.has_value(), "the move finder has no move for this rack");
+  hand_.note("laying " + std::to_string(move->tiles.size()) + " tiles");
   for (const auto& tile : move->tiles) layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
   auto& after = game().engine;
   require(after.errorCode == 0, "the laid tiles are refused, error " + std::to_string(after.errorCode));
@@ -71,12 +73,14 @@ void BoardPlay::chooseJokerLetter(const std::string& letter) {
 }
 
 void BoardPlay::applyAndConfirm() {
+  hand_.note("apply");
   hand_.tap("applyButton");
   // The server checks the words first ("checking words"), then the dialog asks.
   hand_.waitUntil([&] { return hand_.shown("confirmationDialog") || hand_.shown("NoWordAlert") || hand_.shown("ErrorAlert"); },
                   15000, "the confirmation after the word check");
   require(!hand_.shown("NoWordAlert"), "words refused: " + hand_.find("noWordAlertTxt").text());
   require(!hand_.shown("ErrorAlert"), "error: " + hand_.find("errorAlertTxt").text());
+  hand_.note("confirm");
   hand_.tap("confirmBtnYes");
   // The save is answered when the waiting panel shows the time (or the code) instead of "loading...".
   hand_.waitUntil([&] { return waitingForOpponent() && !game().notYourTurnPanelInvalid; }, 15000,
@@ -84,14 +88,25 @@ void BoardPlay::applyAndConfirm() {
 }
 
 void BoardPlay::openGameMenu() {
+  // A one-device game has the menu button at the bottom left; an Internet
+  // game its own beside the bag count (the left button goes home there).
   if (hand_.shown("leftMenuButton")) {
     hand_.tap("leftMenuButton");
   } else {
-    // TEMPORARY while no button of an Internet game opens the game menu.
-    hand_.note("WORKAROUND: the game menu opened by the controller");
-    game().switchMenu(true);
+    require(hand_.shown("internetMenuButton"), "no button on the screen opens the game menu");
+    hand_.tap("internetMenuButton");
   }
   hand_.waitUntil([&] { return game().isMenuOpen; }, 3000, "the game menu");
+  hand_.pause(600);
+}
+
+void BoardPlay::closeTurnHistory() {
+  if (hand_.shown("detailsCloseButton")) {
+    hand_.tap("detailsCloseButton");
+  } else {
+    hand_.backKey();
+  }
+  hand_.waitUntil([&] { return !game().isDetailsPanelOpen; }, 3000, "the turn history to close");
   hand_.pause(600);
 }
 

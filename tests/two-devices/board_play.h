@@ -31,6 +31,7 @@ class BoardPlay {
   void applyAndConfirm();
   // The game menu, then its history button: the turn history beside the board.
   int openTurnHistory();
+  void closeTurnHistory();
   void openGameMenu();
   // The banner "X'S TURN" slides across the board after a change of player.
   void waitForBanner();

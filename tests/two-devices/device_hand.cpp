@@ -11,6 +11,11 @@
 
 namespace two_devices {
 
+namespace {
+// Sleeps until something happens; the app's frame timer wakes it thirty times a second.
+void waitForEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+}  // namespace
+
 DeviceHand::DeviceHand(app::RunningApp& app, QString shotsDir, QString prefix)
     : app_(app), shotsDir_(std::move(shotsDir)), prefix_(std::move(prefix)) {
   clock_.start();
@@ -34,14 +39,14 @@ void DeviceHand::waitUntil(const std::function<bool()>& done, int milliseconds, 
     if (timer.elapsed() > milliseconds) {
       throw StepFailed("waited " + std::to_string(milliseconds) + " ms for " + what);
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForEvents();
   }
 }
 
 void DeviceHand::pause(int milliseconds) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (timer.elapsed() < milliseconds) waitForEvents();
 }
 
 QPoint DeviceHand::canvasPoint(const platform::Rect& r) {
@@ -72,7 +77,7 @@ void DeviceHand::tapAt(QPoint p) {
   QTest::mousePress(&window(), Qt::LeftButton, {}, p);
   pause(60);
   QTest::mouseRelease(&window(), Qt::LeftButton, {}, p);
-  pause(400);
+  pause(300);
 }
 
 void DeviceHand::typeText(const std::string& text) {
@@ -99,7 +104,7 @@ void DeviceHand::drag(QPoint from, QPoint to) {
     pause(50);
   }
   QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-  pause(600);
+  pause(450);
 }
 
 void DeviceHand::photograph(const QString& step) {

@@ -59,9 +59,7 @@ void playHost(Device& d) {
   const int rows = play.openTurnHistory();
   hand.note("turn history: " + std::to_string(rows) + " rows");
   hand.photograph(QStringLiteral("turn-history"));
-  hand.backKey();
-  hand.waitUntil([&] { return !play.game().isDetailsPanelOpen; }, 3000, "the turn history to close");
-  hand.pause(600);
+  play.closeTurnHistory();
 
   hand.note("second word: " + play.layWord());
   play.applyAndConfirm();

@@ -11,8 +11,11 @@ if [ "${1:-}" = --offscreen ]; then offscreen=1; shift; fi
 build=$(cd "${1:?usage: play.sh [--offscreen] BUILD_TREE [OUT_DIR]}" && pwd)
 out=${2:-}
 top=$(cd "$(dirname "$0")/../.." && pwd)
-server_bin=$build/server/main/verdano-server
-driver=$build/tests/two-devices/two_devices_driver
+server_bin=${VERDANO_SERVER:-$build/server/main/verdano-server}
+driver=${TWO_DEVICES_DRIVER:-$build/tests/two-devices/two_devices_driver}
+# Offscreen nobody looks: a smaller window renders for less.
+window=540x1170
+[ $offscreen = 1 ] && window=360x780
 [ -x "$server_bin" ] && [ -x "$driver" ] || { echo "build $server_bin and $driver first" >&2; exit 2; }
 if [ -n "$out" ]; then mkdir -p "$out"; out=$(cd "$out" && pwd); fi
 
@@ -61,8 +64,8 @@ JSON
 # carries the invite code.
 cat > "$tmp/devices.sh" <<SH
 set -u
-shots=()
-[ -n "$out" ] && shots=(--shots="$out")
+shots=(--window=$window)
+[ -n "$out" ] && shots+=(--shots="$out")
 "$driver" --role=host --nickname=Amber --device-dir="$tmp/device-a" --config="$tmp/app-settings.json" \
   --shared="$tmp/shared" "\${shots[@]}" >"$tmp/a.log" 2>&1 &
 a=\$!
