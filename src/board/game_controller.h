@@ -243,7 +243,7 @@ class GameController {
   void boardTileHeld(BoardTile& bt);
   void computeDropTarget();
   // Internet game, the opponent to move: polls, the waiting panel and its
-  // timer. True when the frame ends here.
+  // timer. True when the time has run out and the menu is on its way.
   bool waitForOpponent(double dt);
   platform::Vec3 pointerWorld() const;
   bool pointerOverUiAnywhere() const;

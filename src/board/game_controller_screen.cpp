@@ -288,17 +288,16 @@ bool GameController::waitForOpponent(double dt) {
     s_.scenes->loadScene("menu");
     return true;
   }
-  if (notYourTurnPanelInvalid) {
-    notYourTurnText.setText(text("loading") + "...");
-    return true;
-  }
+  if (notYourTurnPanelInvalid) notYourTurnText.setText(text("loading") + "...");
   return false;
 }
 
 void GameController::Update(double dt) {
-  if (!localGame() && engine.you_are_player != engine.currentPlayer && engine.winnerId == 0 && waitForOpponent(dt)) {
-    return;
-  }
+  const bool waiting = !localGame() && engine.you_are_player != engine.currentPlayer && engine.winnerId == 0;
+  if (waiting && waitForOpponent(dt)) return;
+  // The back key works while a sent turn waits for its answer: the
+  // connection keeps the save and sends it again after a reconnect, so a
+  // lost answer cannot hold the player on this screen.
   if (s_.input->backPressed()) {
     if (swapMode) {
       DisableSwapMode();
@@ -327,6 +326,7 @@ void GameController::Update(double dt) {
     }
     return;
   }
+  if (waiting && notYourTurnPanelInvalid) return;
   uiTouched = pointerOverUiAnywhere();
   for (auto* t : UITiles) tileStep(*t);
   if (letterDragging) computeDropTarget();

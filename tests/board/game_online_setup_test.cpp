@@ -117,6 +117,40 @@ TEST_F(OnlineScreen, ANewGameTakesTheCreatorsVariantAndHostFlagAndWaitsWithoutGi
   EXPECT_TRUE(gc.internetMenuButton.activeSelf());
 }
 
+TEST_F(OnlineScreen, TheFirstSaveOfAHostedGameIsNumberedByTheServerAndShowsTheInviteCode) {
+  SetupCase c{"", false, 0, 1, "Ann", "", 12, -1, "", "", nullptr, nullptr, false};
+  startFrom(recordFor(c));
+  f.click("menuSkipBtn");
+  f.click("confirmBtnYes");
+  const auto saves = sent("saveGame");
+  ASSERT_EQ(saves.size(), 1u);
+  const auto& form = saves[0];
+  for (const auto& [key, value] : {std::pair{"game_id", "0"}, std::pair{"playersCount", "2"},
+                                   std::pair{"currentPlayer", "2"}, std::pair{"hostFriend", "true"},
+                                   std::pair{"gameRulesType", "oneLine"}, std::pair{"lastTurnWords", "#skip#"}}) {
+    EXPECT_EQ(form.value(key, "(none)"), value) << key;
+  }
+  // Two seats only, whatever the setup panel held.
+  EXPECT_TRUE(form.contains("tilesOnHands_1"));
+  EXPECT_FALSE(form.contains("tilesOnHands_2"));
+  EXPECT_FALSE(form.contains("scores_2"));
+  f.frame();
+  EXPECT_EQ(panelText(), loadingText());
+
+  answer({{"action", "saveGame"},
+          {"game", "new"},
+          {"game_id", 77},
+          {"invite_code", 1234},
+          {"timeout", 86400},
+          {"currentTurn", 1}});
+  f.frame();
+  const auto asked = sent("getTimeLine");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].value("gameId", ""), "77");
+  EXPECT_EQ(panelText(),
+            str("games_panel_no_opponent") + " " + Language::instance->getFormattedString("games_panel_code", "1234"));
+}
+
 struct LastChanceCase {
   const char* name;
   int youArePlayer;

@@ -307,12 +307,25 @@ TEST(WaitingForTheOpponent, AsksTheServerEveryFiveSecondsAndGivesUpWhenTheTimeHa
   EXPECT_EQ(f.p.log.lines().back(), "timeout less than 0");
 }
 
-TEST(WaitingForTheOpponent, ASentTurnShowsLoadingAndTheBackKeyWaits) {
+TEST(WaitingForTheOpponent, ASentTurnShowsLoadingAndTheBackKeyStillLeadsToTheMenu) {
   GameFixture f;
   startWaiting(f, 3600, 0, 0);
   f.gc().notYourTurnPanelInvalid = true;
-  f.back();
+  f.frame();
   EXPECT_EQ(f.textOf("notYourTurnText"), "Loading...");
+  // A lost answer must not hold the player here; the connection keeps the save.
+  f.back();
+  EXPECT_EQ(f.p.scenes.currentSceneName(), "menu");
+  EXPECT_EQ(f.p.log.lines().back(), "go to menu on escape");
+}
+
+TEST(WaitingForTheOpponent, WhileASentTurnWaitsTheBackKeyClosesAnOpenPanelFirst) {
+  GameFixture f;
+  startWaiting(f, 3600, 0, 0);
+  f.gc().notYourTurnPanelInvalid = true;
+  f.gc().switchDetails(true);
+  f.back();
+  EXPECT_FALSE(f.gc().isDetailsPanelOpen);
   EXPECT_EQ(f.p.scenes.currentSceneName(), "game");
 }
 
