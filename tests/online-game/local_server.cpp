@@ -1,0 +1,141 @@
+#include "local_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace online_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A loopback port nobody listens on now; never the client's test port 8080.
+int freePort() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = -1;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+      port = ntohs(a.sin_port);
+    }
+    ::close(s);
+    if (port > 0 && port != 8080) return port;
+  }
+  throw std::runtime_error("no free loopback port");
+}
+
+bool accepts(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
+std::string randomSecret() {
+  std::random_device device;
+  std::ostringstream out;
+  for (int i = 0; i < 24; ++i) out << "abcdefghijklmnopqrstuvwxyz0123456789"[device() % 36];
+  return out.str();
+}
+
+}  // namespace
+
+LocalServer::LocalServer() {
+  dir_ = fs::temp_directory_path() / ("verdano-online-" + std::to_string(::getpid()));
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  const fs::path source = VERDANO_SOURCE_DIR;
+  const std::string cert = "bash '" + (source / "server/main/make-local-cert.sh").string() + "' '" +
+                           (dir_ / "tls").string() + "' >/dev/null";
+  if (std::system(cert.c_str()) != 0) throw std::runtime_error("make-local-cert.sh failed");
+  clientSecret_ = randomSecret();
+  {
+    std::ofstream secret(dir_ / "client-secret");
+    secret << clientSecret_ << "\n";
+  }
+  std::string words = (source / "assets/WordLists").string();
+  if (fs::exists(source / "assets/meanings")) words += ":" + (source / "assets/meanings").string();
+  port_ = freePort();
+
+  std::vector<std::string> args = {VERDANO_SERVER_BINARY,
+                                   "--bind", "127.0.0.1",
+                                   "--port", "-1",
+                                   "--tls-port", std::to_string(port_),
+                                   "--cert", (dir_ / "tls/server.pem").string(),
+                                   "--key", (dir_ / "tls/server.key").string(),
+                                   "--db-path", (dir_ / "game.sqlite").string(),
+                                   "--words-dir", words,
+                                   "--client-id", clientId_,
+                                   "--client-secret-file", (dir_ / "client-secret").string(),
+                                   "--test-clock-start", std::to_string(kClockStart),
+                                   "--worker-threads", "2",
+                                   "--log-level", "warning"};
+  const std::string logPath = (dir_ / "server.log").string();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log >= 0) {
+      ::dup2(log, STDOUT_FILENO);
+      ::dup2(log, STDERR_FILENO);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!accepts(port_)) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      throw std::runtime_error("the server stopped: " + log());
+    }
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the server did not listen: " + log());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+LocalServer::~LocalServer() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+std::string LocalServer::endpoint() const { return "wss://127.0.0.1:" + std::to_string(port_) + "/socket.io/"; }
+
+std::string LocalServer::log() const {
+  std::ifstream in(dir_ / "server.log");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace online_test

@@ -1,0 +1,185 @@
+// Two client cores play Internet games through our server over TLS.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+#include "net/connection.h"
+#include "platform/twin/twin_node.h"
+#include "player_moves.h"
+#include "server_probe.h"
+#include "support/move_finder.h"
+#include "world.h"
+
+namespace online_test {
+namespace {
+
+class OnlineGame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<LocalServer>();
+    probe = std::make_unique<ServerProbe>(*server);
+    std::ifstream in(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/en", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    finder = std::make_unique<test_support::MoveFinder>(test_support::MoveFinder::fromListText("en", text.str()));
+  }
+  static void TearDownTestSuite() {
+    probe.reset();
+    server.reset();
+    finder.reset();
+  }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "server log:\n" << server->log() << "\n";
+  }
+
+  static bool dialogOpen(Device& d, const char* panel) { return d.find(panel).find("widget").isDialogOpen(); }
+
+  // A new device starts, is asked for its nickname and gives it.
+  void startNamed(World& world, Device& d, const std::string& nickname) {
+    d.launch();
+    ASSERT_TRUE(world.runUntil(d, [&] { return d.scene() == "menu" && dialogOpen(d, "nameDialog"); }))
+        << d.name() << " is asked for a nickname (scene " << d.scene() << ")";
+    platform::twin::TwinNode::of(d.find("nameInput"))->typeText(nickname);
+    d.find("nameDialogButton").performClick();
+    ASSERT_TRUE(world.runUntil(d, [&] { return d.scene() == "menu" && d.find("playerName").text() == nickname; }))
+        << d.name() << " shows its nickname, not '" << d.find("playerName").text() << "'";
+  }
+
+  static board::GameController* screen() { return board::GameController::data; }
+
+  // The new-game dialog's friend or random start with a rule variant.
+  void startOnline(World& world, Device& d, const char* opponentButton, const char* rulesButton) {
+    d.activate();
+    d.find("startNewGameButton").performClick();
+    ASSERT_TRUE(dialogOpen(d, "newGameDialog"));
+    ASSERT_TRUE(d.find("withFriendContainer").activeSelf()) << d.name() << " is online with a free session";
+    if (std::string(opponentButton) == "friendCreateButton") d.find("withFriendStartButton").performClick();
+    d.find(opponentButton).performClick();
+    ASSERT_TRUE(dialogOpen(d, "newGameSettingsDialog"));
+    d.find(rulesButton).performClick();
+    ASSERT_TRUE(world.runUntil(d, [&] { return d.scene() == "game" && screen(); })) << d.name() << " opens the game";
+    world.runFor(d, 1);
+  }
+
+  // Types a code into the join field and presses join.
+  void joinWithCode(Device& d, const std::string& code) {
+    d.activate();
+    if (!dialogOpen(d, "newGameDialog") || !d.find("newGameDialog").activeSelf()) {
+      d.find("startNewGameButton").performClick();
+      d.find("withFriendStartButton").performClick();
+    }
+    d.find("friendJoinButton").performClick();
+    ASSERT_TRUE(d.find("withFriendCode").activeSelf());
+    auto input = platform::twin::TwinNode::of(d.find("withFriendCodeInput"));
+    input->setInputText("");
+    input->typeText(code);
+    d.find("codeJoinButton").performClick();
+  }
+
+  static bool myTurn() {
+    auto* gc = screen();
+    return gc && gc->engine.currentPlayer == gc->engine.you_are_player && !gc->engine.gameOver &&
+           !gc->notYourTurnPanel.activeSelf() && !gc->loading.activeSelf();
+  }
+
+  // One turn of the device: the finder's move, or a skip when none exists.
+  void playTurn(World& world, Device& d) {
+    ASSERT_TRUE(world.runUntil(d, myTurn, 30)) << d.name() << " gets the turn";
+    const auto move = layFoundMove(world, d, *finder);
+    ASSERT_FALSE(HasFailure());
+    if (move.cells.empty()) {
+      d.find("menuSkipBtn").performClick();
+      ASSERT_TRUE(screen()->confirmationDialog.activeSelf());
+    }
+    ASSERT_TRUE(confirmAndWaitForSave(world, d)) << d.name() << "'s save is answered";
+    moves.push_back(move);
+  }
+
+  void giveUp(World& world, Device& d) {
+    ASSERT_TRUE(world.runUntil(d, myTurn, 30)) << d.name() << " gets the turn";
+    d.find("menuGiveUpBtn").performClick();
+    ASSERT_TRUE(screen()->confirmationDialog.activeSelf());
+    ASSERT_TRUE(confirmAndWaitForSave(world, d));
+  }
+
+  // Back to the menu from the game screen; waits until the games are listed.
+  void toMenu(World& world, Device& d) {
+    d.activate();
+    d.find("menuMainMenuBtn").performClick();
+    ASSERT_TRUE(world.runUntil(d, [&] { return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf(); }))
+        << d.name() << " shows the menu";
+  }
+
+  static std::vector<std::string> historyStatuses(Device& d) {
+    std::vector<std::string> out;
+    for (const auto& item : d.find("GamesHistoryList").children()) out.push_back(item.find("statusText").text());
+    return out;
+  }
+
+  std::vector<PlayedMove> moves;
+
+  static std::unique_ptr<LocalServer> server;
+  static std::unique_ptr<ServerProbe> probe;
+  static std::unique_ptr<test_support::MoveFinder> finder;
+};
+
+std::unique_ptr<LocalServer> OnlineGame::server;
+std::unique_ptr<ServerProbe> OnlineGame::probe;
+std::unique_ptr<test_support::MoveFinder> OnlineGame::finder;
+
+// A friend game: the host's invite code comes with the answer to its first
+// save; a wrong code shows the error line; the opponent's turns arrive by
+// the 5 s poll; one gives up, and both menus list the finished game.
+TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
+  Device a("hostA", *server, 11);
+  Device b("guestB", *server, 12);
+  World world({&a, &b});
+  startNamed(world, a, "Alice");
+  startNamed(world, b, "Bob");
+
+  startOnline(world, a, "friendCreateButton", "fewWordsButton");
+  EXPECT_EQ(screen()->engine.inviteCode, 0) << "no code before the first save";
+  playTurn(world, a);
+  ASSERT_TRUE(world.runUntil(a, [&] { return screen()->engine.inviteCode > 0; })) << "the save's answer has the code";
+  world.runFor(a, 1);
+  const std::string code = std::to_string(screen()->engine.inviteCode);
+  EXPECT_NE(screen()->notYourTurnText.text().find(code), std::string::npos)
+      << "the waiting panel shows the code: " << screen()->notYourTurnText.text();
+  EXPECT_TRUE(screen()->notYourTurnPanel.activeSelf());
+
+  joinWithCode(b, "1" + code);
+  ASSERT_TRUE(world.runUntil(b, [&] { return b.find("wrongCodeErrorMessage").activeSelf(); }))
+      << "a wrong code shows the error line";
+  EXPECT_EQ(b.scene(), "menu");
+  joinWithCode(b, code);
+  ASSERT_TRUE(world.runUntil(b, [&] { return b.scene() == "game" && screen(); })) << "the right code opens the game";
+  world.runFor(b, 1);
+  EXPECT_EQ(screen()->engine.you_are_player, 2);
+  EXPECT_FALSE(screen()->engine.board.slot(moves[0].cells.front())->free) << "the host's first move is on the board";
+
+  for (int round = 0; round < 2; ++round) {
+    playTurn(world, b);
+    playTurn(world, a);
+  }
+  // The host's last move reached the guest by the poll.
+  ASSERT_TRUE(world.runUntil(b, myTurn, 30));
+  for (int cell : moves.back().cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << cell;
+  giveUp(world, b);
+  // The host's poll brings the end: the panel says the game is finished.
+  ASSERT_TRUE(world.runUntil(a, [&] {
+    return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0;
+  })) << "the host learns the game is over: '" << screen()->notYourTurnText.text() << "'";
+  EXPECT_EQ(screen()->engine.winnerId, 1);
+
+  toMenu(world, a);
+  toMenu(world, b);
+  EXPECT_EQ(historyStatuses(a), std::vector<std::string>{"Victory"});
+  EXPECT_EQ(historyStatuses(b), std::vector<std::string>{"Defeat"});
+}
+
+}  // namespace
+}  // namespace online_test
