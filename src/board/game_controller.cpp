@@ -208,7 +208,9 @@ void GameController::PopulateJokerLetters() {
 // ------------------------------------------------------------ turn endings
 
 void GameController::SaveProgress(const std::optional<rules::ProgressData>& record) {
-  if (!record || engine.gameOver) return;
+  // The engine gives no record once its game is over, except the one that
+  // ends an Internet game: that one must reach the server, which decides it.
+  if (!record) return;
   lastSaved_ = record;
   if (localGame()) {
     auto* g = GlobalData::Instance;

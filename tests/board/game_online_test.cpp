@@ -230,6 +230,26 @@ TEST_F(OnlineScreen, TheTimeLineAnswerReplacesTheRows) {
   EXPECT_TRUE(rows[1].find("Player2DataContainer").activeSelf());
 }
 
+TEST_F(OnlineScreen, TheTurnThatEndsTheGameIsSentAndTheServersEndLoadsTheResult) {
+  // Three skips so far: the fourth ends a game of two.
+  auto r = game(1);
+  r.skipCount = 3;
+  startFrom(r);
+  server().emitted.clear();
+  f.click("menuSkipBtn");
+  f.click("confirmBtnYes");
+  EXPECT_TRUE(f.gc().engine.gameOver);
+  EXPECT_TRUE(f.p.scenes.find("loading").activeSelf());
+  const auto saves = sent("saveGame");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].value("lastTurnWords", ""), "#gameOver#");
+  EXPECT_EQ(saves[0].value("skipCount", ""), "4");
+  answer({{"action", "saveGame"}, {"game", "end"}, {"game_id", kGameId}});
+  const auto loads = sent("loadGame");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].value("gameId", ""), std::to_string(kGameId));
+}
+
 TEST_F(OnlineScreen, AnswersAfterTheScreenWentAreDropped) {
   start(2);
   f.p.scenes.loadScene("none");
