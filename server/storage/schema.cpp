@@ -155,6 +155,33 @@ const std::vector<Migration>& migrations() {
        // AUTOINCREMENT keeps its counter in sqlite_sequence: start chat ids at 2.
        {"INSERT INTO sqlite_sequence (name, seq) VALUES ('chat_messages', 1)"},
        {}},
+      {2,
+       "draw luck review: each draw scored against the bag it came from, one review per player",
+       {
+           // scored: 0 waiting for the review job, 1 scored, 2 its bag could not be rebuilt.
+           "ALTER TABLE draws ADD COLUMN scored INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE draws ADD COLUMN worth {real} NOT NULL DEFAULT 0",
+           "ALTER TABLE draws ADD COLUMN expected_worth {real} NOT NULL DEFAULT 0",
+           "ALTER TABLE draws ADD COLUMN worth_variance {real} NOT NULL DEFAULT 0",
+           "ALTER TABLE draws ADD COLUMN jokers INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE draws ADD COLUMN bag_jokers INTEGER NOT NULL DEFAULT 0",
+           "CREATE INDEX draws_unscored ON draws (game_id, turn) WHERE scored = 0",
+           R"(CREATE TABLE luck_reviews (
+                player BIGINT PRIMARY KEY REFERENCES players(id),
+                draws INTEGER NOT NULL,
+                letters INTEGER NOT NULL,
+                worth_z {real} NOT NULL,
+                jokers INTEGER NOT NULL,
+                expected_jokers {real} NOT NULL,
+                joker_tail {real} NOT NULL,
+                flagged INTEGER NOT NULL DEFAULT 0,
+                flag_reason TEXT NOT NULL DEFAULT '',
+                flagged_at BIGINT NOT NULL DEFAULT 0,
+                updated_at BIGINT NOT NULL))",
+           "CREATE INDEX luck_reviews_flagged ON luck_reviews (flagged, worth_z)",
+       },
+       {},
+       {}},
   };
   return all;
 }
