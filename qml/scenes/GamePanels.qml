@@ -189,11 +189,16 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -340)
             sizeDelta: Qt.point(-60, -640)
+            // As tall as its rows (the scroll's content takes its height from
+            // here), the first at the top; a row and its gap take 160.
             SceneObject {
                 objectName: "timeLineContainer"
-                anchorMin: Qt.point(0, 0)
+                property int rows: 0
+                onChildrenChanged: rows = children.length
+                anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
-                sizeDelta: Qt.point(0, 0)
+                pivot: Qt.point(0.5, 1)
+                sizeDelta: Qt.point(0, rows > 0 ? rows * 160 + 10 : 0)
             }
         }
         IconButton {

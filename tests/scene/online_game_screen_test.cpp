@@ -130,10 +130,16 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   screenshot(QStringLiteral("online-waiting-en"));
 
   ASSERT_NE(net::GameScreenResponses::data, nullptr);
-  net::GameScreenResponses::data->gotTimeLine(net::Json::parse(R"({"action":"getTimeLine","game_id":57,"logs":[
-      {"side":1,"action":"WORD","points":16,"time_u":1766466000},
-      {"side":2,"action":"#swap#","points":0,"time_u":1766469600},
-      {"side":1,"action":"#skip#","points":0,"time_u":1766473200}]})"));
+  // A long game: more rows than the panel holds; it opens on the latest.
+  auto logs = net::Json::array();
+  for (int i = 0; i < 24; ++i) {
+    const bool words = i % 3 != 2;
+    logs.push_back({{"side", i % 2 + 1},
+                    {"action", words ? "WORD" + std::to_string(i) : "#swap#"},
+                    {"points", words ? 10 + i : 0},
+                    {"time_u", 1766466000 + i * 600}});
+  }
+  net::GameScreenResponses::data->gotTimeLine({{"action", "getTimeLine"}, {"game_id", 57}, {"logs", logs}});
   // The game menu's button stays free of the waiting panel; the menu leads to the history.
   clickObject("internetMenuButton");
   ASSERT_TRUE(gc().isMenuOpen);
@@ -144,10 +150,28 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   EXPECT_EQ(textOf("timeLinePlayer2Nick"), "Bartholomew");
   EXPECT_EQ(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").image(), "avatars/avatar_40");
   EXPECT_FALSE(scenes().find("timeLinePlayer1Avatar").find("levelContainer").activeSelf());
-  EXPECT_EQ(scenes().find("timeLineContainer").findAll("timeLineItem").size(), 3u);
+  const auto rows = scenes().find("timeLineContainer").findAll("timeLineItem");
+  ASSERT_EQ(rows.size(), 24u);
+  // The latest turn is in view, above the close button; the first is scrolled away.
+  const auto scroll = scenes().find("detailsPanelScroll").rect();
+  const auto last = rows.back().rect();
+  EXPECT_GE(last.y, scroll.y - 1) << "last row below the list";
+  EXPECT_LE(last.y + last.height, scroll.y + scroll.height + 1);
+  EXPECT_GT(rows.front().rect().y, scroll.y + scroll.height) << "first row still in view";
   screenshot(QStringLiteral("online-history-en"));
   clickObject("detailsCloseButton");
   EXPECT_FALSE(gc().isDetailsPanelOpen);
+
+  // Every save answer brings the time line again: it replaces the rows, from the top.
+  net::GameScreenResponses::data->gotTimeLine(
+      {{"action", "getTimeLine"}, {"game_id", 57}, {"logs", net::Json(logs.begin(), logs.begin() + 2)}});
+  processFor(100);
+  const auto container = scenes().find("timeLineContainer");
+  const auto again = container.findAll("timeLineItem");
+  ASSERT_EQ(again.size(), 2u);
+  const auto box = container.rect();
+  EXPECT_NEAR(again[0].rect().y + again[0].rect().height, box.y + box.height - 10, 2);
+  EXPECT_NEAR(again[1].rect().y + again[1].rect().height, box.y + box.height - 170, 2);
 }
 
 }  // namespace
