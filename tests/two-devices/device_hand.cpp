@@ -49,6 +49,10 @@ void DeviceHand::pause(int milliseconds) {
   while (timer.elapsed() < milliseconds) waitForEvents();
 }
 
+void DeviceHand::settle(int milliseconds) {
+  if (photographing()) pause(milliseconds);
+}
+
 QPoint DeviceHand::canvasPoint(const platform::Rect& r) {
   const float s = scenes().canvasScale();
   const float x = (r.x + r.width / 2) * s;
@@ -107,13 +111,14 @@ void DeviceHand::drag(QPoint from, QPoint to) {
   pause(450);
 }
 
-void DeviceHand::photograph(const QString& step) {
-  ++shotNumber_;
+void DeviceHand::photograph(const QString& step, bool numbered) {
+  if (numbered) ++shotNumber_;
   if (shotsDir_.isEmpty()) return;
   const QImage image = window().grabWindow();
   require(!image.isNull(), "the window could not be photographed");
   QDir().mkpath(shotsDir_);
-  const QString file = QStringLiteral("%1-%2-%3.png").arg(prefix_).arg(shotNumber_, 2, 10, QLatin1Char('0')).arg(step);
+  const QString file = numbered ? QStringLiteral("%1-%2-%3.png").arg(prefix_).arg(shotNumber_, 2, 10, QLatin1Char('0')).arg(step)
+                                : QStringLiteral("%1-%2.png").arg(prefix_, step);
   require(image.save(QDir(shotsDir_).filePath(file)), "cannot write " + file.toStdString());
 }
 

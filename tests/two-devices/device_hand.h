@@ -40,6 +40,9 @@ class DeviceHand {
   // device has failed, say) ends the wait at once. Throws with what.
   void waitUntil(const std::function<bool()>& done, int milliseconds, const std::string& what);
   void pause(int milliseconds);
+  // A pause that only a picture needs (an animation to finish): skipped when no pictures are taken.
+  void settle(int milliseconds);
+  bool photographing() const { return !shotsDir_.isEmpty(); }
   // Called while waiting; throws to give up.
   std::function<void()> abortCheck;
 
@@ -58,8 +61,10 @@ class DeviceHand {
   // A progress line on stderr: the device, the seconds since its start, the step.
   void note(const std::string& step);
 
-  // <shotsDir>/<prefix>-<NN>-<step>.png, numbered in the order taken.
-  void photograph(const QString& step);
+  // <shotsDir>/<prefix>-<NN>-<step>.png, numbered in the order taken; a
+  // picture that only some plays take (a notice, a failure) has no number,
+  // so the others keep theirs.
+  void photograph(const QString& step, bool numbered = true);
 
  private:
   app::RunningApp& app_;

@@ -92,8 +92,12 @@ int main(int argc, char** argv) {
     hand.note("done");
   } catch (const std::exception& e) {
     hand.note(std::string("FAILED: ") + e.what());
-    hand.photograph(QStringLiteral("failure"));
     shake.markFailed(e.what());
+    try {
+      hand.photograph(QStringLiteral("failure"), false);
+    } catch (const std::exception&) {
+      // The failure is reported already; a missing picture of it changes nothing.
+    }
     status = 1;
   }
   app.reset();

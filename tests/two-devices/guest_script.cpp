@@ -30,11 +30,11 @@ void playGuest(Device& d) {
   hand.tap("codeJoinButton");
 
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the joined game with the guest's turn");
-  hand.pause(1500);
+  play.waitForBanner();
   hand.photograph(QStringLiteral("joined-game"));
   hand.note("word: " + play.layWord());
   play.applyAndConfirm();
-  play.waitForBanner();
+  if (hand.photographing()) play.waitForBanner();
   hand.photograph(QStringLiteral("word-sent"));
 
   // The menu lists the game as the host's turn; it is continued from there.
@@ -47,23 +47,23 @@ void playGuest(Device& d) {
 
   hand.note("waiting for the host's second turn (the 5 s poll)");
   hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the host's second turn to arrive");
-  hand.pause(1500);
+  hand.settle(1500);  // the banner halfway across
   hand.photograph(QStringLiteral("turn-arrived"));
   const int rows = play.openTurnHistory();
   hand.note("turn history: " + std::to_string(rows) + " rows");
+  require(rows == 3, "the turn history should list the 3 turns played");
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
 
   hand.note("giving up");
   play.giveUp();
   hand.waitUntil([&] { return play.gameEnded(); }, 15000, "the end of the game after giving up");
-  hand.pause(800);
+  hand.settle(800);
   hand.note("game over: " + play.game().notYourTurnText.text());
   hand.photograph(QStringLiteral("game-ended"));
   hand.backKey();
   waitForMenu(hand, d.nickname);
-  const auto finished = openFinishedGames(hand);
-  hand.note("finished games: " + std::to_string(finished.size()) + ", status " + finished.front().find("statusText").text());
+  requireFinishedGame(hand, "Amber", "history_item_lose");
   hand.photograph(QStringLiteral("finished-games"));
   d.shake.post("guest-done");
 }

@@ -28,7 +28,7 @@ void playHost(Device& d) {
 
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the new game with the first turn");
   require(play.game().engine.noOpponent == 1, "a new hosted game should have no opponent yet");
-  hand.pause(1500);  // the turn banner
+  play.waitForBanner();
   hand.note("first word: " + play.layWord());
   hand.photograph(QStringLiteral("first-word"));
   play.applyAndConfirm();
@@ -54,27 +54,27 @@ void playHost(Device& d) {
 
   hand.note("waiting for the guest's turn (the 5 s poll)");
   hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the guest's turn to arrive");
-  hand.pause(1500);
+  hand.settle(1500);  // the banner halfway across
   hand.photograph(QStringLiteral("turn-arrived"));
   const int rows = play.openTurnHistory();
   hand.note("turn history: " + std::to_string(rows) + " rows");
+  require(rows == 2, "the turn history should list the 2 turns played");
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
 
   hand.note("second word: " + play.layWord());
   play.applyAndConfirm();
-  play.waitForBanner();
+  if (hand.photographing()) play.waitForBanner();
   hand.photograph(QStringLiteral("second-word-sent"));
 
   hand.note("waiting for the game to end");
   hand.waitUntil([&] { return play.gameEnded(); }, kTurnWaitMs, "the end of the game (the guest gives up)");
-  hand.pause(800);
+  hand.settle(800);
   hand.note("game over: " + play.game().notYourTurnText.text());
   hand.photograph(QStringLiteral("game-ended"));
   hand.backKey();
   waitForMenu(hand, d.nickname);
-  const auto finished = openFinishedGames(hand);
-  hand.note("finished games: " + std::to_string(finished.size()) + ", status " + finished.front().find("statusText").text());
+  requireFinishedGame(hand, "Basil", "history_item_win");
   hand.photograph(QStringLiteral("finished-games"));
   d.shake.post("host-done");
 }

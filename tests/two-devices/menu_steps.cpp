@@ -1,5 +1,7 @@
 #include "menu_steps.h"
 
+#include "app/language.h"
+
 namespace two_devices {
 
 bool dialogOpen(DeviceHand& hand, const char* panel) {
@@ -17,7 +19,7 @@ void waitForMenu(DeviceHand& hand, const std::string& nickname) {
   // A level reached with the last word is announced first; the player reads it and closes it.
   if (dialogOpen(hand, "newLevelDialog")) {
     hand.note("new level: " + hand.find("newLevelDialog").find("title").text());
-    hand.photograph(QStringLiteral("new-level"));
+    hand.photograph(QStringLiteral("new-level"), false);
     hand.tap("newLevelDialogButton");
     hand.waitUntil([&] { return !dialogOpen(hand, "newLevelDialog"); }, 3000, "the new-level notice to close");
     hand.pause(300);
@@ -60,6 +62,17 @@ std::vector<platform::Object> openFinishedGames(DeviceHand& hand) {
                  "a finished game in the history");
   hand.pause(400);
   return hand.find("GamesHistoryList").findAll("GamesHistoryItem");
+}
+
+void requireFinishedGame(DeviceHand& hand, const std::string& opponent, const char* statusKey) {
+  const auto rows = openFinishedGames(hand);
+  require(rows.size() == 1, "finished games listed: " + std::to_string(rows.size()));
+  const auto& row = rows.front();
+  hand.note("finished game against " + row.find("nickName").text() + ": " + row.find("statusText").text() + ", " +
+            row.find("contentText").text());
+  require(row.find("nickName").text() == opponent, "the finished game's opponent reads " + row.find("nickName").text());
+  require(Language::instance && row.find("statusText").text() == Language::instance->getString(statusKey),
+          "the finished game's status reads " + row.find("statusText").text());
 }
 
 std::string awaitPosted(DeviceHand& hand, const Handshake& shake, const std::string& name, int milliseconds) {

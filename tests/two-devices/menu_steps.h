@@ -21,6 +21,8 @@ std::vector<platform::Object> internetSessions(DeviceHand& hand);
 void continueSession(DeviceHand& hand, const platform::Object& entry);
 // Opens the finished-games dialog and waits for its rows.
 std::vector<platform::Object> openFinishedGames(DeviceHand& hand);
+// The one finished game in that dialog: the opponent and the status text of statusKey.
+void requireFinishedGame(DeviceHand& hand, const std::string& opponent, const char* statusKey);
 
 // Waits for a file the other device writes into the shared folder.
 std::string awaitPosted(DeviceHand& hand, const Handshake& shake, const std::string& name, int milliseconds);

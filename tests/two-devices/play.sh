@@ -17,7 +17,11 @@ driver=${TWO_DEVICES_DRIVER:-$build/tests/two-devices/two_devices_driver}
 window=540x1170
 [ $offscreen = 1 ] && window=360x780
 [ -x "$server_bin" ] && [ -x "$driver" ] || { echo "build $server_bin and $driver first" >&2; exit 2; }
-if [ -n "$out" ]; then mkdir -p "$out"; out=$(cd "$out" && pwd); fi
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+  rm -f "$out"/[ab]-*.png  # the pictures of an earlier play
+fi
 
 tmp=$(mktemp -d /tmp/verdano-two-devices.XXXXXX)
 server_pid=
