@@ -10,6 +10,7 @@ namespace online_test {
 struct BufferedSocket::Shared {
   BufferedSocket* live = nullptr;
   std::vector<std::string> sentForms;
+  std::vector<std::string> answers;
   std::function<bool(const std::string&)> cutMatches;
   bool cutPending = false;
   bool cutDone = false;
@@ -41,6 +42,7 @@ void BufferedSocket::on(const std::string& event, Handler handler) {
       shared_->cutPending = true;
       return;
     }
+    if (event == "response") shared_->answers.push_back(payload);
     pending_.emplace_back(event, payload);
   });
 }
@@ -96,6 +98,7 @@ std::unique_ptr<platform::SocketClient> BufferedSocketFactory::create(const plat
 
 BufferedSocket* BufferedSocketFactory::live() const { return shared_->live; }
 const std::vector<std::string>& BufferedSocketFactory::sentForms() const { return shared_->sentForms; }
+const std::vector<std::string>& BufferedSocketFactory::answers() const { return shared_->answers; }
 
 void BufferedSocketFactory::cutBeforeAnswer(std::function<bool(const std::string&)> matches) {
   shared_->cutMatches = std::move(matches);

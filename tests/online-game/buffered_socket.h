@@ -58,6 +58,8 @@ class BufferedSocketFactory final : public platform::SocketFactory {
   BufferedSocket* live() const;
   // Every "message" argument this device sent, in order (the form's JSON).
   const std::vector<std::string>& sentForms() const;
+  // Every "response" payload that reached the app, in order.
+  const std::vector<std::string>& answers() const;
   // Armed: the next "response" whose form matches is dropped unhandled and
   // the transport is cut before anything else is delivered.
   void cutBeforeAnswer(std::function<bool(const std::string& answerJson)> matches);

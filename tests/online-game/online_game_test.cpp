@@ -120,6 +120,26 @@ class OnlineGame : public ::testing::Test {
     return out;
   }
 
+  // The host opens a friend game and plays the first turn; the guest joins
+  // with the code the save's answer brought.
+  void hostAndJoin(World& world, Device& host, Device& guest) {
+    startOnline(world, host, "friendCreateButton", "fewWordsButton");
+    playTurn(world, host);
+    ASSERT_TRUE(world.runUntil(host, [&] { return screen()->engine.inviteCode > 0; }));
+    const std::string code = std::to_string(screen()->engine.inviteCode);
+    joinWithCode(guest, code);
+    ASSERT_TRUE(world.runUntil(guest, [&] { return guest.scene() == "game" && screen(); }));
+    world.runFor(guest, 1);
+  }
+
+  static int countSent(Device& d, const std::string& action) {
+    int n = 0;
+    for (const auto& form : d.sockets.sentForms()) {
+      n += Json::parse(form, nullptr, false).value("action", std::string()) == action;
+    }
+    return n;
+  }
+
   std::vector<PlayedMove> moves;
 
   static std::unique_ptr<LocalServer> server;
@@ -179,6 +199,51 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   toMenu(world, b);
   EXPECT_EQ(historyStatuses(a), std::vector<std::string>{"Victory"});
   EXPECT_EQ(historyStatuses(b), std::vector<std::string>{"Defeat"});
+}
+
+// The socket is cut after a save reached the server and before its answer is
+// handled: after the reconnect the save goes again, the server takes it as
+// the same save, and the move is on both devices and in the server's game.
+TEST_F(OnlineGame, ASaveWhoseAnswerIsLostIsSentAgainAfterTheReconnect) {
+  Device a("cutHostA", *server, 21);
+  Device b("cutGuestB", *server, 22);
+  World world({&a, &b});
+  startNamed(world, a, "Carol");
+  startNamed(world, b, "Dave");
+  hostAndJoin(world, a, b);
+  ASSERT_FALSE(HasFailure());
+
+  ASSERT_TRUE(world.runUntil(b, myTurn, 30));
+  const int gameId = screen()->engine.game_id;
+  const int turnBefore = screen()->engine.currentTurn;
+  const auto move = layFoundMove(world, b, *finder);
+  ASSERT_FALSE(move.cells.empty());
+  b.sockets.cutBeforeAnswer([](const std::string& answer) { return answer.find("saveGame") != std::string::npos; });
+  b.find("confirmBtnYes").performClick();
+  ASSERT_TRUE(world.runUntil(b, [&] { return b.sockets.cutDone(); })) << "the save's answer came and was cut off";
+  EXPECT_TRUE(Connection::instance->saveAwaitingAnswer());
+  EXPECT_TRUE(world.runUntil(b, [&] { return screen()->notYourTurnText.text() == "Loading..."; }, 5))
+      << "the waiting panel shows the loading text while the save is unanswered, not '"
+      << screen()->notYourTurnText.text() << "'";
+
+  ASSERT_TRUE(world.runUntil(b, [&] { return !Connection::instance->saveAwaitingAnswer(); }, 30))
+      << "the save is answered after the reconnect";
+  EXPECT_EQ(countSent(b, "saveGame"), 2) << "sent once more after the reconnect";
+  EXPECT_TRUE(world.runUntil(b, [&] {
+    return screen()->engine.currentTurn == turnBefore + 1 && screen()->notYourTurnText.text() != "Loading...";
+  })) << "the guest's panel shows the opponent's turn: '" << screen()->notYourTurnText.text() << "'";
+
+  const auto stored = probe->request({{"action", "loadGame"}, {"gameId", gameId}}, a.identifier());
+  EXPECT_EQ(stored.value("currentTurn", -1), turnBefore + 1) << "one turn, not two";
+  EXPECT_EQ(stored.value("currentPlayer", -1), 1);
+  for (int cell : move.cells) {
+    EXPECT_NE(stored["board_tiles"].at(static_cast<std::size_t>(cell)).get<std::string>(), "") << "cell " << cell;
+  }
+  ASSERT_TRUE(world.runUntil(a, myTurn, 30)) << "the move reaches the host by the poll";
+  for (int cell : move.cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "host, cell " << cell;
+  EXPECT_EQ(screen()->engine.players[1].score, move.score) << "the guest's points, counted once";
+  b.activate();
+  for (int cell : move.cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "guest, cell " << cell;
 }
 
 }  // namespace
