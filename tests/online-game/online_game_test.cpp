@@ -246,5 +246,36 @@ TEST_F(OnlineGame, ASaveWhoseAnswerIsLostIsSentAgainAfterTheReconnect) {
   for (int cell : move.cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "guest, cell " << cell;
 }
 
+// Random pairing: a known player picks a random opponent and plays the first
+// turn; a new device is asked for its nickname, picks a random opponent of
+// the same language and variant, and is given that game.
+TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
+  Device c("randomC", *server, 31);
+  Device d("randomD", *server, 32);
+  World world({&c, &d});
+  startNamed(world, c, "Erin");
+  startOnline(world, c, "randomOpponentStartButton", "oneLineButton");
+  EXPECT_EQ(screen()->engine.gameRulesType, "oneLine");
+  playTurn(world, c);
+  ASSERT_TRUE(world.runUntil(c, [&] { return screen()->engine.game_id > 0; }));
+  const int gameId = screen()->engine.game_id;
+  EXPECT_EQ(screen()->engine.inviteCode, 0) << "a random game has no invite code";
+
+  // The new device: the nickname dialog comes first.
+  startNamed(world, d, "Frank");
+  startOnline(world, d, "randomOpponentStartButton", "oneLineButton");
+  EXPECT_EQ(screen()->engine.game_id, gameId) << "paired with the waiting game";
+  EXPECT_EQ(screen()->engine.you_are_player, 2);
+  EXPECT_EQ(screen()->engine.gameRulesType, "oneLine");
+  EXPECT_EQ(d.find("timeLinePlayer1Nick").text(), "Erin");
+  for (int cell : moves[0].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "the first move, cell " << cell;
+  playTurn(world, d);
+
+  ASSERT_TRUE(world.runUntil(c, myTurn, 30)) << "the opponent's turn reaches the first device";
+  EXPECT_EQ(screen()->engine.noOpponent, 0);
+  EXPECT_EQ(c.find("timeLinePlayer2Nick").text(), "Frank");
+  for (int cell : moves[1].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << cell;
+}
+
 }  // namespace
 }  // namespace online_test
