@@ -310,29 +310,41 @@ SceneObject {
             }
         }
 
-        // While the other player moves (Internet games): over the rack and
-        // the buttons, leaving the score line and the game menu's button.
+        // While the other player moves (Internet games): in place of the
+        // buttons, under the rack, which stays in view.
         SceneObject {
             objectName: "notYourTurnPanel"
             active: false
             raycastTarget: true
             anchorMin: Qt.point(0, 0)
-            anchorMax: buttonsPanel.anchorMax
+            anchorMax: Qt.point(1, 0)
             pivot: Qt.point(0.5, 0)
-            sizeDelta: Qt.point(0, -180)
+            anchoredPosition: Qt.point(0, 20)
+            sizeDelta: Qt.point(-40, 300)
             z: 10
             Rectangle {
                 anchors.fill: parent
-                color: "#F02F3B2F"
+                radius: 36
+                color: "#F21B5E20"
+            }
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 40
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\ue88b"
+                color: "#A5D6A7"
+                font.family: "Material Icons"
+                font.pixelSize: 90
             }
             SceneText {
                 objectName: "notYourTurnText"
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
-                sizeDelta: Qt.point(-120, -120)
+                anchoredPosition: Qt.point(50, 0)
+                sizeDelta: Qt.point(-220, -40)
                 color: "white"
                 font.family: Palette.family
-                font.pixelSize: 44
+                font.pixelSize: 38
                 horizontalAlignment: Text.AlignHCenter
             }
         }
