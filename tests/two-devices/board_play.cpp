@@ -33,11 +33,15 @@ bool BoardPlay::waitingForOpponent() {
   return gc.engine.currentPlayer != gc.engine.you_are_player && gc.notYourTurnPanel.activeSelf();
 }
 
-std::string BoardPlay::layWord() {
+std::string BoardPlay::layWordOrExchange() {
+  exchanged_ = false;
   auto& e = game().engine;
   hand_.note("looking for a move");
   const auto move = finder_.find(e.board, e.current().rack, e.gameRulesType);
-  require(move.has_value(), "the move finder has no move for this rack");
+  if (!move) {
+    exchangeRack();
+    return "(no word: the rack exchanged)";
+  }
   hand_.note("laying " + std::to_string(move->tiles.size()) + " tiles");
   for (const auto& tile : move->tiles) layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
   auto& after = game().engine;
@@ -72,6 +76,27 @@ void BoardPlay::chooseJokerLetter(const std::string& letter) {
   throw StepFailed("the joker's letter dialog has no " + letter);
 }
 
+void BoardPlay::exchangeRack() {
+  hand_.tap("swapButton");
+  hand_.waitUntil([&] { return hand_.shown("SwapBlock"); }, 3000, "swap mode");
+  for (const auto* tile : game().UITiles) {
+    if (tile->object.activeSelf()) hand_.tap(tile->object);
+  }
+  hand_.tap("swapConfirmButton");
+  exchanged_ = true;
+}
+
+void BoardPlay::sendTurn() {
+  if (!exchanged_) applyAndConfirm();
+  waitForSaveAnswer();
+}
+
+void BoardPlay::waitForSaveAnswer() {
+  // The save is answered when the waiting panel shows the time (or the code) instead of "loading...".
+  hand_.waitUntil([&] { return waitingForOpponent() && !game().notYourTurnPanelInvalid; }, 15000,
+                  "the answer to the save");
+}
+
 void BoardPlay::applyAndConfirm() {
   hand_.note("apply");
   hand_.tap("applyButton");
@@ -82,9 +107,6 @@ void BoardPlay::applyAndConfirm() {
   require(!hand_.shown("ErrorAlert"), "error: " + hand_.find("errorAlertTxt").text());
   hand_.note("confirm");
   hand_.tap("confirmBtnYes");
-  // The save is answered when the waiting panel shows the time (or the code) instead of "loading...".
-  hand_.waitUntil([&] { return waitingForOpponent() && !game().notYourTurnPanelInvalid; }, 15000,
-                  "the answer to the save");
 }
 
 void BoardPlay::openGameMenu() {

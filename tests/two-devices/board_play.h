@@ -25,10 +25,12 @@ class BoardPlay {
   bool myTurn();
   bool waitingForOpponent();
 
-  // Lays a move the finder found; returns its words as the engine reads them.
-  std::string layWord();
-  // Apply, the server's word check, the confirmation; back to waiting.
-  void applyAndConfirm();
+  // Lays a move the finder found and returns its words as the engine reads
+  // them; a rack that makes no word is exchanged whole instead, as a player would.
+  std::string layWordOrExchange();
+  // Sends the turn: apply, the server's word check and the confirmation (an
+  // exchange is sent already); returns once the save is answered.
+  void sendTurn();
   // The game menu, then its history button: the turn history beside the board.
   int openTurnHistory();
   void closeTurnHistory();
@@ -40,11 +42,15 @@ class BoardPlay {
   bool gameEnded();
 
  private:
+  void applyAndConfirm();
+  void exchangeRack();
+  void waitForSaveAnswer();
   void layTile(int rackIndex, int cell, const std::string& jokerLetter);
   void chooseJokerLetter(const std::string& letter);
 
   DeviceHand& hand_;
   const test_support::MoveFinder& finder_;
+  bool exchanged_ = false;
 };
 
 }  // namespace two_devices

@@ -32,8 +32,8 @@ void playGuest(Device& d) {
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the joined game with the guest's turn");
   play.waitForBanner();
   hand.photograph(QStringLiteral("joined-game"));
-  hand.note("word: " + play.layWord());
-  play.applyAndConfirm();
+  hand.note("word: " + play.layWordOrExchange());
+  play.sendTurn();
   if (hand.photographing()) play.waitForBanner();
   hand.photograph(QStringLiteral("word-sent"));
 

@@ -29,9 +29,9 @@ void playHost(Device& d) {
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the new game with the first turn");
   require(play.game().engine.noOpponent == 1, "a new hosted game should have no opponent yet");
   play.waitForBanner();
-  hand.note("first word: " + play.layWord());
+  hand.note("first word: " + play.layWordOrExchange());
   hand.photograph(QStringLiteral("first-word"));
-  play.applyAndConfirm();
+  play.sendTurn();
 
   // The invite code comes with the answer to the first save.
   int code = 0;
@@ -62,8 +62,8 @@ void playHost(Device& d) {
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
 
-  hand.note("second word: " + play.layWord());
-  play.applyAndConfirm();
+  hand.note("second word: " + play.layWordOrExchange());
+  play.sendTurn();
   if (hand.photographing()) play.waitForBanner();
   hand.photograph(QStringLiteral("second-word-sent"));
 
