@@ -115,7 +115,9 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
  private:
   void accept() {
-    acceptor_.async_accept(asio::make_strand(pool_.next()), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
+    // Each io_context has one thread, so a connection's handlers never run
+    // at once without a strand around its executor.
+    acceptor_.async_accept(pool_.next().get_executor(), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
       self->onAccept(ec, std::move(s));
     });
   }
