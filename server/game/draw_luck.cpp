@@ -42,6 +42,25 @@ std::vector<double> hypergeometric(int size, int j, int n) {
   return p;
 }
 
+// Bennett's inequality for a sum of independent counts, each at most `most`
+// above its mean: P(K - mean >= t) <= exp(-(v / most^2) h(most t / v)),
+// h(u) = (1 + u) ln(1 + u) - u, v the variance of K.
+double jokerTailBound(const std::vector<storage::JokerChance>& chances, int observed) {
+  double mean = 0, variance = 0, most = 0;
+  for (const auto& c : chances) {
+    if (c.bagSize <= 0 || c.bagJokers <= 0 || c.drawn <= 0) continue;
+    const double size = c.bagSize, n = std::min(c.drawn, c.bagSize), share = c.bagJokers / size;
+    mean += n * share;
+    if (size > 1) variance += n * share * (1 - share) * (size - n) / (size - 1);
+    most = std::max(most, static_cast<double>(std::min(c.drawn, c.bagJokers)));
+  }
+  const double t = observed - mean;
+  if (t <= 0) return 1;
+  if (variance <= 0) return 0;
+  const double u = most * t / variance;
+  return std::exp(-variance / (most * most) * ((1 + u) * std::log1p(u) - u));
+}
+
 }  // namespace
 
 Moments drawMoments(const std::vector<double>& bagWorths, int n) {
@@ -59,8 +78,9 @@ Moments drawMoments(const std::vector<double>& bagWorths, int n) {
   return {drawn * mean, variance};
 }
 
-double jokerTail(const std::vector<storage::JokerChance>& chances, int observed) {
+double jokerTail(const std::vector<storage::JokerChance>& chances, int observed, double maxExactWork) {
   if (observed <= 0) return 1;
+  if (static_cast<double>(chances.size()) * (observed + 1.0) > maxExactWork) return jokerTailBound(chances, observed);
   // dist[k]: chance of exactly k jokers so far, the last cell holding "observed or more".
   std::vector<double> dist(static_cast<std::size_t>(observed) + 1, 0.0);
   dist[0] = 1;

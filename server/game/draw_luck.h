@@ -26,8 +26,10 @@ struct Moments {
 Moments drawMoments(const std::vector<double>& bagWorths, int n);
 
 // The chance of at least `observed` jokers in fair draws, each independent
-// given its bag: the exact sum of hypergeometric counts.
-double jokerTail(const std::vector<storage::JokerChance>& chances, int observed);
+// given its bag: the exact sum of hypergeometric counts, or, when that would
+// take more than maxExactWork steps (careers of thousands of games),
+// Bennett's upper bound on it, which flags later but never sooner.
+double jokerTail(const std::vector<storage::JokerChance>& chances, int observed, double maxExactWork = 2e7);
 
 // A fair player's tiles' worth is right-skewed (a few tiles are worth 10), so
 // its z-score has a heavier upper tail than the normal one, the more so over

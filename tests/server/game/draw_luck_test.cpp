@@ -88,6 +88,19 @@ TEST(DrawLuck, JokerTailMatchesEnumeration) {
   EXPECT_EQ(lk::jokerTail({}, 1), 0);
 }
 
+TEST(DrawLuck, LongCareersUseABoundThatNeverFlagsSooner) {
+  // Three thousand draws from bags with one to three jokers; about 390 expected.
+  std::vector<st::JokerChance> chances;
+  for (int i = 0; i < 3000; ++i) chances.push_back({1 + i % 5, 20 + i % 70, 1 + i % 3});
+  for (int observed : {380, 440, 480, 520, 600}) {
+    const double exact = lk::jokerTail(chances, observed);
+    const double bound = lk::jokerTail(chances, observed, 0);
+    EXPECT_GE(bound, exact) << observed;
+    EXPECT_LT(std::log10(bound) - std::log10(exact), 8) << observed << ": " << exact << " vs " << bound;
+  }
+  EXPECT_EQ(lk::jokerTail(chances, 300, 0), 1);
+}
+
 // A recorded draw from a bag the record of the turn before holds.
 st::PendingDraw pending(const std::vector<std::string>& bag, const std::string& letters) {
   rules::ProgressData before;
