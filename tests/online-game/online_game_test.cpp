@@ -140,6 +140,26 @@ class OnlineGame : public ::testing::Test {
     return n;
   }
 
+  static bool finished() {
+    return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0;
+  }
+
+  static bool answered(Device& d, const std::string& action, const std::string& member) {
+    for (const auto& text : d.sockets.answers()) {
+      auto answer = Json::parse(text, nullptr, false);
+      if (answer.is_string()) answer = Json::parse(answer.get<std::string>(), nullptr, false);
+      if (answer.is_object() && answer.value("action", std::string()) == action && answer.contains(member)) {
+        if (member != "game" || answer["game"] == "end") return true;
+      }
+    }
+    return false;
+  }
+
+  Json statsOf(Device& d) {
+    const auto info = probe->request({{"action", "loadInfo"}}, d.identifier());
+    return probe->request({{"action", "getPlayerStats"}, {"playerId", info.value("playerId", 0)}}, d.identifier());
+  }
+
   std::vector<PlayedMove> moves;
 
   static std::unique_ptr<LocalServer> server;
@@ -275,6 +295,59 @@ TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
   EXPECT_EQ(screen()->engine.noOpponent, 0);
   EXPECT_EQ(c.find("timeLinePlayer2Nick").text(), "Frank");
   for (int cell : moves[1].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << cell;
+}
+
+// A game to the end of play: the player whose opponent has gone out gets the
+// last-chance turn with error 10 when the record opens; the save that ends
+// play is answered with "game" "end"; a win and a loss in the two histories
+// and in the players' statistics.
+TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
+  Device a("endHostA", *server, 41);
+  Device b("endGuestB", *server, 42);
+  World world({&a, &b});
+  startNamed(world, a, "Gina");
+  startNamed(world, b, "Hank");
+  hostAndJoin(world, a, b);
+  ASSERT_FALSE(HasFailure());
+
+  Device* lastChance = nullptr;
+  std::string lastChanceText;
+  for (int turn = 0; turn < 120; ++turn) {
+    Device& mover = turn % 2 == 0 ? b : a;
+    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << mover.name() << ", turn " << turn;
+    if (finished()) break;
+    if (screen()->ErrorAlert.activeSelf()) {
+      lastChance = &mover;
+      lastChanceText = mover.find("errorAlertTxt").text();
+      mover.find("errorAlertCloseButton").performClick();
+    }
+    playTurn(world, mover);
+    ASSERT_FALSE(HasFailure()) << "turn " << turn;
+  }
+  ASSERT_TRUE(world.runUntil(a, finished)) << "the host's game ends";
+  ASSERT_TRUE(world.runUntil(b, finished)) << "the guest's game ends";
+  ASSERT_NE(lastChance, nullptr) << "one player had the last-chance turn";
+  EXPECT_EQ(lastChanceText, "OPPONENT HAS NO LETTERS ANYMORE. THIS IS THE LAST CHANCE");
+  EXPECT_TRUE(answered(*lastChance, "saveGame", "game")) << "the last save is answered with game end";
+
+  a.activate();
+  const int winner = screen()->engine.winnerId;
+  const int hostPoints = screen()->engine.players[0].score;
+  const int guestPoints = screen()->engine.players[1].score;
+  ASSERT_TRUE(winner == 1 || winner == 2) << "a winner, no draw: " << hostPoints << " to " << guestPoints;
+  EXPECT_EQ(winner, hostPoints > guestPoints ? 1 : 2);
+  toMenu(world, a);
+  toMenu(world, b);
+  const std::vector<std::string> win{"Victory"}, loss{"Defeat"};
+  EXPECT_EQ(historyStatuses(a), winner == 1 ? win : loss);
+  EXPECT_EQ(historyStatuses(b), winner == 2 ? win : loss);
+
+  const auto host = statsOf(a);
+  const auto guest = statsOf(b);
+  EXPECT_EQ(host.value("wins", -1), winner == 1 ? 1 : 0) << host.dump();
+  EXPECT_EQ(host.value("losts", -1), winner == 1 ? 0 : 1);
+  EXPECT_EQ(guest.value("wins", -1), winner == 2 ? 1 : 0) << guest.dump();
+  EXPECT_EQ(guest.value("losts", -1), winner == 2 ? 0 : 1);
 }
 
 }  // namespace

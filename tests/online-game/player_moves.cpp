@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "board/game_controller.h"
 #include "net/connection.h"
 #include "platform/twin/twin_node.h"
@@ -46,6 +48,8 @@ bool pickJokerLetter(const board::GameController& gc, const std::string& letter)
 }  // namespace
 
 PlayedMove layFoundMove(World& world, Device& d, const test_support::MoveFinder& finder) {
+  // A player looks before acting: the rack's tweens end first.
+  world.runFor(d, 1.0);
   d.activate();
   auto* gc = board::GameController::data;
   if (!gc) {
@@ -70,7 +74,13 @@ PlayedMove layFoundMove(World& world, Device& d, const test_support::MoveFinder&
     d.p.loop.advance(1.0);
     const auto* slot = gc->engine.board.slot(t.cell);
     if (!slot || slot->free) {
-      ADD_FAILURE() << d.name() << ": the tile of rack slot " << t.rackIndex << " did not land on cell " << t.cell;
+      const auto from = rackTilePoint(*gc, d, t.rackIndex);
+      const auto to = cellPoint(*gc, d, t.cell);
+      std::ostringstream hits;
+      for (const auto& hit : d.p.input.raycastUi(from)) hits << " " << hit.name;
+      ADD_FAILURE() << d.name() << ": the tile of rack slot " << t.rackIndex << " did not land on cell " << t.cell
+                    << " (dragged from " << from.x << "," << from.y << " to " << to.x << "," << to.y
+                    << "; under the press:" << hits.str() << ")";
       return {};
     }
     played.cells.push_back(t.cell);
