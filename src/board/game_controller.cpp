@@ -147,10 +147,8 @@ void GameController::StartGame() {
   mainMenu.setActive(false);
   GameUI.setActive(true);
   GameOverUI.setActive(false);
-  afterTurn(started.turn, {});
-  // After the change of player, which unpauses the mover's board: the alert
-  // keeps it paused until it is closed.
   if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
+  afterTurn(started.turn, {});
 }
 
 void GameController::ResetData() {

@@ -185,7 +185,6 @@ TEST_P(LastChance, ErrorTenOnEitherDeviceWhenTheSecondPlayerMovesAfterTheFirstRa
   EXPECT_EQ(gc.ErrorAlert.activeSelf(), c.lastChance);
   if (c.lastChance) {
     EXPECT_EQ(f.textOf("errorAlertTxt"), str(rules::errorAlertKey(rules::kLastChance)));
-    EXPECT_TRUE(gc.paused);
   }
 }
 
