@@ -92,6 +92,12 @@ void DeviceHand::typeText(const std::string& text) {
   pause(200);
 }
 
+void DeviceHand::clearField() {
+  QTest::keyClick(&window(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&window(), Qt::Key_Backspace);
+  pause(200);
+}
+
 void DeviceHand::backKey() {
   QTest::keyClick(&window(), Qt::Key_Escape);
   pause(300);

@@ -51,6 +51,8 @@ class DeviceHand {
   void tap(const char* name);
   void tapAt(QPoint pixel);
   void typeText(const std::string& text);
+  // Selects all of the focused field's text and deletes it.
+  void clearField();
   void backKey();
   // Press, move in steps, release: a drag from one window pixel to another.
   void drag(QPoint from, QPoint to);

@@ -21,9 +21,16 @@ void playGuest(Device& d) {
   hand.pause(300);
   hand.tap("friendJoinButton");
   hand.waitUntil([&] { return hand.shown("withFriendCode"); }, 3000, "the code field");
+  // A mistyped code first: no game has it, the dialog says so under the field.
+  hand.tap("withFriendCodeInput");
+  hand.typeText("12345");
+  hand.tap("codeJoinButton");
+  hand.waitUntil([&] { return hand.shown("wrongCodeErrorMessage"); }, 10000, "the wrong-code line");
+  hand.note("wrong code: " + hand.find("newGameDialogCodeError").text());
+  hand.photograph(QStringLiteral("wrong-code"));
+  hand.clearField();
   const std::string code = awaitPosted(hand, d.shake, "invite-code", 60000);
   hand.note("joining with code " + code);
-  hand.tap("withFriendCodeInput");
   hand.typeText(code);
   require(hand.find("withFriendCodeInput").inputText() == code, "the code field reads " + hand.find("withFriendCodeInput").inputText());
   hand.photograph(QStringLiteral("join-code"));
