@@ -118,6 +118,27 @@ TEST_F(OnlineGameScreen, ANewGameWaitsForItsOpponentWithTwoSeats) {
   screenshot(QStringLiteral("online-new-game-en"));
 }
 
+TEST_F(OnlineGameScreen, AHostedGameNobodyHasJoinedShowsItsInviteCodeAndAnEmptySeat) {
+  auto r = gameOfTwo();
+  r.noOpponent = 1;
+  r.inviteCode = 4821;
+  r.hostFriendsGame = "true";
+  r.names->set(1, "");
+  r.timeout = 86399;
+  open(r);
+  ASSERT_TRUE(scenes().find("notYourTurnPanel").activeSelf());
+  EXPECT_NE(textOf("notYourTurnText").find("4821"), std::string::npos) << textOf("notYourTurnText");
+  EXPECT_EQ(textOf("playerName_p2"), "???");
+  EXPECT_EQ(textOf("timeLinePlayer2Nick"), "???");
+  EXPECT_FALSE(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").activeSelf());
+  GlobalData::Instance->switchInternetWarning(false);
+  processFor(1200);  // the banner has passed
+  screenshot(QStringLiteral("online-invite-code-en"));
+  clickObject("internetMenuButton");
+  clickObject("historyButton");
+  screenshot(QStringLiteral("online-history-no-opponent-en"));
+}
+
 TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHeader) {
   open(gameOfTwo());
   ASSERT_TRUE(scenes().find("notYourTurnPanel").activeSelf());
