@@ -72,6 +72,8 @@ struct FinderCase {
   std::vector<std::string> words;  // the words the move forms; empty: no move
 };
 
+void PrintTo(const FinderCase& c, std::ostream* out) { *out << c.name; }
+
 class SmallLists : public ::testing::TestWithParam<FinderCase> {};
 
 TEST_P(SmallLists, FindTheBestLegalMoveOrSayThereIsNone) {
@@ -124,6 +126,8 @@ struct GameCase {
   std::string rulesType;
   uint64_t seed;
 };
+
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.language << " " << c.rulesType << " seed " << c.seed; }
 
 class WholeGames : public ::testing::TestWithParam<GameCase> {};
 
