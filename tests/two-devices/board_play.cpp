@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QString>
 
-#include "app/global_data.h"
 #include "board/game_controller.h"
 
 namespace two_devices {

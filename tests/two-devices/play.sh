@@ -76,6 +76,8 @@ a=\$!
 "$driver" --role=guest --nickname=Basil --device-dir="$tmp/device-b" --config="$tmp/app-settings.json" \
   --shared="$tmp/shared" "\${shots[@]}" >"$tmp/b.log" 2>&1 &
 b=\$!
+# Stopped by the time limit: the devices go too.
+trap 'kill \$a \$b 2>/dev/null; exit 1' TERM INT
 wait \$a; ra=\$?
 wait \$b; rb=\$?
 echo "device a: \$ra, device b: \$rb"
@@ -83,9 +85,9 @@ echo "device a: \$ra, device b: \$rb"
 SH
 status=0
 if [ $offscreen = 1 ]; then
-  QT_QPA_PLATFORM=offscreen timeout 170 bash "$tmp/devices.sh" || status=$?
+  QT_QPA_PLATFORM=offscreen timeout -k 5 170 bash "$tmp/devices.sh" || status=$?
 else
-  QT_QPA_PLATFORM=xcb timeout 170 xvfb-run -a -s "-screen 0 1280x1400x24" bash "$tmp/devices.sh" || status=$?
+  QT_QPA_PLATFORM=xcb timeout -k 5 170 xvfb-run -a -s "-screen 0 1280x1400x24" bash "$tmp/devices.sh" || status=$?
 fi
 for d in a b; do
   echo "--- device $d"
