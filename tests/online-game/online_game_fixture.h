@@ -1,7 +1,9 @@
 #pragma once
 // The scenarios' shared server (with a probe for the test's own questions and
 // the move finder on the English list) and what a player does with the menu
-// and the game screen of a device.
+// and the game screen of a device. Buttons are pressed with the twin's click
+// on the named object (the twin lays out no buttons to tap at); tiles are
+// dragged with the pointer (player_moves.h).
 #include <gtest/gtest.h>
 
 #include <fstream>
