@@ -71,7 +71,8 @@ PlayedMove layFoundMove(World& world, Device& d, const test_support::MoveFinder&
       EXPECT_TRUE(pickJokerLetter(*gc, t.jokerLetter)) << d.name() << ": a button for " << t.jokerLetter;
     }
     // Let the tile's tween end.
-    d.p.loop.advance(1.0);
+    world.runFor(d, 1.0);
+    d.activate();
     const auto* slot = gc->engine.board.slot(t.cell);
     if (!slot || slot->free) {
       const auto from = rackTilePoint(*gc, d, t.rackIndex);
