@@ -1,7 +1,7 @@
 #include "game/game_service.h"
 
+#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "game/credentials.h"
 
@@ -90,8 +90,11 @@ Json GameService::handleMessage(const Json& message) {
 
 storage::Storage& GameService::db() {
   if (pool_.size() == 1) return *pool_.front();
-  const auto slot = std::hash<std::thread::id>{}(std::this_thread::get_id()) % pool_.size();
-  return *pool_[slot];
+  // Each thread keeps the slot it first drew: with as many connections as
+  // worker threads no two workers share one (a hash of the thread id could).
+  static std::atomic<std::size_t> nextSlot{0};
+  thread_local const std::size_t slot = nextSlot++;
+  return *pool_[slot % pool_.size()];
 }
 
 std::optional<storage::Id> GameService::cachedPlayerId(const std::string& deviceId) {
