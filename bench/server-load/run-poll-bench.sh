@@ -4,15 +4,19 @@
 # each (as the client polls). SQLite, and PostgreSQL when VERDANO_PG_CONNINFO
 # is set (run under tools/pg-test/with-postgres.sh). Side by side with the
 # reference Node Socket.IO server answering a fixed reply on the same cores.
-#   run-poll-bench.sh [--mix] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
+#   run-poll-bench.sh [--mix | --games G] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
 # --mix: polls, chat and saves per connection instead (mix-load.js), reported
 # per request kind; the fixed-reply reference has no kinds and is left out.
+# --games G: G games are set up and every connection's polls go round them
+# (each game asked for once every G/N rounds) instead of one game each.
 # e.g. tools/pg-test/with-postgres.sh bench/server-load/run-poll-bench.sh build-x 2 4-7 10
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mix=0
+games=0
 if [ "${1:-}" = --mix ]; then mix=1; shift; fi
+if [ "${1:-}" = --games ]; then games=${2:?--games needs a count}; shift 2; fi
 build=$(cd "${1:?usage: run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]}" && pwd)
 server_cores=${2:-2}
 load_cores=${3:-4-7}
@@ -66,13 +70,16 @@ for backend in "${backends[@]}"; do
       --max-sessions 100000 --io-threads "$ncores" --worker-threads "$((ncores * 2))" "${db[@]}" >"$log" 2>&1 &
     pids+=($!)
     port=$(wait_port "$log")
-    NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$((n + 1))" "$work/replay.json" >/dev/null
+    count=$((n + 1))
+    [ "$games" -gt "$count" ] && count=$games
+    NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$count" "$work/replay.json" >/dev/null
     printf '%-28s %5s connections on %s server core(s): ' "verdano-server/$backend" "$n" "$ncores"
     if [ "$mix" = 1 ]; then
       echo
       NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/replay.json" 2 4
     else
-      taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+      taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
+        --games "$([ "$games" -gt 0 ] && echo "$count" || echo 0)"
     fi
     kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
   done
