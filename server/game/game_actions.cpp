@@ -66,6 +66,7 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   const std::string language = form.text("language");
   const auto code = parseDecimal(trimmed(form.text("code")));
   const storage::Player& me = *caller.player;
+  if (auto limited = wrongCodes_.refusal(me.id, caller.deviceId, now())) return *limited;
   if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome = db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
@@ -75,6 +76,7 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
   }
+  wrongCodes_.recordWrong(me.id, caller.deviceId, now());
   Json a = Json::object();
   a["action"] = action;
   a["wrongCode"] = true;

@@ -17,6 +17,7 @@
 #include "game/game_settings.h"
 #include "game/identity.h"
 #include "game/word_data.h"
+#include "game/wrong_code_limit.h"
 #include "storage/storage.h"
 #include "transport/message_handler.h"
 
@@ -143,6 +144,7 @@ class GameService final : public verdano::transport::MessageHandler {
   GameSettings settings_;
   std::function<void(std::int64_t)> advanceClock_;
   std::shared_ptr<const IdentityVerifier> identities_;
+  WrongCodeLimiter wrongCodes_;  // invite-code guesses
   std::string expectedAuth_;
   std::map<std::string, Handler, std::less<>> handlers_;
 };
