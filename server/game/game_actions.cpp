@@ -40,7 +40,6 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   const bool host = form.flag("hostFriendsGame");
   if (!host) {
     if (auto joined = db().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds)) {
-      forgetPoll(joined->id);
       const auto game = db().game(joined->id);
       Json a = fullGameAnswer(action, game ? *game : *joined, 2);
       a["joined"] = "yes";
@@ -71,7 +70,6 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome = db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
     if (outcome.status == storage::JoinStatus::joined) {
-      forgetPoll(outcome.game.id);
       const auto game = db().game(outcome.game.id);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
@@ -83,39 +81,21 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   return a;
 }
 
+// Every poll asks the database (one query by primary key): a turn another
+// process saved is seen at the very next poll.
 Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
-  constexpr auto kFresh = std::chrono::seconds(1);
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) return failed("checkForChangedTurn", reason::kBadRequest, "gameId");
+  const auto state = db().gameSummary(*id);
+  if (!state) return failed("checkForChangedTurn", reason::kNoGame);
   const auto me = caller.player->id;
-  const auto now = std::chrono::steady_clock::now();
-  std::optional<PollView> view;
-  {
-    std::lock_guard lock(pollsMutex_);
-    const auto it = polls_.find(*id);
-    if (it != polls_.end() && now - it->second.fetched < kFresh) view = it->second;
-  }
-  // A miss, a stale entry, or a caller not (yet) seated in it: ask the database.
-  if (!view || (view->player1 != me && view->player2 != me)) {
-    const auto game = db().gameSummary(*id);
-    if (!game) return failed("checkForChangedTurn", reason::kNoGame);
-    view = PollView{game->player1, game->player2, game->currentTurn, game->currentPlayer, now};
-    std::lock_guard lock(pollsMutex_);
-    if (polls_.size() > 100000) polls_.clear();
-    polls_[*id] = *view;
-  }
-  if (view->player1 != me && view->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);
+  if (state->player1 != me && state->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);
   Json a = Json::object();
   a["action"] = "checkForChangedTurn";
   a["game_id"] = *id;
-  a["currentTurn"] = view->currentTurn;
-  a["currentPlayer"] = view->currentPlayer;
+  a["currentTurn"] = state->currentTurn;
+  a["currentPlayer"] = state->currentPlayer;
   return a;
-}
-
-void GameService::forgetPoll(storage::Id game) {
-  std::lock_guard lock(pollsMutex_);
-  polls_.erase(game);
 }
 
 Json GameService::getTimeLine(const Form& form, Caller& caller) {

@@ -128,17 +128,9 @@ class GameService final : public verdano::transport::MessageHandler {
   // the player lookup. Bounded; cleared when full.
   std::mutex devicesMutex_;
   std::unordered_map<std::string, storage::Id> devicePlayers_;
-  // What a poll answers, per game, kept for a second: a poll may see another
-  // process's save up to a second late; this process's own saves, joins and
-  // endings drop the entry at once.
-  struct PollView {
-    storage::Id player1 = 0, player2 = 0;
-    int currentTurn = 0, currentPlayer = 0;
-    std::chrono::steady_clock::time_point fetched;
-  };
-  std::mutex pollsMutex_;
-  std::unordered_map<storage::Id, PollView> polls_;
-  void forgetPoll(storage::Id game);
+  // Polls are not cached: each reads the game's turn from the database, so
+  // no process hides another's save. Nothing to drop; kept for the callers.
+  void forgetPoll(storage::Id) {}
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;
