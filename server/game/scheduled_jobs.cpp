@@ -1,6 +1,7 @@
 // Work that runs on a schedule rather than per request: deadlines and
 // ratings. Each piece runs once however many server processes share the
 // database: a game ends through the turn number lock, ratings through job claims.
+#include "game/luck_review_job.h"
 #include "game/game_service.h"
 #include "game/rating_rules.h"
 
@@ -21,6 +22,7 @@ const std::vector<storage::Period> kClosingKinds = {storage::Period::day, storag
 void GameService::runScheduledJobs() {
   endLapsedGames();
   updateRatings();
+  luck::runDrawLuckReview(db(), now());
 }
 
 void GameService::endLapsedGames() {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "storage/device_hash.h"
+#include "storage/luck_review_soci.h"
 #include "storage/schema.h"
 #include "storage/storage.h"
 #include "storage/transaction.h"
@@ -747,6 +748,8 @@ class SociStorage final : public Storage {
     });
   }
 
+  LuckReviewStore& luckReview() override { return luckReview_; }
+
   // --- ratings
 
   std::vector<RatingRow> rankPeriod(Period period, const std::string& key, int limit) override {
@@ -1077,6 +1080,7 @@ class SociStorage final : public Storage {
   std::shared_ptr<const Clock> clock_;
   std::mutex mutex_;
   soci::session sql_;
+  detail::SociLuckReview luckReview_{sql_, mutex_, backend_};
 };
 
 }  // namespace

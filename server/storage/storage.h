@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "storage/clock.h"
+#include "storage/luck_review_store.h"
 #include "storage/periods.h"
 #include "storage/records.h"
 
@@ -110,6 +111,8 @@ class Storage {
   virtual LuckSummary luckOf(Id player) = 0;
   // For review: players with at least minDraws draws, luckiest first.
   virtual std::vector<LuckSummary> luckiestPlayers(int minDraws, int limit) = 0;
+  // The scored draws and the players flagged for review (draw_luck in server/game).
+  virtual LuckReviewStore& luckReview() = 0;
 
   // --- ratings: computed on a schedule from the statistics
   // Players ordered by rating points of the period (ties: more points, then
