@@ -65,6 +65,14 @@ struct Game {
   bool isOpen() const { return state == GameState::waiting || state == GameState::running; }
 };
 
+// The part of a game a turn poll reads.
+struct TurnState {
+  Id player1 = 0;
+  Id player2 = 0;  // 0 while nobody has joined
+  int currentTurn = 0;
+  int currentPlayer = 0;
+};
+
 struct Turn {
   Id gameId = 0;
   int number = 0;

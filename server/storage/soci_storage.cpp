@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "storage/device_hash.h"
+#include "storage/prepared_statements.h"
 #include "storage/luck_review_soci.h"
 #include "storage/schema.h"
 #include "storage/storage.h"
@@ -20,6 +21,7 @@
 namespace server::storage {
 namespace {
 
+using detail::Columns;
 using detail::WriteTransaction;
 using soci::into;
 using soci::use;
@@ -145,9 +147,10 @@ struct ChatRow {
   ChatMessage toMessage() const { return ChatMessage{id, gameId, int(seat), sender, text, created, read != 0}; }
 };
 
-// Runs a query: bind() adds the into() buffers, the use() values
-// follow; onRow is called once per row. One-time statements: on PostgreSQL
-// one round trip instead of prepare, execute and deallocate.
+// Runs a query whose text changes from call to call (an id list): bind()
+// adds the into() buffers, the use() values follow; onRow is called once per
+// row. One-time statements: on PostgreSQL one round trip instead of prepare,
+// execute and deallocate. Fixed texts go through PreparedStatements instead.
 template <typename Row, typename Uses, typename OnRow>
 void query(soci::session& sql, const std::string& text, Row& row, Uses&& addUses, OnRow&& onRow) {
   soci::statement st(sql);
@@ -158,18 +161,6 @@ void query(soci::session& sql, const std::string& text, Row& row, Uses&& addUses
   st.define_and_bind();
   st.execute(false);
   while (st.fetch()) onRow();
-}
-
-// Executes a statement and returns how many rows it changed.
-template <typename... Uses>
-long long execute(soci::session& sql, const std::string& text, Uses&&... uses) {
-  soci::statement st(sql);
-  (st.exchange(std::forward<Uses>(uses)), ...);
-  st.alloc();
-  st.prepare(text, soci::details::st_one_time_query);
-  st.define_and_bind();
-  st.execute(true);
-  return st.get_affected_rows();
 }
 
 int countLetters(const std::string& letters) {
@@ -228,10 +219,10 @@ class SociStorage final : public Storage {
       }
       const ll now = clock_->now();
       const ll av = avatar;
-      execute(sql_,
+      prepared_.execute(
               "INSERT INTO players (device_hash, name, avatar, created, last_seen) "
               "VALUES (:h, :n, :a, :c, :s) ON CONFLICT DO NOTHING",
-              use(hash), use(name), use(av), use(now), use(now));
+              hash, name, av, now, now);
       auto created = playerWhere("p.device_hash = :h", hash);
       tx.commit();
       if (!created) throw StorageError("player row vanished");
@@ -278,7 +269,7 @@ class SociStorage final : public Storage {
       if (auto holder = playerWhere("p.identity = :i", identity); holder && holder->id != pid) {
         return LinkStatus::takenByOther;
       }
-      execute(sql_, "UPDATE players SET identity = :i WHERE id = :p", use(identity), use(pid));
+      prepared_.execute("UPDATE players SET identity = :i WHERE id = :p", identity, pid);
       tx.commit();
       return LinkStatus::linked;
     });
@@ -287,7 +278,7 @@ class SociStorage final : public Storage {
   bool setPlayerName(Id playerId, const std::string& name) override {
     const ll pid = playerId;
     return guarded([&] {
-      return execute(sql_, "UPDATE players SET name = :n WHERE id = :p", use(name), use(pid)) == 1;
+      return prepared_.execute("UPDATE players SET name = :n WHERE id = :p", name, pid) == 1;
     });
   }
 
@@ -295,16 +286,16 @@ class SociStorage final : public Storage {
     checkAvatar(avatar);
     const ll pid = playerId, av = avatar;
     return guarded([&] {
-      return execute(sql_, "UPDATE players SET avatar = :a WHERE id = :p", use(av), use(pid)) == 1;
+      return prepared_.execute("UPDATE players SET avatar = :a WHERE id = :p", av, pid) == 1;
     });
   }
 
   bool touchPlayer(Id playerId, std::int64_t secondsPlayed) override {
     const ll pid = playerId, add = std::max<ll>(0, secondsPlayed), now = clock_->now();
     return guarded([&] {
-      return execute(sql_,
+      return prepared_.execute(
                      "UPDATE players SET last_seen = :n, time_played = time_played + :t WHERE id = :p",
-                     use(now), use(add), use(pid)) == 1;
+                     now, add, pid) == 1;
     });
   }
 
@@ -344,7 +335,7 @@ class SociStorage final : public Storage {
       applyStats(g.stats, now);
       out.game = *gameWhere(id);
       out.answer = answer ? answer(out.game) : std::string();
-      execute(sql_, "UPDATE games SET create_answer = :a WHERE id = :i", use(out.answer), use(id));
+      prepared_.execute("UPDATE games SET create_answer = :a WHERE id = :i", out.answer, id);
       storeTurnAnswer(id, 1, out.answer);
       tx.commit();
       out.status = SaveStatus::applied;
@@ -366,10 +357,10 @@ class SociStorage final : public Storage {
       }
       out.game = *before;
       // A repeat of a save that was applied: answer as before, change nothing.
-      std::string key, storedAnswer;
-      sql_ << "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n", use(gid),
-          use(turn), into(key), into(storedAnswer);
-      if (sql_.got_data()) {
+      static const std::string storedTurn =
+          "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n";
+      if (auto stored = firstRow<std::string, std::string>(storedTurn, gid, turn)) {
+        const auto& [key, storedAnswer] = *stored;
         out.status = key == s.contentKey ? SaveStatus::repeated : SaveStatus::staleTurn;
         if (out.status == SaveStatus::repeated) out.answer = storedAnswer;
         return out;
@@ -392,24 +383,21 @@ class SociStorage final : public Storage {
       const std::string reason = s.end ? s.end->reason : std::string();
       // The turn number is the optimistic lock: only one save of turn N can
       // find the stored turn at N - 1.
-      const ll changed = execute(
-          sql_,
-          "UPDATE games SET current_turn = :n, current_player = :cp, score1 = :s1, score2 = :s2, "
+      const ll changed = prepared_.execute("UPDATE games SET current_turn = :n, current_player = :cp, score1 = :s1, score2 = :s2, "
           "last_turn_words = :w, record = :r, deadline = :d, state = :st, winner_seat = :ws, "
           "draw = :dr, ended = :e, end_reason = :er WHERE id = :g AND current_turn = :prev AND "
           "state IN ('waiting', 'running')",
-          use(turn), use(cp), use(s1), use(s2), use(s.words), use(s.record), use(deadline), use(state),
-          use(winner), use(draw), use(ended), use(reason), use(gid), use(previous));
+          turn, cp, s1, s2, s.words, s.record, deadline, state,
+          winner, draw, ended, reason, gid, previous);
       if (changed != 1) {
         // Another process applied this turn (or a later one) meanwhile; it
         // may have been this very save, sent twice.
         tx.rollback();
         out.status = SaveStatus::staleTurn;
-        sql_ << "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n",
-            use(gid), use(turn), into(key), into(storedAnswer);
-        if (sql_.got_data() && key == s.contentKey) {
+        if (auto stored = firstRow<std::string, std::string>(storedTurn, gid, turn);
+            stored && std::get<0>(*stored) == s.contentKey) {
           out.status = SaveStatus::repeated;
-          out.answer = storedAnswer;
+          out.answer = std::get<1>(*stored);
         }
         if (auto after = gameWhere(gid)) out.game = *after;
         return out;
@@ -441,6 +429,18 @@ class SociStorage final : public Storage {
     });
   }
 
+  std::optional<TurnState> turnState(Id id) override {
+    const ll gid = id;
+    return guarded([&]() -> std::optional<TurnState> {
+      const auto row = firstRow<ll, ll, ll, ll>(
+          "SELECT player1, COALESCE(player2, 0), current_turn, current_player FROM games WHERE id = :i",
+          gid);
+      if (!row) return std::nullopt;
+      const auto& [p1, p2, turn, player] = *row;
+      return TurnState{p1, p2, int(turn), int(player)};
+    });
+  }
+
   std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
                                      const std::string& rulesType, UnixTime deadline) override {
     const ll pid = playerId, d = deadline, now = clock_->now();
@@ -448,16 +448,17 @@ class SociStorage final : public Storage {
       // Another process may take the game between the look and the update:
       // then look again. A game whose wait has lapsed is about to be cancelled.
       for (int attempt = 0; attempt < 8; ++attempt) {
-        ll id = 0;
-        sql_ << "SELECT id FROM games WHERE state = 'waiting' AND host_friend = 0 AND language = :l "
-                "AND rules_type = :r AND player1 <> :p AND player2 IS NULL AND "
-                "(deadline = 0 OR deadline >= :t) ORDER BY created, id LIMIT 1",
-            use(language), use(rulesType), use(pid), use(now), into(id);
-        if (!sql_.got_data()) return std::nullopt;
-        if (execute(sql_,
+        const auto waiting = firstRow<ll>(
+            "SELECT id FROM games WHERE state = 'waiting' AND host_friend = 0 AND language = :l "
+            "AND rules_type = :r AND player1 <> :p AND player2 IS NULL AND "
+            "(deadline = 0 OR deadline >= :t) ORDER BY created, id LIMIT 1",
+            language, rulesType, pid, now);
+        if (!waiting) return std::nullopt;
+        const ll id = std::get<0>(*waiting);
+        if (prepared_.execute(
                     "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
                     "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
-                    use(pid), use(d), use(id)) == 1) {
+                    pid, d, id) == 1) {
           return gameWhere(id);
         }
       }
@@ -472,16 +473,16 @@ class SociStorage final : public Storage {
     const ll pid = playerId, c = code, d = deadline, now = clock_->now();
     return guarded([&] {
       // One statement: the code is used at most once however many join at once.
-      if (execute(sql_,
+      if (prepared_.execute(
                   "UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
                   "WHERE invite_code = :c AND invite_used = 0 AND state = 'waiting' AND "
                   "language = :l AND player1 <> :p1 AND player2 IS NULL AND "
                   "(deadline = 0 OR deadline >= :t)",
-                  use(pid), use(d), use(c), use(language), use(pid), use(now)) == 1) {
-        ll id = 0;
-        sql_ << "SELECT id FROM games WHERE invite_code = :c", use(c), into(id);
+                  pid, d, c, language, pid, now) == 1) {
+        const auto joined = firstRow<ll>("SELECT id FROM games WHERE invite_code = :c", c);
+        if (!joined) throw StorageError("joined game vanished");
         out.status = JoinStatus::joined;
-        out.game = *gameWhere(id);
+        out.game = *gameWhere(std::get<0>(*joined));
       }
       return out;
     });
@@ -505,11 +506,11 @@ class SociStorage final : public Storage {
   int openGamesOf(Id playerId) override {
     const ll pid = playerId;
     return guarded([&] {
-      ll n = 0;
-      sql_ << "SELECT COUNT(*) FROM games WHERE state IN ('waiting', 'running') AND "
-              "(player1 = :a OR player2 = :b)",
-          use(pid), use(pid), into(n);
-      return int(n);
+      const auto n = firstRow<ll>(
+          "SELECT COUNT(*) FROM games WHERE state IN ('waiting', 'running') AND "
+          "(player1 = :a OR player2 = :b)",
+          pid, pid);
+      return n ? int(std::get<0>(*n)) : 0;
     });
   }
 
@@ -527,14 +528,14 @@ class SociStorage final : public Storage {
     const ll pid = playerId;
     return guarded([&] {
       WriteTransaction tx(sql_, backend_);
-      const ll a = execute(sql_,
+      const ll a = prepared_.execute(
                            "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
                            "state = 'finished' AND history_read1 = 0",
-                           use(pid));
-      const ll b = execute(sql_,
+                           pid);
+      const ll b = prepared_.execute(
                            "UPDATE games SET history_read2 = 1 WHERE player2 = :p AND "
                            "state = 'finished' AND history_read2 = 0",
-                           use(pid));
+                           pid);
       tx.commit();
       return int(a + b);
     });
@@ -544,18 +545,16 @@ class SociStorage final : public Storage {
     const ll gid = gameId;
     return guarded([&] {
       std::vector<Turn> out;
-      ll gameCol = 0, number = 0, player = 0, seat = 0, points = 0, time = 0, created = 0;
-      std::string words;
-      soci::statement st =
-          (sql_.prepare << "SELECT game_id, number, player, seat, words, points, time_taken, created "
-                           "FROM turns WHERE game_id = :g ORDER BY number",
-           use(gid), into(gameCol), into(number), into(player), into(seat), into(words), into(points),
-           into(time), into(created));
-      st.execute(false);
-      while (st.fetch()) {
-        out.push_back(Turn{gameCol, int(number), player, int(seat), words, int(points), int(time),
-                           created});
-      }
+      using Row = Columns<ll, ll, ll, ll, std::string, ll, ll, ll>;
+      prepared_.query<Row>(
+          "SELECT game_id, number, player, seat, words, points, time_taken, created "
+          "FROM turns WHERE game_id = :g ORDER BY number",
+          [&](const Row& row) {
+            const auto& [gameCol, number, player, seat, words, points, time, created] = row.values;
+            out.push_back(Turn{gameCol, int(number), player, int(seat), words, int(points), int(time),
+                               created});
+          },
+          gid);
       return out;
     });
   }
@@ -563,11 +562,10 @@ class SociStorage final : public Storage {
   std::optional<std::string> turnRecord(Id gameId, int number) override {
     const ll gid = gameId, n = number;
     return guarded([&]() -> std::optional<std::string> {
-      std::string record;
-      sql_ << "SELECT record FROM turns WHERE game_id = :g AND number = :n", use(gid), use(n),
-          into(record);
-      if (!sql_.got_data()) return std::nullopt;
-      return record;
+      auto record = firstRow<std::string>("SELECT record FROM turns WHERE game_id = :g AND number = :n",
+                                          gid, n);
+      if (!record) return std::nullopt;
+      return std::get<0>(std::move(*record));
     });
   }
 
@@ -582,16 +580,17 @@ class SociStorage final : public Storage {
       // write lock of BEGIN IMMEDIATE does the same).
       WriteTransaction tx(sql_, backend_);
       if (backend_ == Backend::postgresql) {
-        ll locked = 0;
-        sql_ << "SELECT id FROM games WHERE id = :g FOR UPDATE", use(gid), into(locked);
+        firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
       }
       auto g = gameWhere(gid);
       if (!g || g->playerAt(seat) == 0) return std::nullopt;
       const ll sender = g->playerAt(seat), now = clock_->now();
-      ll id = 0;
-      sql_ << "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
-              "VALUES (:g, :s, :p, :t, :c) RETURNING id",
-          use(gid), use(st), use(sender), use(text), use(now), into(id);
+      const auto inserted = firstRow<ll>(
+          "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
+          "VALUES (:g, :s, :p, :t, :c) RETURNING id",
+          gid, st, sender, text, now);
+      if (!inserted) throw StorageError("chat insert returned no id");
+      const ll id = std::get<0>(*inserted);
       tx.commit();
       return ChatMessage{id, gid, seat, sender, text, now, false};
     });
@@ -601,20 +600,15 @@ class SociStorage final : public Storage {
     const ll gid = gameId, after = afterId, seat = fromSeat;
     return guarded([&] {
       std::vector<ChatMessage> out;
-      ChatRow row;
-      const std::string where = fromSeat == 0 ? "game_id = :g AND id > :a AND 0 = :s"
-                                              : "game_id = :g AND id > :a AND seat = :s";
-      query(
-          sql_,
-          "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE " +
-              where + " ORDER BY id",
-          row,
-          [&](soci::statement& st) {
-            st.exchange(use(gid));
-            st.exchange(use(after));
-            st.exchange(use(seat));
-          },
-          [&] { out.push_back(row.toMessage()); });
+      static const std::string bothSeats =
+          "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE "
+          "game_id = :g AND id > :a AND 0 = :s ORDER BY id";
+      static const std::string oneSeat =
+          "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE "
+          "game_id = :g AND id > :a AND seat = :s ORDER BY id";
+      prepared_.query<ChatRow>(
+          fromSeat == 0 ? bothSeats : oneSeat,
+          [&](const ChatRow& row) { out.push_back(row.toMessage()); }, gid, after, seat);
       return out;
     });
   }
@@ -622,20 +616,20 @@ class SociStorage final : public Storage {
   int markChatRead(Id gameId, int readerSeat) override {
     const ll gid = gameId, seat = readerSeat;
     return guarded([&] {
-      return int(execute(sql_,
+      return int(prepared_.execute(
                          "UPDATE chat_messages SET is_read = 1 WHERE game_id = :g AND seat <> :s "
                          "AND is_read = 0",
-                         use(gid), use(seat)));
+                         gid, seat));
     });
   }
 
   int unreadChatCount(Id gameId, int readerSeat) override {
     const ll gid = gameId, seat = readerSeat;
     return guarded([&] {
-      ll n = 0;
-      sql_ << "SELECT COUNT(*) FROM chat_messages WHERE game_id = :g AND seat <> :s AND is_read = 0",
-          use(gid), use(seat), into(n);
-      return int(n);
+      const auto n = firstRow<ll>(
+          "SELECT COUNT(*) FROM chat_messages WHERE game_id = :g AND seat <> :s AND is_read = 0", gid,
+          seat);
+      return n ? int(std::get<0>(*n)) : 0;
     });
   }
 
@@ -673,7 +667,7 @@ class SociStorage final : public Storage {
   bool setProposalStatus(Id proposal, const std::string& status) override {
     const ll id = proposal;
     return guarded([&] {
-      return execute(sql_, "UPDATE proposals SET status = :s WHERE id = :i", use(status), use(id)) == 1;
+      return prepared_.execute("UPDATE proposals SET status = :s WHERE id = :i", status, id) == 1;
     });
   }
 
@@ -683,11 +677,12 @@ class SociStorage final : public Storage {
     const ll pid = playerId;
     const std::string name(periodName(period));
     return guarded([&] {
-      ll w = 0, l = 0, d = 0, p = 0, r = 0;
-      sql_ << "SELECT wins, losses, draws, points, rating_points FROM stats WHERE player = :p AND "
-              "period = :n AND period_key = :k",
-          use(pid), use(name), use(key), into(w), into(l), into(d), into(p), into(r);
-      if (!sql_.got_data()) return PeriodStats{};
+      const auto row = firstRow<ll, ll, ll, ll, ll>(
+          "SELECT wins, losses, draws, points, rating_points FROM stats WHERE player = :p AND "
+          "period = :n AND period_key = :k",
+          pid, name, key);
+      if (!row) return PeriodStats{};
+      const auto& [w, l, d, p, r] = *row;
       return PeriodStats{int(w), int(l), int(d), p, r};
     });
   }
@@ -773,19 +768,19 @@ class SociStorage final : public Storage {
     const ll now = clock_->now();
     guarded([&] {
       WriteTransaction tx(sql_, backend_);
-      execute(sql_, "DELETE FROM rating_positions WHERE period = :n AND period_key = :k", use(name),
-              use(key));
+      prepared_.execute("DELETE FROM rating_positions WHERE period = :n AND period_key = :k", name,
+              key);
       for (const RatingRow& r : rows) {
         const ll pos = r.position, player = r.player, points = r.points;
-        execute(sql_,
+        prepared_.execute(
                 "INSERT INTO rating_positions (period, period_key, position, player, points) "
                 "VALUES (:n, :k, :pos, :p, :pts)",
-                use(name), use(key), use(pos), use(player), use(points));
+                name, key, pos, player, points);
       }
-      execute(sql_,
+      prepared_.execute(
               "INSERT INTO rating_updates (period, period_key, computed_at) VALUES (:n, :k, :t) "
               "ON CONFLICT (period, period_key) DO UPDATE SET computed_at = excluded.computed_at",
-              use(name), use(key), use(now));
+              name, key, now);
       tx.commit();
       return 0;
     });
@@ -811,11 +806,11 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll pid = playerId;
     return guarded([&] {
-      ll pos = 0;
-      sql_ << "SELECT position FROM rating_positions WHERE period = :n AND period_key = :k AND "
-              "player = :p",
-          use(name), use(key), use(pid), into(pos);
-      return sql_.got_data() ? int(pos) : 0;
+      const auto pos = firstRow<ll>(
+          "SELECT position FROM rating_positions WHERE period = :n AND period_key = :k AND "
+          "player = :p",
+          name, key, pid);
+      return pos ? int(std::get<0>(*pos)) : 0;
     });
   }
 
@@ -834,19 +829,19 @@ class SociStorage final : public Storage {
     guarded([&] {
       WriteTransaction tx(sql_, backend_);
       // The WHERE of each SELECT also keeps SQLite from reading ON CONFLICT as a join.
-      execute(sql_,
+      prepared_.execute(
               "INSERT INTO best_positions (player, period, position, period_key) "
               "SELECT player, period, position, period_key FROM rating_positions "
               "WHERE period = :n AND period_key = :k "
               "ON CONFLICT (player, period) DO UPDATE SET position = excluded.position, "
               "period_key = excluded.period_key WHERE excluded.position < best_positions.position",
-              use(name), use(key));
-      execute(sql_,
+              name, key);
+      prepared_.execute(
               "INSERT INTO trophies (player, period, period_key, position) "
               "SELECT player, period, period_key, position FROM rating_positions "
               "WHERE period = :n AND period_key = :k AND position <= :l "
               "ON CONFLICT (period, period_key, player) DO NOTHING",
-              use(name), use(key), use(places));
+              name, key, places);
       tx.commit();
       return 0;
     });
@@ -856,10 +851,9 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll pid = playerId;
     return guarded([&] {
-      ll pos = 0;
-      sql_ << "SELECT position FROM best_positions WHERE player = :p AND period = :n", use(pid),
-          use(name), into(pos);
-      return sql_.got_data() ? int(pos) : 0;
+      const auto pos =
+          firstRow<ll>("SELECT position FROM best_positions WHERE player = :p AND period = :n", pid, name);
+      return pos ? int(std::get<0>(*pos)) : 0;
     });
   }
 
@@ -889,19 +883,19 @@ class SociStorage final : public Storage {
     const ll now = clock_->now(), stale = now - std::max(0, leaseSeconds);
     return guarded([&] {
       // Inserted: ours. Present: ours only when unfinished and its lease ran out.
-      return execute(sql_,
+      return prepared_.execute(
                      "INSERT INTO job_runs (job, run_key, claimed_at) VALUES (:j, :k, :t) "
                      "ON CONFLICT (job, run_key) DO UPDATE SET claimed_at = excluded.claimed_at "
                      "WHERE job_runs.finished_at = 0 AND job_runs.claimed_at < :s",
-                     use(job), use(runKey), use(now), use(stale)) == 1;
+                     job, runKey, now, stale) == 1;
     });
   }
 
   void finishJob(const std::string& job, const std::string& runKey) override {
     const ll now = clock_->now();
     guarded([&] {
-      return execute(sql_, "UPDATE job_runs SET finished_at = :t WHERE job = :j AND run_key = :k",
-                     use(now), use(job), use(runKey));
+      return prepared_.execute("UPDATE job_runs SET finished_at = :t WHERE job = :j AND run_key = :k",
+                     now, job, runKey);
     });
   }
 
@@ -962,6 +956,7 @@ class SociStorage final : public Storage {
   void reconnectIfLost() noexcept {
     if (backend_ != Backend::postgresql || sql_.is_connected()) return;
     try {
+      prepared_.forget();
       sql_.reconnect();
       configureSession(busyTimeoutMs_);
     } catch (...) {
@@ -969,13 +964,20 @@ class SociStorage final : public Storage {
     }
   }
 
+  // The first row of a fixed query; nullopt when there is none.
+  template <typename... Ts, typename... Args>
+  std::optional<std::tuple<Ts...>> firstRow(const std::string& text, const Args&... args) {
+    std::optional<std::tuple<Ts...>> out;
+    prepared_.query<Columns<Ts...>>(
+        text, [&](const Columns<Ts...>& row) { if (!out) out = row.values; }, args...);
+    return out;
+  }
+
   template <typename... Args>
   std::optional<Player> playerWhere(const std::string& where, const Args&... args) {
-    PlayerRow row;
     std::optional<Player> out;
-    query(
-        sql_, kPlayerSelect + where, row,
-        [&](soci::statement& st) { (st.exchange(use(args)), ...); }, [&] { out = row.toPlayer(); });
+    prepared_.query<PlayerRow>(
+        kPlayerSelect + where, [&](const PlayerRow& row) { out = row.toPlayer(); }, args...);
     return out;
   }
 
@@ -999,12 +1001,10 @@ class SociStorage final : public Storage {
   template <typename... Args>
   std::vector<Game> gamesSelect(const std::string& columns, const std::string& where,
                                 const Args&... args) {
-    GameRow row;
     std::vector<Game> out;
-    query(
-        sql_, "SELECT " + columns + " FROM games WHERE " + where, row,
-        [&](soci::statement& st) { (st.exchange(use(args)), ...); },
-        [&] { out.push_back(row.toGame()); });
+    prepared_.query<GameRow>(
+        "SELECT " + columns + " FROM games WHERE " + where,
+        [&](const GameRow& row) { out.push_back(row.toGame()); }, args...);
     return out;
   }
 
@@ -1015,40 +1015,39 @@ class SociStorage final : public Storage {
   }
 
   std::optional<SaveOutcome> repeatedCreation(ll host, const std::string& key) {
-    ll id = 0;
-    std::string answer;
-    sql_ << "SELECT id, create_answer FROM games WHERE player1 = :p AND create_key = :k", use(host),
-        use(key), into(id), into(answer);
-    if (!sql_.got_data()) return std::nullopt;
+    auto created =
+        firstRow<ll, std::string>("SELECT id, create_answer FROM games WHERE player1 = :p AND create_key = :k",
+                                  host, key);
+    if (!created) return std::nullopt;
     SaveOutcome out;
     out.status = SaveStatus::repeated;
-    out.game = *gameWhere(id);
-    out.answer = answer;
+    out.game = *gameWhere(std::get<0>(*created));
+    out.answer = std::move(std::get<1>(*created));
     return out;
   }
 
   void insertTurn(ll game, ll number, ll player, ll seat, const std::string& words, ll points,
                   const std::string& record, ll timeTaken, const std::string& key, ll now) {
-    execute(sql_,
+    prepared_.execute(
             "INSERT INTO turns (game_id, number, player, seat, words, points, record, time_taken, "
             "created, content_key) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k)",
-            use(game), use(number), use(player), use(seat), use(words), use(points), use(record),
-            use(timeTaken), use(now), use(key));
+            game, number, player, seat, words, points, record,
+            timeTaken, now, key);
   }
 
   void storeTurnAnswer(ll game, ll number, const std::string& answer) {
-    execute(sql_, "UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", use(answer),
-            use(game), use(number));
+    prepared_.execute("UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", answer,
+            game, number);
   }
 
   void insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws) {
     for (const DrawRecord& d : draws) {
       const ll player = d.player, count = countLetters(d.letters), bag = d.bagBefore;
       const double luck = d.luck;
-      execute(sql_,
+      prepared_.execute(
               "INSERT INTO draws (game_id, turn, player, letters, letter_count, bag_before, luck) "
               "VALUES (:g, :t, :p, :l, :c, :b, :k)",
-              use(game), use(turn), use(player), use(d.letters), use(count), use(bag), use(luck));
+              game, turn, player, d.letters, count, bag, luck);
     }
   }
 
@@ -1063,14 +1062,14 @@ class SociStorage final : public Storage {
       for (Period period : kAllPeriods) {
         const std::string name(periodName(period));
         const std::string key = periodKey(period, now);
-        execute(sql_,
+        prepared_.execute(
                 "INSERT INTO stats (player, period, period_key, wins, losses, draws, points, "
                 "rating_points) VALUES (:p, :n, :k, :w, :l, :d, :pt, :r) "
                 "ON CONFLICT (player, period, period_key) DO UPDATE SET "
                 "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
                 "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
                 "rating_points = stats.rating_points + excluded.rating_points",
-                use(player), use(name), use(key), use(w), use(l), use(dr), use(p), use(r));
+                player, name, key, w, l, dr, p, r);
       }
     }
   }
@@ -1080,6 +1079,7 @@ class SociStorage final : public Storage {
   std::shared_ptr<const Clock> clock_;
   std::mutex mutex_;
   soci::session sql_;
+  detail::PreparedStatements prepared_{sql_, backend_ == Backend::sqlite};
   detail::SociLuckReview luckReview_{sql_, mutex_, backend_};
 };
 

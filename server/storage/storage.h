@@ -72,6 +72,8 @@ class Storage {
   virtual std::optional<Game> game(Id id) = 0;
   // The same without the record: for polls that only compare turn numbers.
   virtual std::optional<Game> gameSummary(Id id) = 0;
+  // What a poll answers, in one narrow query: the seats and the turn.
+  virtual std::optional<TurnState> turnState(Id id) = 0;
   // Takes the oldest waiting random-opponent game of another player in this
   // language and variant whose wait has not lapsed; nullopt when there is none.
   virtual std::optional<Game> joinRandomGame(Id player, const std::string& language,
