@@ -582,9 +582,13 @@ class SociStorage final : public Storage {
       if (backend_ == Backend::postgresql) {
         firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
       }
-      auto g = gameWhere(gid);
-      if (!g || g->playerAt(seat) == 0) return std::nullopt;
-      const ll sender = g->playerAt(seat), now = clock_->now();
+      // Only the seats: the game's record can be kilobytes.
+      const auto seats = firstRow<ll, ll>(
+          "SELECT player1, COALESCE(player2, 0) FROM games WHERE id = :g", gid);
+      if (!seats) return std::nullopt;
+      const ll sender = seat == 1 ? std::get<0>(*seats) : seat == 2 ? std::get<1>(*seats) : 0;
+      if (sender == 0) return std::nullopt;
+      const ll now = clock_->now();
       const auto inserted = firstRow<ll>(
           "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
           "VALUES (:g, :s, :p, :t, :c) RETURNING id",
