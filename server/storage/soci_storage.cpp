@@ -441,6 +441,38 @@ class SociStorage final : public Storage {
     });
   }
 
+  std::vector<std::pair<Id, TurnState>> turnStates(const std::vector<Id>& ids) override {
+    std::vector<std::pair<Id, TurnState>> out;
+    if (ids.empty()) return out;
+    // SQLite answers a row by key without a round trip: the single-row
+    // statement per id is as cheap as any list.
+    if (backend_ == Backend::sqlite || ids.size() == 1) {
+      for (const Id id : ids)
+        if (auto state = turnState(id)) out.emplace_back(id, *state);
+      return out;
+    }
+    // PostgreSQL: one round trip for all, the ids as one array literal so
+    // that a single prepared statement serves every batch size.
+    std::string list = "{";
+    for (const Id id : ids) {
+      if (list.size() > 1) list += ',';
+      list += std::to_string(id);
+    }
+    list += '}';
+    return guarded([&] {
+      out.reserve(ids.size());
+      prepared_.query<Columns<ll, ll, ll, ll, ll>>(
+          "SELECT id, player1, COALESCE(player2, 0), current_turn, current_player FROM games "
+          "WHERE id = ANY(CAST(:ids AS BIGINT[]))",
+          [&](const Columns<ll, ll, ll, ll, ll>& row) {
+            const auto& [id, p1, p2, turn, player] = row.values;
+            out.emplace_back(id, TurnState{p1, p2, int(turn), int(player)});
+          },
+          list);
+      return out;
+    });
+  }
+
   std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
                                      const std::string& rulesType, UnixTime deadline) override {
     const ll pid = playerId, d = deadline, now = clock_->now();

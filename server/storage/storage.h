@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/clock.h"
@@ -74,6 +75,9 @@ class Storage {
   virtual std::optional<Game> gameSummary(Id id) = 0;
   // What a poll answers, in one narrow query: the seats and the turn.
   virtual std::optional<TurnState> turnState(Id id) = 0;
+  // The same for many games in one query (ids may repeat); games that do not
+  // exist are left out.
+  virtual std::vector<std::pair<Id, TurnState>> turnStates(const std::vector<Id>& ids) = 0;
   // Takes the oldest waiting random-opponent game of another player in this
   // language and variant whose wait has not lapsed; nullopt when there is none.
   virtual std::optional<Game> joinRandomGame(Id player, const std::string& language,

@@ -2,6 +2,9 @@
 // poll must still see every turn another connection (another server
 // process) commits, at once, and a reused statement must not keep an old
 // snapshot or old values.
+#include <map>
+#include <vector>
+
 #include "storage_fixture.h"
 
 namespace storage_test {
@@ -57,6 +60,41 @@ TYPED_TEST(PollsTest, AWaitingGameHasNoSecondPlayer) {
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->player1, host);
   EXPECT_EQ(state->player2, 0);
+}
+
+// Many polls in one query: each game's own row, unknown ids left out,
+// repeated ids harmless, whatever the order.
+TYPED_TEST(PollsTest, ABatchAnswersKnownGamesAndLeavesOutUnknownOnes) {
+  const Game a = this->runningGame("a");
+  const Game b = this->runningGame("b");
+  ASSERT_EQ(this->store->applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+  const Id unknown = b.id + 1000;
+  struct Case {
+    const char* name;
+    std::vector<Id> ids;
+    std::vector<Id> found;
+  };
+  const std::vector<Case> cases = {
+      {"mixed", {unknown, a.id, 0, b.id, -5}, {a.id, b.id}},
+      {"repeats", {b.id, a.id, b.id}, {a.id, b.id}},
+      {"one", {a.id}, {a.id}},
+      {"only unknown", {unknown, unknown + 1}, {}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<Id, TurnState> got;
+    for (const auto& [id, state] : this->store->turnStates(c.ids)) got[id] = state;
+    ASSERT_EQ(got.size(), c.found.size());
+    for (const Id id : c.found) {
+      ASSERT_TRUE(got.count(id)) << id;
+      const Game& g = id == a.id ? a : b;
+      EXPECT_EQ(got[id].player1, g.player1);
+      EXPECT_EQ(got[id].player2, g.player2);
+      EXPECT_EQ(got[id].currentTurn, id == a.id ? 1 : 2);
+      EXPECT_EQ(got[id].currentPlayer, id == a.id ? 2 : 1);
+    }
+  }
 }
 
 }  // namespace
