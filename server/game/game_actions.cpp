@@ -81,12 +81,13 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   return a;
 }
 
-// Every poll asks the database (one narrow query by primary key): a turn
-// another process saved is seen at the very next poll.
+// Every poll asks the database (a narrow query by primary key, shared with
+// the polls that arrive at the same time): a turn another process saved is
+// seen at the very next poll.
 Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) return failed("checkForChangedTurn", reason::kBadRequest, "gameId");
-  const auto state = db().turnState(*id);
+  const auto state = polls_.turnState(*id, [this](const std::vector<storage::Id>& ids) { return db().turnStates(ids); });
   if (!state) return failed("checkForChangedTurn", reason::kNoGame);
   const auto me = caller.player->id;
   if (state->player1 != me && state->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);

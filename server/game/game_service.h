@@ -16,6 +16,7 @@
 #include "game/form.h"
 #include "game/game_settings.h"
 #include "game/identity.h"
+#include "game/poll_batcher.h"
 #include "game/word_data.h"
 #include "game/wrong_code_limit.h"
 #include "storage/storage.h"
@@ -128,9 +129,8 @@ class GameService final : public verdano::transport::MessageHandler {
   // the player lookup. Bounded; cleared when full.
   std::mutex devicesMutex_;
   std::unordered_map<std::string, storage::Id> devicePlayers_;
-  // Polls are not cached: each reads the game's turn from the database, so
-  // no process hides another's save. Nothing to drop; kept for the callers.
-  void forgetPoll(storage::Id) {}
+  // Concurrent turn polls share one query.
+  PollBatcher polls_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;

@@ -280,7 +280,6 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     return a.dump();
   };
   const auto out = db().applyTurn(s, answer);
-  forgetPoll(game->id);
   switch (out.status) {
     case storage::SaveStatus::applied:
     case storage::SaveStatus::repeated: return parseAnswer(out.answer);

@@ -75,7 +75,6 @@ void GameService::endLapsedGame(storage::Id id) {
     a["game"] = "end";
     return a.dump();
   });
-  forgetPoll(game->id);
 }
 
 void GameService::updateRatings() {
