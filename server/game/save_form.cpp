@@ -143,14 +143,20 @@ verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
 }
 
 std::string saveContentKey(const Form& form) {
-  verdano::transport::Json own = verdano::transport::Json::object();
+  using verdano::transport::Json;
+  Json own = Json::object();
   if (form.json().is_object()) {
-    for (const auto& [k, v] : form.json().items()) {
-      if (!envelopeKeys().count(k)) own[k] = v;
+    // The keys of an object are unique already: append rather than look
+    // each one up again in the insertion-ordered copy.
+    const auto& members = form.json().get_ref<const Json::object_t&>();
+    auto& copy = own.get_ref<Json::object_t&>();
+    copy.reserve(members.size());
+    for (const auto& [k, v] : members) {
+      if (!envelopeKeys().count(k)) copy.emplace_back(k, v);
     }
   }
   // Replace, never throw: a form may hold bytes that are not UTF-8.
-  const std::string text = own.dump(-1, ' ', false, verdano::transport::Json::error_handler_t::replace);
+  const std::string text = own.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);
