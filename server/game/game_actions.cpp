@@ -87,7 +87,13 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
 Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) return failed("checkForChangedTurn", reason::kBadRequest, "gameId");
-  const auto state = polls_.turnState(*id, [this](const std::vector<storage::Id>& ids) { return db().turnStates(ids); });
+  // SQLite reads a row without a round trip: gathering polls would only
+  // serialise them.
+  auto& conn = db();
+  const auto state =
+      conn.backend() == storage::Backend::sqlite
+          ? conn.turnState(*id)
+          : polls_.turnState(*id, [&conn](const std::vector<storage::Id>& ids) { return conn.turnStates(ids); });
   if (!state) return failed("checkForChangedTurn", reason::kNoGame);
   const auto me = caller.player->id;
   if (state->player1 != me && state->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace server::game {
@@ -25,6 +26,16 @@ std::size_t PollBatcher::waiting() const {
 
 void PollBatcher::lead(std::unique_lock<std::mutex>& lock, Waiter& self, const Lookup& lookup) {
   running_ = true;
+  // While recent batches gathered several polls, let the threads that are
+  // ready to run hand theirs in first: on a core shared with the database
+  // they would otherwise arrive only after this query. With few polls at a
+  // time (an idle server, or as few handler threads as cores) giving way
+  // gains nothing and is skipped.
+  if (recentBatch_ > 2.0) {
+    lock.unlock();
+    std::this_thread::yield();
+    lock.lock();
+  }
   // Ourselves first, then the oldest waiters.
   std::vector<Waiter*> batch{&self};
   queue_.erase(std::find(queue_.begin(), queue_.end(), &self));
@@ -53,6 +64,7 @@ void PollBatcher::lead(std::unique_lock<std::mutex>& lock, Waiter& self, const L
     w->done = true;
     if (w != &self) w->wake.notify_one();
   }
+  recentBatch_ = (recentBatch_ * 7 + double(batch.size())) / 8;
   running_ = false;
   // The oldest waiter leads the next batch.
   if (!queue_.empty()) queue_.front()->wake.notify_one();

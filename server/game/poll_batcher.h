@@ -3,7 +3,9 @@
 // no query running goes at once; the polls that arrive while one runs wait
 // and go together as the next query (at most maxBatch ids), led by one of
 // their own threads on its own connection. No timer: an idle server adds no
-// latency, a busy one makes one round trip for many polls.
+// latency, a busy one makes one round trip for many polls. While batches
+// are large the leader gives way once before gathering, so that polls ready
+// on the same core join in.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -49,6 +51,7 @@ class PollBatcher {
   const std::size_t maxBatch_;
   mutable std::mutex mutex_;
   bool running_ = false;
+  double recentBatch_ = 1;  // polls per batch, a moving average
   std::deque<Waiter*> queue_;
 };
 

@@ -201,6 +201,8 @@ class SociStorage final : public Storage {
     }
   }
 
+  Backend backend() const override { return backend_; }
+
   int schemaVersion() override {
     return guarded([&] { return detail::currentVersion(sql_); });
   }

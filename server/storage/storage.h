@@ -49,6 +49,8 @@ class Storage {
  public:
   virtual ~Storage() = default;
 
+  virtual Backend backend() const = 0;
+
   // --- schema
   virtual int schemaVersion() = 0;
 

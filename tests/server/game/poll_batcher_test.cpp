@@ -52,9 +52,13 @@ TYPED_TEST(PollBatcherTest, ConcurrentPollsSeeTheirOwnGameWhileTurnsAreSaved) {
   for (int t = 0; t < kThreads; ++t) {
     pollers.emplace_back([&, t] {
       auto conn = this->open();  // each worker's own connection
+      // A database round trip's worth of wait, so that polls overlap even
+      // where the query itself is quicker than a thread switch (SQLite).
       const PollBatcher::Lookup lookup = [&](const std::vector<Id>& ids) {
         if (ids.size() > 1) ++batched;
-        return conn->turnStates(ids);
+        auto states = conn->turnStates(ids);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return states;
       };
       std::mt19937 pick{unsigned(t)};
       for (int i = 0; i < kPollsPerThread; ++i) {
