@@ -9,6 +9,7 @@
 # per request kind; the fixed-reply reference has no kinds and is left out.
 # --games G: G games are set up and every connection's polls go round them
 # (each game asked for once every G/N rounds) instead of one game each.
+# VERDANO_BENCH_WORKERS=N: N request handler threads (default two per server core).
 # e.g. tools/pg-test/with-postgres.sh bench/server-load/run-poll-bench.sh build-x 2 4-7 10
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +29,9 @@ node_modules="$build/tests/server/node/npm/node_modules"
 [ -d "$node_modules" ] || "$root/tests/server/node/setup.sh" "$build/tests/server/node/npm"
 [ -d "$root/bench/server/node/node_modules" ] || (cd "$root/bench/server/node" && npm ci --no-audit --no-fund --loglevel=error)
 ncores=$(taskset -c "$server_cores" nproc)
+# Request handler threads: polls waiting in them are what one poll query
+# gathers, so more of them make larger batches. VERDANO_BENCH_WORKERS overrides.
+workers=${VERDANO_BENCH_WORKERS:-$((ncores * 2))}
 work=$(mktemp -d /tmp/verdano-poll-bench.XXXXXX)
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
@@ -67,7 +71,7 @@ for backend in "${backends[@]}"; do
     fi
     log="$work/server-$backend-$n.log"
     taskset -c "$server_cores" "$server" --bind 127.0.0.1 --port 0 --log-level warning --words-dir "$work" \
-      --max-sessions 100000 --io-threads "$ncores" --worker-threads "$((ncores * 2))" "${db[@]}" >"$log" 2>&1 &
+      --max-sessions 100000 --io-threads "$ncores" --worker-threads "$workers" "${db[@]}" >"$log" 2>&1 &
     pids+=($!)
     port=$(wait_port "$log")
     count=$((n + 1))
