@@ -45,13 +45,14 @@ void PollBatcher::lead(std::unique_lock<std::mutex>& lock, Waiter& self, const L
   }
   lock.unlock();
 
-  std::vector<storage::Id> ids;
-  ids.reserve(batch.size());
-  for (const Waiter* w : batch)
-    if (std::find(ids.begin(), ids.end(), w->id) == ids.end()) ids.push_back(w->id);
+  // Whatever fails here fails the batch's polls: none may be left waiting.
   std::unordered_map<storage::Id, storage::TurnState> found;
   std::exception_ptr error;
   try {
+    std::vector<storage::Id> ids;
+    ids.reserve(batch.size());
+    for (const Waiter* w : batch)
+      if (std::find(ids.begin(), ids.end(), w->id) == ids.end()) ids.push_back(w->id);
     for (auto& [id, state] : lookup(ids)) found.emplace(id, state);
   } catch (...) {
     error = std::current_exception();
