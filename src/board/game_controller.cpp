@@ -321,6 +321,8 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
     auto& label = players[static_cast<std::size_t>(k)].scoreTxt;
     const std::string score = std::to_string(engine.players[static_cast<std::size_t>(k)].score);
     label.setText(label.text().ends_with("\u2190") ? score + "\u2190" : score);
+    // The Internet panel too: UpdateTxts only reaches the player now to move.
+    players[static_cast<std::size_t>(k)].multi_scoreTxt.setText(score);
   }
   UpdateTxts();
   if (r.gameOver) {

@@ -24,6 +24,19 @@ TEST_F(OnlineScreen, AnAppliedMoveIsSavedAndThePanelShowsLoadingUntilTheAnswer) 
   EXPECT_TRUE(f.gc().notYourTurnPanelInvalid);
 }
 
+TEST_F(OnlineScreen, TheScorePanelShowsTheMoversNewScoreAtOnce) {
+  auto r = game(1);
+  r.scores->set(0, 39);
+  r.scores->set(1, 12);
+  startFrom(r);
+  answer({{"action", "getTimeLine"}, {"game_id", kGameId}, {"logs", Json::array()}});
+  applyMove();
+  const auto& gc = f.gc();
+  ASSERT_GT(gc.engine.players[0].score, 39);
+  EXPECT_EQ(gc.players[0].multi_scoreTxt.text(), std::to_string(gc.engine.players[0].score));
+  EXPECT_EQ(gc.players[1].multi_scoreTxt.text(), "12");
+}
+
 struct SaveAnswerCase {
   const char* name;
   Json answer;

@@ -36,6 +36,7 @@ class OnlineScreen : public ::testing::Test {
     f.p.scenes.describeScene("game", [](const platform::Object& root) {
       detail::describeGame(root);
       platform::twin::addChild(root, "timeLineContainer");
+      for (const char* name : {"multi_scoreTxt_p1", "multi_scoreTxt_p2"}) platform::twin::addChild(root, name);
     });
     f.p.scenes.registerTemplate("timeLineItem", [](const platform::Object& clone) {
       auto row = TwinNode::of(clone);
