@@ -92,7 +92,6 @@ GameInList makeSessionEntry(platform::Scenes& scenes, const platform::Object& pa
   item.game_id = game.integer("id");
   item.gameType = "internet";
   entry.find("Side1Internet").setActive(true);
-  entry.find("Side2Internet").setActive(true);
 
   const bool myTurn = game.integer("youArePlayer") == game.integer("currentPlayer");
   const std::string lastTurn = lastTurnText(game.text("lastTurnWords"), lang);
@@ -108,16 +107,20 @@ GameInList makeSessionEntry(platform::Scenes& scenes, const platform::Object& pa
     // The last turn is the opponent's when it is ours to move now.
     showLastTurn(entry, myTurn ? 2 : 1, lastTurn);
     if (game.integer("unknownOpponent") == 1) {
+      // No second seat yet: its avatar and level badge would cover the code.
+      entry.find("Side2Internet").setActive(false);
       entry.find("unknownOpponentContainer").setActive(true);
       std::string text = lang.getString("games_panel_no_opponent");
       if (inviteCode > 0) text += " " + lang.getFormattedString("games_panel_code", std::to_string(inviteCode));
       entry.find("unknownOpponentText").setText(text);
     } else {
+      entry.find("Side2Internet").setActive(true);
       entry.find("knownOpponentContainer").setActive(true);
       fillSide(entry, 2, opponent, actions);
     }
   } else {
     showLastTurn(entry, myTurn ? 1 : 2, lastTurn);
+    entry.find("Side2Internet").setActive(true);
     entry.find("knownOpponentContainer").setActive(true);
     fillSide(entry, 1, opponent, actions);
     fillSide(entry, 2, mine, actions);

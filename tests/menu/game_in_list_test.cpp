@@ -97,6 +97,9 @@ TEST_P(Layout, SidesLastTurnAndMarkers) {
 
   EXPECT_EQ(e.find("knownOpponentContainer").activeSelf(), c.knownOpponent);
   EXPECT_EQ(e.find("unknownOpponentContainer").activeSelf(), !c.knownOpponent);
+  // Without an opponent no second avatar or level badge sits over the code.
+  EXPECT_EQ(e.find("Player2Avatar").activeInHierarchy(), c.knownOpponent);
+  EXPECT_EQ(e.find("Player2Avatar").find("levelContainer").activeInHierarchy(), c.knownOpponent);
   EXPECT_EQ(platform::visibleText(e.find("Player1Nick").text()), c.side1Nick);
   EXPECT_EQ(platform::visibleText(e.find("Player2Nick").text()), c.side2Nick);
 

@@ -129,6 +129,7 @@ class MenuFixture : public ::testing::Test {
     flagButton(platform::twin::addChild(root, "ActiveLanguageButton"));
     p.scenes.registerTemplate("languageButton", flagButton);
     panel("historyDialog", {"scrollList", "noItemsInHistoryText", "scrollContainer", "historyCounter",
+                            "historyDialogCloseButton",
                             "historyCounterText"});
     panel("nameDialog", {"nameInput", "placeholderText", "nameDialogButton"});
     panel("newLevelDialog", {"title", "description", "buttonLabel", "newLevelDialogButton"});
@@ -153,8 +154,9 @@ class MenuFixture : public ::testing::Test {
                                "knownOpponentContainer"}) {
         platform::twin::addChild(entry, name).setActive(false);
       }
-      avatar(entry, "Player1Avatar");
-      avatar(entry, "Player2Avatar");
+      // Each seat's avatar lies inside its side, as on the screen.
+      avatar(entry.find("Side1Internet"), "Player1Avatar");
+      avatar(entry.find("Side2Internet"), "Player2Avatar");
     });
     p.scenes.registerTemplate("GamesHistoryItem", [](const platform::Object& entry) {
       addAll(entry, {"dateText", "statusText", "contentText", "buttonText", "nickName", "viewButton"});
