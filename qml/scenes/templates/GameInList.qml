@@ -63,6 +63,8 @@ SceneObject {
             objectName: "Side" + (index + 1) + "Internet"
             active: false
             anchorMin: Qt.point(index === 0 ? 0 : 0.36, 0); anchorMax: Qt.point(index === 0 ? 0.36 : 0.72, 1); sizeDelta: Qt.point(0, 0)
+            // Nick and score start clear of the avatar's level badge, which
+            // juts out past its lower right corner.
             SceneButton {
                 objectName: "Player" + (index + 1) + "Avatar"
                 color: "transparent"
@@ -72,8 +74,8 @@ SceneObject {
                     Rectangle { anchors.fill: parent; radius: width / 2; color: Palette.accent }
                     SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 24; font.bold: true; horizontalAlignment: Text.AlignHCenter; color: Palette.ink } }
             }
-            Label { objectName: "Player" + (index + 1) + "Nick"; anchorMin: Qt.point(0, 0.55); anchorMax: Qt.point(1, 0.85); anchoredPosition: Qt.point(index === 0 ? 110 : 60, 0); sizeDelta: Qt.point(index === 0 ? -220 : -120, 0); font.pixelSize: 28; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-            Label { objectName: "Player" + (index + 1) + "ScoreInternet"; anchorMin: Qt.point(0, 0.25); anchorMax: Qt.point(1, 0.55); anchoredPosition: Qt.point(index === 0 ? 110 : 60, 0); sizeDelta: Qt.point(index === 0 ? -220 : -120, 0); font.pixelSize: 34 }
+            Label { objectName: "Player" + (index + 1) + "Nick"; anchorMin: Qt.point(0, 0.55); anchorMax: Qt.point(1, 0.85); anchoredPosition: Qt.point(index === 0 ? 125 : 85, 0); sizeDelta: Qt.point(index === 0 ? -250 : -170, 0); font.pixelSize: 28; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+            Label { objectName: "Player" + (index + 1) + "ScoreInternet"; anchorMin: Qt.point(0, 0.25); anchorMax: Qt.point(1, 0.55); anchoredPosition: Qt.point(index === 0 ? 125 : 85, 0); sizeDelta: Qt.point(index === 0 ? -250 : -170, 0); font.pixelSize: 34 }
             SceneObject {
                 objectName: "Player" + (index + 1) + "LastTurnTextContainer"; active: false
                 anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0.25); sizeDelta: Qt.point(-20, 0)
