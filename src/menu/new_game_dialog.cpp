@@ -38,6 +38,8 @@ NewGameDialog::NewGameDialog(platform::Services& services, const platform::Objec
       {"randomOpponentStartButton", [this] { showGameSettingsDialog(NewGameSettingsDialog::kRandomOpponent); }},
   };
   for (const auto& [name, call] : buttons) panel.find(name).addClickListener(call);
+  // The error line speaks of the code that was tried, not of one being typed.
+  withFriendCodeInput.addInputChangedListener([this](const std::string&) { wrongCodeErrorMessage.setActive(false); });
 }
 
 void NewGameDialog::show() {
@@ -107,6 +109,7 @@ void NewGameDialog::showCodeInput() {
 void NewGameDialog::joinFriendsGame() {
   // Sent as typed: the server alone knows which codes exist.
   const std::string code = withFriendCodeInput.inputText();
+  wrongCodeErrorMessage.setActive(false);
   if (code.empty()) {
     wrongCodeError();
     return;

@@ -146,11 +146,18 @@ TEST_F(NewGameDialogTest, JoinWithAWrongCodeShowsTheErrorLine) {
   EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
   EXPECT_FALSE(menu->LoadingScreen.activeSelf());
 
-  // A second attempt keeps the line until its answer; only the code input clears it.
+  // Typing another code clears the line; a wrong answer brings it back.
   dialog().withFriendCodeInput.setInputText("4321");
+  EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
   click("codeJoinButton");
-  EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
+  EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
   answer(Json{{"action", "joinFriendsGame"}, {"wrongCode", true}});
+  EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
+  // Pressing join again with the same code clears it until the answer.
+  click("codeJoinButton");
+  EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
+  answer(Json{{"action", "joinFriendsGame"}, {"wrongCode", true}});
+  EXPECT_TRUE(dialog().wrongCodeErrorMessage.activeSelf());
   click("codeCancelButton");
   click("friendJoinButton");
   EXPECT_FALSE(dialog().wrongCodeErrorMessage.activeSelf());
