@@ -20,7 +20,7 @@ Item {
         IconButton {
             objectName: "newGameCloseButton"
             anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1)
-            anchoredPosition: Qt.point(-20, -20); sizeDelta: Qt.point(110, 110)
+            anchoredPosition: Qt.point(-40, -40); sizeDelta: Qt.point(100, 100)
             glyph: "\ue5cd"; color: "#546E7A"
         }
         // One device.
@@ -106,7 +106,7 @@ Item {
         objectName: "newGameSettingsDialog"
         cardSize: Qt.point(960, 1100)
         Label { objectName: "newGameSettingsTitle"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -30); sizeDelta: Qt.point(-200, 100); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter }
-        IconButton { objectName: "newGameSettingsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-20, -20); sizeDelta: Qt.point(110, 110); glyph: "\ue5cd"; color: "#546E7A" }
+        IconButton { objectName: "newGameSettingsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-40, -40); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: "#546E7A" }
         SceneObject {
             anchorMin: Qt.point(0, 0.47); anchorMax: Qt.point(1, 0.85); sizeDelta: Qt.point(-60, 0)
             Rectangle { anchors.fill: parent; radius: 28; color: "#EEF5EE" }
@@ -158,7 +158,8 @@ Item {
         }
         SceneScroll {
             objectName: "scrollList"
-            anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); anchoredPosition: Qt.point(0, -50); sizeDelta: Qt.point(-40, -300)
+            // Room below for the close button.
+            anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); anchoredPosition: Qt.point(0, 0); sizeDelta: Qt.point(-40, -400)
             SceneObject {
                 objectName: "scrollContainer"
                 anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0)
@@ -168,6 +169,8 @@ Item {
         Label { objectName: "noItemsInHistoryText"; anchorMin: Qt.point(0, 0.45); anchorMax: Qt.point(1, 0.55); sizeDelta: Qt.point(-100, 0); color: Palette.inkSoft; horizontalAlignment: Text.AlignHCenter
             SceneText { objectName: "historyDialogEmptyText"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Palette.inkSoft; font.pixelSize: 38; horizontalAlignment: Text.AlignHCenter }
         }
+        // Below the list, as the turn history's.
+        IconButton { objectName: "historyDialogCloseButton"; anchorMin: Qt.point(0.5, 0); anchorMax: Qt.point(0.5, 0); anchoredPosition: Qt.point(0, 100); sizeDelta: Qt.point(130, 130); glyph: "\ue5cd"; color: "#546E7A" }
     }
 
     MenuDialogPanel {

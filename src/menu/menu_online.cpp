@@ -35,6 +35,8 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
   historyDialog = std::make_unique<HistoryDialog>(scenes.find("historyDialog"));
   // The rows it marks as read on closing are the finished-game entries.
   historyDialog->innerContent = menu_.GamesHistoryList;
+  // Not only the back key closes it: touch screens without one need a button.
+  scenes.find("historyDialog").find("historyDialogCloseButton").addClickListener([this] { historyDialog->close(); });
   nameDialog = std::make_unique<NameDialog>(services_, scenes.find("nameDialog"));
   newLevelDialog = std::make_unique<NewLevelDialog>(services_, scenes.find("newLevelDialog"));
   newGameSettingsDialog = std::make_unique<NewGameSettingsDialog>(scenes.find("newGameSettingsDialog"), &menu_);

@@ -176,11 +176,12 @@ TEST_F(MenuOnlineTest, FinishedGamesStatusTextAndUnreadColour) {
   EXPECT_TRUE(menu->noGamesInListContainer.activeSelf());
 }
 
-TEST_F(MenuOnlineTest, ClosingTheHistoryMarksRowsReadAndTheServerConfirms) {
+TEST_F(MenuOnlineTest, ItsCloseButtonClosesTheHistoryMarksRowsReadAndTheServerConfirms) {
   startOnline();
   answer(info(Json::array({finishedGame(1, kMe, 0, 0, "#giveUp#")})));
   online->historyDialog->show();
-  online->historyDialog->close();
+  find("historyDialog").find("historyDialogCloseButton").performClick();
+  EXPECT_FALSE(online->historyDialog->isShown);
   EXPECT_EQ(online->historyEntries[0].entry.color().hex(), "#FFFFFFFF");
   EXPECT_EQ(sentActions().back(), "readAllHistoryItems");
   answer(Json{{"action", "readAllHistoryItems"}});
