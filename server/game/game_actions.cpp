@@ -94,12 +94,15 @@ Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
       conn.backend() == storage::Backend::sqlite
           ? conn.turnState(*id)
           : polls_.turnState(*id, [&conn](const std::vector<storage::Id>& ids) { return conn.turnStates(ids); });
+  return turnAnswer(*id, caller.player->id, state);
+}
+
+Json GameService::turnAnswer(storage::Id gameId, storage::Id me, const std::optional<storage::TurnState>& state) {
   if (!state) return failed("checkForChangedTurn", reason::kNoGame);
-  const auto me = caller.player->id;
   if (state->player1 != me && state->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);
   Json a = Json::object();
   a["action"] = "checkForChangedTurn";
-  a["game_id"] = *id;
+  a["game_id"] = gameId;
   a["currentTurn"] = state->currentTurn;
   a["currentPlayer"] = state->currentPlayer;
   return a;

@@ -49,9 +49,46 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       {"saveGame", &GameService::saveGame},
   };
   if (settings_.clockControl && advanceClock_) handlers_["testAdvanceClock"] = &GameService::advanceClock;
+  // SQLite reads a row without a round trip: there polls stay on the worker threads.
+  if (pool_.front()->backend() == storage::Backend::postgresql) {
+    deferredPolls_ = std::make_unique<DeferredPolls>(
+        [this](const std::vector<storage::Id>& ids) { return db().turnStates(ids); });
+  }
 }
 
 Json GameService::handle(const verdano::transport::Request& request) { return handleMessage(request.message); }
+
+bool GameService::handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) {
+  const Json& message = request.message;
+  if (!deferredPolls_ || !message.is_object()) return false;
+  const Form form(message);
+  if (form.action() != "checkForChangedTurn") return false;
+  // Only what handleMessage would decide without the database; refusals and
+  // first polls of a device take the ordinary path.
+  if (!expectedAuth_.empty() && !sameSecret(form.text("auth"), expectedAuth_)) return false;
+  if (identities_ && !form.text("facebookId").empty() && !form.text("accessToken").empty()) return false;
+  const std::string deviceId = form.text("deviceUniqueIdentifier");
+  if (deviceId.empty()) return false;
+  const auto me = cachedPlayerId(deviceId);
+  if (!me) return false;
+  const auto gameId = form.integer("gameId");
+  if (!gameId || *gameId <= 0) return false;
+  deferredPolls_->add(*gameId, [answer = std::move(answer), gameId = *gameId, me = *me](
+                                   std::optional<storage::TurnState> state, std::exception_ptr error) {
+    if (!error) {
+      answer(turnAnswer(gameId, me, state));
+      return;
+    }
+    try {
+      std::rethrow_exception(error);
+    } catch (const storage::StorageError&) {
+      answer(failed("checkForChangedTurn", reason::kBusy));
+    } catch (...) {
+      answer(Json());  // the transport's "internal error", as for a handler that throws
+    }
+  });
+  return true;
+}
 
 Json GameService::handleMessage(const Json& message) {
   if (!message.is_object()) return failed("", reason::kBadRequest, "the request is not an object");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game/form.h"
+#include "game/deferred_polls.h"
 #include "game/game_settings.h"
 #include "game/identity.h"
 #include "game/poll_batcher.h"
@@ -57,6 +58,10 @@ class GameService final : public verdano::transport::MessageHandler {
               std::shared_ptr<const IdentityVerifier> identities = nullptr);
 
   Json handle(const verdano::transport::Request& request) override;
+  // Takes turn polls on PostgreSQL whose caller is known without the
+  // database: they wait in a queue, not on a thread, and are answered in
+  // batches. Everything else is left to handle().
+  bool handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) override;
   // The same on a bare request object (tests, tools).
   Json handleMessage(const Json& message);
 
@@ -86,6 +91,7 @@ class GameService final : public verdano::transport::MessageHandler {
   Json joinOrLoadGame(const Form&, Caller&);
   Json joinFriendsGame(const Form&, Caller&);
   Json checkForChangedTurn(const Form&, Caller&);
+  static Json turnAnswer(storage::Id gameId, storage::Id me, const std::optional<storage::TurnState>& state);
   Json getTimeLine(const Form&, Caller&);
   Json readAllHistoryItems(const Form&, Caller&);
   // save_action.cpp
@@ -131,6 +137,9 @@ class GameService final : public verdano::transport::MessageHandler {
   std::unordered_map<std::string, storage::Id> devicePlayers_;
   // Concurrent turn polls share one query.
   PollBatcher polls_;
+  // Polls that wait without a thread (PostgreSQL). Declared after pool_:
+  // its drain thread reads through the connections, so it stops first.
+  std::unique_ptr<DeferredPolls> deferredPolls_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -46,6 +47,11 @@ struct ServerCore {
 
   // Runs the handler; never throws.
   Json invoke(const Request& request) const;
+  // Offers the request to the handler's deferred path; false when it did not
+  // take it (or threw before taking it). Never throws.
+  bool offerDeferred(const Request& request, std::function<void(Json)> answer) const;
+  // The answer sent when a handler fails or answers with something else than an object.
+  static Json internalError(const Json& message);
 
   void addSession(const std::shared_ptr<SessionBase>& session);
   void removeSession(SessionBase* session);
@@ -62,6 +68,10 @@ struct ServerCore {
   std::condition_variable changed;
   std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
   std::atomic<std::size_t> inFlight{0};  // requests with the handler, all connections
+  // Deferred answers arrive on threads the transport does not own: they post
+  // to a connection only while the network threads' contexts still exist.
+  std::shared_mutex deferredGate;
+  bool deferredOpen = true;  // guarded by deferredGate
 };
 
 // Holds one unit of ServerCore::sockets for as long as a connection lives.

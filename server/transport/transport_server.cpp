@@ -16,26 +16,38 @@ namespace verdano::transport {
 
 namespace detail {
 
+Json ServerCore::internalError(const Json& message) {
+  Json answer = Json::object();
+  const auto action = message.is_object() ? message.find("action") : message.end();
+  answer["action"] = message.is_object() && action != message.end() && action->is_string() ? *action : Json("");
+  answer["result"] = "failed";
+  answer["failed"] = true;
+  answer["reason"] = "internal error";
+  return answer;
+}
+
 Json ServerCore::invoke(const Request& request) const {
-  auto failed = [&request](const char* reason) {
-    Json answer = Json::object();
-    const auto action = request.message.find("action");
-    answer["action"] = action != request.message.end() && action->is_string() ? *action : Json("");
-    answer["result"] = "failed";
-    answer["failed"] = true;
-    answer["reason"] = reason;
-    return answer;
-  };
   try {
     Json answer = handler->handle(request);
-    if (!answer.is_object()) return failed("internal error");
+    if (!answer.is_object()) return internalError(request.message);
     return answer;
   } catch (const std::exception& e) {
     log(LogLevel::error, std::string("handler failed: ") + e.what());
   } catch (...) {
     log(LogLevel::error, "handler failed");
   }
-  return failed("internal error");
+  return internalError(request.message);
+}
+
+bool ServerCore::offerDeferred(const Request& request, std::function<void(Json)> answer) const {
+  try {
+    return handler->handleDeferred(request, std::move(answer));
+  } catch (const std::exception& e) {
+    log(LogLevel::error, std::string("deferred handler failed: ") + e.what());
+  } catch (...) {
+    log(LogLevel::error, "deferred handler failed");
+  }
+  return false;
 }
 
 void ServerCore::addSession(const std::shared_ptr<SessionBase>& session) {
@@ -176,6 +188,10 @@ struct TransportServer::Impl {
         pool(std::max(1u, core->config.ioThreads)) {}
 
   void stopNow() {
+    {
+      std::unique_lock gate(core->deferredGate);
+      core->deferredOpen = false;
+    }
     pool.stop();
     for (auto& t : threads) t.join();
     threads.clear();

@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <shared_mutex>
 
 #include "transport/random_id.h"
 #include "transport/server_core.h"
@@ -159,6 +160,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (refusing_) return;  // shutting down: the client retries elsewhere
     ++inFlight_;
     core_->requestStarted();
+    if (dispatchDeferred(message)) return;
     if (core_->config.workerThreads == 0) {  // handlers that never block run right here
       std::string frame = encodeEvent("response", core_->invoke(Request{sid_, peer_, std::move(message)}));
       core_->requestFinished();
@@ -173,6 +175,38 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
                  [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
       self->core_->requestFinished();
     });
+  }
+
+  // The handler may take the request and answer later from a thread of its
+  // own. The answer holds the session and the core only weakly: a connection
+  // that closed meanwhile, or a server that stopped, drops it.
+  bool dispatchDeferred(Json& message) {
+    Request request{sid_, peer_, std::move(message)};
+    std::weak_ptr<WsSession> weakSelf = this->shared_from_this();
+    std::weak_ptr<ServerCore> weakCore = core_;
+    Json named = Json::object();  // enough of the request to name it in a failure
+    if (request.message.is_object()) {
+      if (const auto it = request.message.find("action"); it != request.message.end()) named["action"] = *it;
+    }
+    auto answer = [weakSelf, weakCore, named = std::move(named)](Json a) {
+      const auto core = weakCore.lock();
+      if (!core) return;
+      if (!a.is_object()) a = ServerCore::internalError(named);
+      std::string frame = encodeEvent("response", a);
+      {
+        std::shared_lock gate(core->deferredGate);
+        if (core->deferredOpen) {
+          if (auto self = weakSelf.lock()) {
+            asio::post(self->ws_.get_executor(),
+                       [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
+          }
+        }
+      }
+      core->requestFinished();
+    };
+    if (core_->offerDeferred(request, std::move(answer))) return true;
+    message = std::move(request.message);
+    return false;
   }
 
   void onAnswer(std::string frame) {

@@ -1,0 +1,124 @@
+#include "game/deferred_polls.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include "storage/storage.h"
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace server::game {
+
+namespace {
+
+// Answered as a busy database: the client polls again.
+std::exception_ptr stoppingError() {
+  return std::make_exception_ptr(storage::StorageError("the server is stopping"));
+}
+
+}  // namespace
+
+struct DeferredPolls::State {
+  PollBatcher::Lookup lookup;
+  std::size_t maxBatch = 256;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::pair<storage::Id, Answer>> queue;
+  bool idle = false;  // the drain thread waits for work
+  bool stopping = false;
+  std::thread thread;  // started with the first poll
+};
+
+DeferredPolls::DeferredPolls(PollBatcher::Lookup lookup, std::size_t maxBatch)
+    : state_(std::make_shared<State>()) {
+  state_->lookup = std::move(lookup);
+  state_->maxBatch = maxBatch < 1 ? 1 : maxBatch;
+}
+
+DeferredPolls::~DeferredPolls() {
+  std::thread thread;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+    thread = std::move(state_->thread);
+  }
+  state_->wake.notify_one();
+  if (!thread.joinable()) return;
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();  // we are inside one of its answers: it finishes on its own
+  } else {
+    thread.join();
+  }
+}
+
+void DeferredPolls::add(storage::Id id, Answer answer) {
+  bool queued = false;
+  bool wakeUp = false;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->stopping) {
+      queued = true;
+      state_->queue.emplace_back(id, std::move(answer));
+      if (!state_->thread.joinable()) {
+        state_->thread = std::thread([state = state_] { drain(state); });
+      } else {
+        wakeUp = state_->idle && state_->queue.size() == 1;
+      }
+    }
+  }
+  if (wakeUp) state_->wake.notify_one();
+  if (!queued) answer(std::nullopt, stoppingError());
+}
+
+void DeferredPolls::drain(const std::shared_ptr<State>& state) {
+  std::unique_lock lock(state->mutex);
+  for (;;) {
+    state->idle = true;
+    state->wake.wait(lock, [&] { return !state->queue.empty() || state->stopping; });
+    state->idle = false;
+    if (state->stopping) break;
+    std::vector<std::pair<storage::Id, Answer>> batch;
+    while (batch.size() < state->maxBatch && !state->queue.empty()) {
+      batch.push_back(std::move(state->queue.front()));
+      state->queue.pop_front();
+    }
+    lock.unlock();
+
+    // Whatever fails here fails the batch's polls: none may be left unanswered.
+    std::unordered_map<storage::Id, storage::TurnState> found;
+    std::exception_ptr error;
+    try {
+      std::vector<storage::Id> ids;
+      ids.reserve(batch.size());
+      for (const auto& entry : batch)
+        if (std::find(ids.begin(), ids.end(), entry.first) == ids.end()) ids.push_back(entry.first);
+      for (auto& [id, turn] : state->lookup(ids)) found.emplace(id, turn);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    for (auto& [id, answer] : batch) {
+      std::optional<storage::TurnState> turn;
+      if (const auto it = found.find(id); it != found.end()) turn = it->second;
+      try {
+        answer(turn, error);
+      } catch (...) {
+        // An answer that throws must not cost the others theirs.
+      }
+    }
+    batch.clear();  // drops the answers, and what they hold, outside the lock
+    lock.lock();
+  }
+  // Stopping: what is still queued gets an error, never silence.
+  auto left = std::move(state->queue);
+  state->queue.clear();
+  lock.unlock();
+  const auto stopped = stoppingError();
+  for (auto& [id, answer] : left) {
+    try {
+      answer(std::nullopt, stopped);
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace server::game
