@@ -129,6 +129,24 @@ inline void describeGame(const Object& root) {
   }
 }
 
+// The game scene's templates of rack and board tiles, as the QML holds them.
+inline void registerGameTemplates(platform::twin::TwinScenes& scenes) {
+  scenes.registerTemplate("UITile", [](const platform::Object& o) {
+    platform::twin::addChild(o, "letterString");
+    platform::twin::addChild(o, "letterScore");
+  });
+  scenes.registerTemplate("UISlot", [](const platform::Object&) {});
+  scenes.registerTemplate(
+      "BoardTile",
+      [](const platform::Object& o) {
+        platform::twin::addChild(o, "letter", false);
+        platform::twin::addChild(o, "score", false);
+      },
+      false);
+  scenes.registerTemplate("BoardSlot", [](const platform::Object&) {}, false);
+  scenes.registerTemplate("JokerLetter", [](const platform::Object& o) { platform::twin::addChild(o, "letterTxt"); });
+}
+
 }  // namespace detail
 
 inline GameFixture::GameFixture(const std::string& language, uint64_t seed) : dir(detail::freshDir()) {
@@ -143,20 +161,7 @@ inline GameFixture::GameFixture(const std::string& language, uint64_t seed) : di
   cache_ = std::make_unique<dictionary::VocabularyCache>();
   random_ = std::make_unique<rules::SeededRandom>(seed);
   p.scenes.describeScene("game", detail::describeGame);
-  p.scenes.registerTemplate("UITile", [](const platform::Object& o) {
-    platform::twin::addChild(o, "letterString");
-    platform::twin::addChild(o, "letterScore");
-  });
-  p.scenes.registerTemplate("UISlot", [](const platform::Object&) {});
-  p.scenes.registerTemplate(
-      "BoardTile",
-      [](const platform::Object& o) {
-        platform::twin::addChild(o, "letter", false);
-        platform::twin::addChild(o, "score", false);
-      },
-      false);
-  p.scenes.registerTemplate("BoardSlot", [](const platform::Object&) {}, false);
-  p.scenes.registerTemplate("JokerLetter", [](const platform::Object& o) { platform::twin::addChild(o, "letterTxt"); });
+  detail::registerGameTemplates(p.scenes);
   p.scenes.registerScene("game", [this](platform::Scenes&) {
     auto game = std::make_shared<GameController>(services, random_.get());
     game->online = online;

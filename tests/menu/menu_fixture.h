@@ -19,6 +19,7 @@
 #include "net/connection.h"
 #include "platform/twin/twin_node.h"
 #include "platform/twin/twin_platform.h"
+#include "menu_scene.h"
 
 namespace menu_test {
 
@@ -108,60 +109,9 @@ class MenuFixture : public ::testing::Test {
   std::unique_ptr<MenuOnline> online;
 
  private:
-  static void addAll(const platform::Object& parent, std::initializer_list<const char*> names) {
-    for (const char* name : names) platform::twin::addChild(parent, name);
-  }
-  platform::Object panel(const char* name, std::initializer_list<const char*> children) {
-    auto object = platform::twin::addChild(p.scenes.root(), name);
-    addAll(object, {"widget", "curtain"});
-    addAll(object, children);
-    return object;
-  }
-  static void avatar(const platform::Object& parent, const char* name) {
-    addAll(platform::twin::addChild(parent, name), {"avatarPicture", "level", "levelContainer"});
-  }
-  static void flagButton(const platform::Object& button) { addAll(button, {"flag", "counterObj", "counterText"}); }
-
   void describeScene() {
-    const auto root = p.scenes.root();
-    avatar(root, "mainAvatar");
-    addAll(platform::twin::addChild(root, "sessionsContainer"), {"sessionText"});
-    flagButton(platform::twin::addChild(root, "ActiveLanguageButton"));
-    p.scenes.registerTemplate("languageButton", flagButton);
-    panel("historyDialog", {"scrollList", "noItemsInHistoryText", "scrollContainer", "historyCounter",
-                            "historyDialogCloseButton",
-                            "historyCounterText"});
-    panel("nameDialog", {"nameInput", "placeholderText", "nameDialogButton"});
-    panel("newLevelDialog", {"title", "description", "buttonLabel", "newLevelDialogButton"});
-    panel("newGameSettingsDialog", {"fewWordsButton", "oneLineButton", "newGameSettingsCloseButton"});
-    panel("newGameDialog",
-          {"oneDeviceContainer", "oneDeviceWarning", "withFriendContainer", "withFriendChoice", "withFriendCode",
-           "wrongCodeErrorMessage", "randomOpponentContainer", "maximumSessionsErrorMessage",
-           "noInternetErrorMessage", "oneDeviceStartButton", "oneDeviceWarnNewButton", "oneDeviceWarnContinueButton",
-           "newGameCloseButton", "withFriendStartButton", "friendCreateButton", "friendJoinButton", "codeJoinButton",
-           "codeCancelButton", "randomOpponentStartButton", "withFriendCodeInput"});
-    p.scenes.registerTemplate("GameInList", [](const platform::Object& entry) {
-      addAll(entry, {"gamesListLocalDescr", "gamesListLocalScore", "lastTurnLabelSide1", "lastTurnLabelSide2",
-                     "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "localPlayer1Label",
-                     "localPlayer2Label", "localPlayer3Label", "localPlayer4Label", "Player1Score", "Player2Score",
-                     "Player3Score", "Player4Score", "Player1Nick", "Player2Nick", "Player1ScoreInternet",
-                     "Player2ScoreInternet", "Player1LastTurnText", "Player2LastTurnText", "yourTurnCounter",
-                     "hisTurnCounter", "unknownOpponentText", "continueBtn"});
-      // Everything the menu shows or hides starts hidden.
-      for (const char* name : {"IconOneDevice", "IconHosted", "IconInternet", "Side1Local", "Side2Local",
-                               "Side1Internet", "Side2Internet", "Player1LastTurnTextContainer",
-                               "Player2LastTurnTextContainer", "yourTurn", "hisTurn", "unknownOpponentContainer",
-                               "knownOpponentContainer"}) {
-        platform::twin::addChild(entry, name).setActive(false);
-      }
-      // Each seat's avatar lies inside its side, as on the screen.
-      avatar(entry.find("Side1Internet"), "Player1Avatar");
-      avatar(entry.find("Side2Internet"), "Player2Avatar");
-    });
-    p.scenes.registerTemplate("GamesHistoryItem", [](const platform::Object& entry) {
-      addAll(entry, {"dateText", "statusText", "contentText", "buttonText", "nickName", "viewButton"});
-      avatar(entry, "avatar");
-    });
+    scene::describeMenu(p.scenes.root());
+    scene::registerMenuTemplates(p.scenes);
   }
 };
 

@@ -1,0 +1,80 @@
+#pragma once
+// The "menu" scene of the twin, with the objects and templates the menu's
+// controllers look for by name, as the QML scene holds them. Shared by the
+// menu's tests and by the online tests' devices.
+#include <initializer_list>
+
+#include "platform/twin/twin_node.h"
+#include "platform/twin/twin_scenes.h"
+
+namespace menu_test::scene {
+
+using platform::Object;
+using platform::twin::addChild;
+
+inline void addAll(const Object& parent, std::initializer_list<const char*> names) {
+  for (const char* name : names) addChild(parent, name);
+}
+
+inline Object panel(const Object& root, const char* name, std::initializer_list<const char*> children) {
+  auto object = addChild(root, name);
+  addAll(object, {"widget", "curtain"});
+  addAll(object, children);
+  return object;
+}
+
+inline void avatar(const Object& parent, const char* name) {
+  addAll(addChild(parent, name), {"avatarPicture", "level", "levelContainer"});
+}
+
+inline void flagButton(const Object& button) { addAll(button, {"flag", "counterObj", "counterText"}); }
+
+inline void describeMenu(const Object& root) {
+  avatar(root, "mainAvatar");
+  addAll(addChild(root, "sessionsContainer"), {"sessionText"});
+  flagButton(addChild(root, "ActiveLanguageButton"));
+  panel(root, "historyDialog",
+        {"scrollList", "noItemsInHistoryText", "scrollContainer", "historyCounter", "historyDialogCloseButton",
+         "historyCounterText"});
+  panel(root, "nameDialog", {"nameInput", "placeholderText", "nameDialogButton"});
+  panel(root, "newLevelDialog", {"title", "description", "buttonLabel", "newLevelDialogButton"});
+  panel(root, "newGameSettingsDialog", {"fewWordsButton", "oneLineButton", "newGameSettingsCloseButton"});
+  panel(root, "newGameDialog",
+        {"oneDeviceContainer", "oneDeviceWarning", "withFriendContainer", "withFriendChoice", "withFriendCode",
+         "wrongCodeErrorMessage", "randomOpponentContainer", "maximumSessionsErrorMessage",
+         "noInternetErrorMessage", "oneDeviceStartButton", "oneDeviceWarnNewButton", "oneDeviceWarnContinueButton",
+         "newGameCloseButton", "withFriendStartButton", "friendCreateButton", "friendJoinButton", "codeJoinButton",
+         "codeCancelButton", "randomOpponentStartButton", "withFriendCodeInput"});
+}
+
+inline void gameInList(const Object& entry) {
+  addAll(entry, {"gamesListLocalDescr", "gamesListLocalScore", "lastTurnLabelSide1", "lastTurnLabelSide2",
+                 "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "localPlayer1Label",
+                 "localPlayer2Label", "localPlayer3Label", "localPlayer4Label", "Player1Score", "Player2Score",
+                 "Player3Score", "Player4Score", "Player1Nick", "Player2Nick", "Player1ScoreInternet",
+                 "Player2ScoreInternet", "Player1LastTurnText", "Player2LastTurnText", "yourTurnCounter",
+                 "hisTurnCounter", "unknownOpponentText", "continueBtn"});
+  // Everything the menu shows or hides starts hidden.
+  for (const char* name : {"IconOneDevice", "IconHosted", "IconInternet", "Side1Local", "Side2Local",
+                           "Side1Internet", "Side2Internet", "Player1LastTurnTextContainer",
+                           "Player2LastTurnTextContainer", "yourTurn", "hisTurn", "unknownOpponentContainer",
+                           "knownOpponentContainer"}) {
+    addChild(entry, name).setActive(false);
+  }
+  // Each seat's avatar lies inside its side, as on the screen.
+  avatar(entry.find("Side1Internet"), "Player1Avatar");
+  avatar(entry.find("Side2Internet"), "Player2Avatar");
+}
+
+inline void historyItem(const Object& entry) {
+  addAll(entry, {"dateText", "statusText", "contentText", "buttonText", "nickName", "viewButton"});
+  avatar(entry, "avatar");
+}
+
+inline void registerMenuTemplates(platform::twin::TwinScenes& scenes) {
+  scenes.registerTemplate("languageButton", flagButton);
+  scenes.registerTemplate("GameInList", gameInList);
+  scenes.registerTemplate("GamesHistoryItem", historyItem);
+}
+
+}  // namespace menu_test::scene
