@@ -12,35 +12,50 @@ std::string textMember(const transport::Json& object, const char* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+std::string outcomeOf(const transport::Json& answer) {
+  if (answer.is_object() && (answer.contains("failed") || textMember(answer, "result") == "failed")) {
+    return "failed:" + loggable(textMember(answer, "reason"));
+  }
+  return "ok";
+}
+
+void logLine(Logger& logger, const std::string& action, const std::string& connectionId, const std::string& outcome,
+             std::chrono::steady_clock::time_point started) {
+  if (!logger.enabled(transport::LogLevel::info)) return;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%.1fms", ms);
+  logger.write(transport::LogLevel::info, "request action=" + loggable(action) + " conn=" +
+                                              connectionId.substr(0, 6) + " " + outcome + " " + duration);
+}
+
 }  // namespace
 
 transport::Json RequestLog::handle(const transport::Request& request) {
   const auto started = std::chrono::steady_clock::now();
-  std::string outcome = "ok";
+  const std::string action = textMember(request.message, "action");
   transport::Json answer;
   try {
     answer = inner_->handle(request);
-    if (answer.is_object() && (answer.contains("failed") || textMember(answer, "result") == "failed")) {
-      outcome = "failed:" + loggable(textMember(answer, "reason"));
-    }
   } catch (...) {
-    outcome = "exception";
-    logLine(request, outcome, started);
+    logLine(logger_, action, request.connectionId, "exception", started);
     throw;
   }
-  logLine(request, outcome, started);
+  logLine(logger_, action, request.connectionId, outcomeOf(answer), started);
   return answer;
 }
 
-void RequestLog::logLine(const transport::Request& request, const std::string& outcome,
-                         std::chrono::steady_clock::time_point started) {
-  if (!logger_.enabled(transport::LogLevel::info)) return;
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  char duration[32];
-  std::snprintf(duration, sizeof duration, "%.1fms", ms);
-  logger_.write(transport::LogLevel::info, "request action=" + loggable(textMember(request.message, "action")) +
-                                               " conn=" + request.connectionId.substr(0, 6) + " " + outcome +
-                                               " " + duration);
+bool RequestLog::handleDeferred(const transport::Request& request, std::function<void(transport::Json)> answer) {
+  const auto started = std::chrono::steady_clock::now();
+  // The answer may come on another thread after this wrapper is gone: the
+  // callback holds only the logger, which outlives the server.
+  Logger& logger = logger_;
+  return inner_->handleDeferred(
+      request, [&logger, action = textMember(request.message, "action"), connectionId = request.connectionId, started,
+                answer = std::move(answer)](transport::Json a) {
+        logLine(logger, action, connectionId, outcomeOf(a), started);
+        answer(std::move(a));
+      });
 }
 
 }  // namespace verdano::server

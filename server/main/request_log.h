@@ -3,6 +3,7 @@
 // action, the outcome and the time taken. Nothing the client identifies itself
 // with (device id, token, credential) reaches the line.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,10 +18,10 @@ class RequestLog final : public transport::MessageHandler {
       : inner_(std::move(inner)), logger_(logger) {}
 
   transport::Json handle(const transport::Request& request) override;
+  // The line of a deferred request is written when its answer comes.
+  bool handleDeferred(const transport::Request& request, std::function<void(transport::Json)> answer) override;
 
  private:
-  void logLine(const transport::Request& request, const std::string& outcome,
-               std::chrono::steady_clock::time_point started);
 
   std::shared_ptr<transport::MessageHandler> inner_;
   Logger& logger_;

@@ -78,5 +78,46 @@ TEST(ShortHash, IsStableShortAndHidesTheValue) {
   EXPECT_NE(shortHash("abc"), shortHash("abd"));
 }
 
+// Takes every request for later, as the turn polls are taken.
+class DeferringHandler : public transport::MessageHandler {
+ public:
+  Json handle(const transport::Request&) override { return Json::object(); }
+  bool handleDeferred(const transport::Request&, std::function<void(Json)> answer) override {
+    pending = std::move(answer);
+    return true;
+  }
+  std::function<void(Json)> pending;
+};
+
+TEST(RequestLog, ADeferredRequestIsLoggedWhenItsAnswerComesEvenAfterTheWrapperIsGone) {
+  std::ostringstream out;
+  Logger logger(out, transport::LogLevel::info);
+  auto inner = std::make_shared<DeferringHandler>();
+  Json delivered;
+  {
+    RequestLog log(inner, logger);
+    EXPECT_TRUE(log.handleDeferred(requestWithSecrets(), [&](Json a) { delivered = std::move(a); }));
+  }
+  EXPECT_TRUE(out.str().empty()) << "nothing is logged before the answer";
+  ASSERT_TRUE(inner->pending);
+  const Json answer = Json::parse(R"({"action":"loadInfo","failed":true,"reason":"tryAgain"})");
+  inner->pending(answer);
+  EXPECT_EQ(delivered, answer);
+  const std::string line = out.str();
+  EXPECT_NE(line.find("action=loadInfo"), std::string::npos) << line;
+  EXPECT_NE(line.find(" failed:tryAgain "), std::string::npos) << line;
+  for (const char* secret : {"DEVICE-0123456789", "Z2FtZTpzM2NyM3Q=", "TOKEN-abcdef", "CONNID0123"}) {
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}
+
+TEST(RequestLog, ARequestTheInnerHandlerDoesNotDeferIsLeftToTheUsualPath) {
+  std::ostringstream out;
+  Logger logger(out, transport::LogLevel::info);
+  RequestLog log(std::make_shared<FixedHandler>(Json::object()), logger);
+  EXPECT_FALSE(log.handleDeferred(requestWithSecrets(), [](Json) { ADD_FAILURE() << "no deferred answer"; }));
+  EXPECT_TRUE(out.str().empty());
+}
+
 }  // namespace
 }  // namespace verdano::server
