@@ -1,16 +1,22 @@
-// A realistic request mix against a verdano-server prepared by setup.js: each
-// connection is the seated device "bench-device" in its own game (connection c
-// plays game c+1) and sends, one request in flight, a weighted random mix of
-// polls, chat sends and reads, and saves. The first save of a game applies the
-// device's real reply turn from the replay tool; later ones are repeats of it,
-// which the server answers from the stored answer without applying. Reports
-// req/s, p50 and p99 per request kind, and refused answers.
-//   node mix-load.js PORT CONNECTIONS SECONDS REPLAY_JSON [WARMUP] [THREADS]
+// A realistic request mix against a verdano-server: every connection plays
+// whole games through the server, acting as both seats of each game (two
+// devices on one Socket.IO connection, one request in flight). A game: both
+// devices name themselves, the host asks for a friend game, its first save
+// opens it, the guest joins by the code; then the replayed turns alternate,
+// each save a new turn the server checks and commits. Between saves a
+// weighted random mix of polls (by the waiting seat) and chat; after every
+// save the next mover polls, sees the turn and loads the game, as the client
+// does. When a game ends the connection opens the next game of the pool
+// (made by make-pool.js) with two fresh devices, so every game is new.
+// Reports req/s, p50 and p99 per request kind, saves of new turns apart from
+// the openings, refused answers ("failed") and answers that contradict the
+// game played ("wrong"); exits 1 when there is any.
+//   node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS]
 'use strict';
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 
-// Weights per hundred requests.
+// Weights per hundred requests between the saves of a game.
 const MIX = [
   ['checkForChangedTurn', 60],
   ['getChatMessages', 15],
@@ -18,56 +24,80 @@ const MIX = [
   ['readChatMessages', 5],
   ['saveGame', 10],
 ];
+// Report order: a turn's requests, then what opening a game costs.
+const KINDS = ['checkForChangedTurn', 'loadGame', 'getChatMessages', 'sendChatMessage', 'readChatMessages',
+  'saveGame', 'saveGame (opening)', 'setPlayerName', 'joinOrLoadGame', 'joinFriendsGame'];
 
 function percentile(sorted, p) {
   return sorted.length === 0 ? 0 : sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
 
+function newTally() {
+  return Object.fromEntries(KINDS.map((k) => [k, { lat: [], failed: 0, wrong: 0, reasons: [] }]));
+}
+
+function report(results, n, seconds, threads) {
+  const tally = newTally();
+  let connected = 0, errors = 0, opened = 0, finished = 0, abandoned = 0;
+  for (const r of results) {
+    connected += r.connected; errors += r.errors;
+    opened += r.opened; finished += r.finished; abandoned += r.abandoned;
+    for (const k of KINDS) {
+      const s = tally[k], v = r.kinds[k];
+      for (const x of v.lat) s.lat.push(x);
+      s.failed += v.failed; s.wrong += v.wrong;
+      for (const why of v.reasons) if (!s.reasons.includes(why) && s.reasons.length < 3) s.reasons.push(why);
+    }
+  }
+  console.log(`connections ${n} (connected ${connected}, lost ${errors}), ${seconds} s, ${threads} load threads; ` +
+    `games opened ${opened}, ended ${finished}, abandoned ${abandoned}`);
+  const all = [];
+  let bad = errors + abandoned;
+  const line = (name, lat, tail) => console.log(`  ${name.padEnd(20)} ${(lat.length / seconds).toFixed(0).padStart(7)} req/s, ` +
+    `p50 ${percentile(lat, 0.5).toFixed(2)} ms, p99 ${percentile(lat, 0.99).toFixed(2)} ms${tail}`);
+  for (const k of KINDS) {
+    const s = tally[k];
+    s.lat.sort((a, b) => a - b);
+    for (const x of s.lat) all.push(x);
+    bad += s.failed + s.wrong;
+    const why = s.reasons.length ? ` (${s.reasons.join('; ')})` : '';
+    line(k, s.lat, `, failed ${s.failed}, wrong ${s.wrong}${why}`);
+  }
+  all.sort((a, b) => a - b);
+  line('all', all, '');
+  return bad;
+}
+
 if (isMainThread) {
-  const [port, connections, seconds, replayFile, warmup = '2', threads = '4'] = process.argv.slice(2);
-  if (!port || !connections || !seconds || !replayFile) {
-    console.error('usage: node mix-load.js PORT CONNECTIONS SECONDS REPLAY_JSON [WARMUP] [THREADS]');
+  const [port, connections, seconds, poolFile, warmup = '2', threads = '4'] = process.argv.slice(2);
+  if (!port || !connections || !seconds || !poolFile) {
+    console.error('usage: node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS]');
     process.exit(2);
   }
-  const game = JSON.parse(fs.readFileSync(replayFile, 'utf8'));
+  const pool = JSON.parse(fs.readFileSync(poolFile, 'utf8'));
   const n = Number(connections);
-  const t = Math.min(Number(threads), n);
+  const t = Math.max(1, Math.min(Number(threads), n));
+  // Device ids of this run only: a second run against the same database
+  // still plays new games.
+  const tag = `${process.pid.toString(36)}${Date.now().toString(36)}`;
   const results = [];
   let finished = 0;
   for (let w = 0; w < t; w++) {
-    const games = [];
-    for (let c = w; c < n; c += t) games.push(c + 1);
+    const lanes = [];
+    for (let c = w; c < n; c += t) lanes.push(c);
     const worker = new Worker(__filename, {
-      workerData: { port, games, seconds: Number(seconds), warmup: Number(warmup), save: game.turns[1].form, seed: w + 1 },
+      workerData: { port, lanes, pool, seconds: Number(seconds), warmup: Number(warmup), seed: w + 1, tag },
     });
     worker.on('message', (m) => results.push(m));
     worker.on('error', (e) => { console.error(e); process.exit(1); });
     worker.on('exit', () => {
       if (++finished < t) return;
-      const byKind = new Map(MIX.map(([k]) => [k, { lat: [], refused: 0, reasons: new Set() }]));
-      let connected = 0, failures = 0;
-      for (const r of results) {
-        connected += r.connected; failures += r.failures;
-        for (const [k, v] of Object.entries(r.kinds)) {
-          const s = byKind.get(k);
-          s.lat.push(...v.lat); s.refused += v.refused; v.reasons.forEach((x) => s.reasons.add(x));
-        }
-      }
-      const all = [];
-      console.log(`connections ${n} (joined ${connected}, failed ${failures}), ${seconds} s, ${t} load threads`);
-      for (const [k, s] of byKind) {
-        s.lat.sort((a, b) => a - b); all.push(...s.lat);
-        const why = s.reasons.size ? ` (${[...s.reasons].join(', ')})` : '';
-        console.log(`  ${k.padEnd(20)} ${(s.lat.length / seconds).toFixed(0).padStart(7)} req/s, p50 ${percentile(s.lat, 0.5).toFixed(2)} ms, p99 ${percentile(s.lat, 0.99).toFixed(2)} ms, refused ${s.refused}${why}`);
-      }
-      all.sort((a, b) => a - b);
-      console.log(`  ${'all'.padEnd(20)} ${(all.length / seconds).toFixed(0).padStart(7)} req/s, p50 ${percentile(all, 0.5).toFixed(2)} ms, p99 ${percentile(all, 0.99).toFixed(2)} ms`);
-      process.exit(failures === 0 ? 0 : 1);
+      process.exit(report(results, n, Number(seconds), t) === 0 ? 0 : 1);
     });
   }
 } else {
   const { io } = require('socket.io-client');
-  const { port, games, seconds, warmup, save, seed } = workerData;
+  const { port, lanes, pool, seconds, warmup, seed, tag } = workerData;
   let state = seed * 2654435761 >>> 0;
   const random = () => { state = (Math.imul(state, 1664525) + 1013904223) >>> 0; return state / 2 ** 32; };
   const pick = () => {
@@ -75,49 +105,129 @@ if (isMainThread) {
     for (const [k, w] of MIX) { if ((r -= w) < 0) return k; }
     return MIX[0][0];
   };
-  const kinds = Object.fromEntries(MIX.map(([k]) => [k, { lat: [], refused: 0, reasons: new Set() }]));
-  let measuring = false, done = false, connected = 0, failures = 0;
+  const kinds = newTally();
+  let measuring = false, done = false;
+  const counts = { connected: 0, errors: 0, opened: 0, finished: 0, abandoned: 0 };
 
-  function form(kind, gameId, count) {
-    const envelope = { deviceUniqueIdentifier: 'bench-device', language: 'en', version: '1.0.0' };
-    const id = String(gameId);
-    switch (kind) {
-      case 'checkForChangedTurn': return { action: kind, gameId: id, ...envelope };
-      case 'getChatMessages': return { action: kind, gameId: id, lastMessageId: '1', ...envelope };
-      case 'sendChatMessage': return { action: kind, gameId: id, message: `bench message ${count}`, ...envelope };
-      case 'readChatMessages': return { action: kind, gameId: id, ...envelope };
-      default: return { ...save, game_id: id, ...envelope };
-    }
+  // A game that went wrong is left: its later answers would only repeat the fault.
+  class Abandon extends Error {}
+
+  function fault(kind, field, why) {
+    const s = kinds[kind];
+    s[field]++;
+    if (s.reasons.length < 3) s.reasons.push(why);
+    throw new Abandon(why);
   }
 
-  async function run(gameId) {
+  async function lane(c) {
     const socket = io(`http://127.0.0.1:${port}`, { transports: ['websocket'], reconnection: false });
+    // A lost connection fails the request in flight instead of leaving it waiting.
+    let lost = null;
+    socket.on('disconnect', (why) => { if (lost) lost(new Error(`disconnected: ${why}`)); });
+    const request = async (kind, device, fields) => {
+      const text = JSON.stringify({ ...fields, deviceUniqueIdentifier: device, language: 'en', version: '1.0.0' });
+      const sent = process.hrtime.bigint();
+      const answer = await new Promise((resolve, reject) => {
+        lost = reject;
+        socket.once('response', resolve);
+        socket.emit('message', text);
+      });
+      lost = null;
+      if (measuring) kinds[kind].lat.push(Number(process.hrtime.bigint() - sent) / 1e6);
+      if (!answer || typeof answer !== 'object') fault(kind, 'failed', 'no answer object');
+      if (answer.failed) fault(kind, 'failed', `${answer.reason}${answer.detail ? `: ${answer.detail}` : ''}`);
+      return answer;
+    };
+    const expect = (kind, ok, why) => { if (!ok) fault(kind, 'wrong', why); };
+
+    async function play(game, devices) {
+      const [host, guest] = devices;
+      for (const [i, d] of devices.entries()) {
+        await request('setPlayerName', d, { action: 'setPlayerName', playerName: `Mix${i + 1}`, newPlayer: 'true' });
+      }
+      const asked = await request('joinOrLoadGame', host,
+        { action: 'joinOrLoadGame', gameRulesType: game.rulesType, hostFriendsGame: 'true' });
+      expect('joinOrLoadGame', asked.joined === 'no', `joined ${asked.joined}`);
+      const opened = await request('saveGame (opening)', host, { ...game.turns[0].form, hostFriend: 'true', game_id: '0' });
+      expect('saveGame (opening)', opened.game === 'new' && opened.game_id > 0 && opened.invite_code > 0,
+        `answer ${JSON.stringify(opened)}`);
+      const id = opened.game_id;
+      counts.opened++;
+      const joined = await request('joinFriendsGame', guest, { action: 'joinFriendsGame', code: String(opened.invite_code) });
+      expect('joinFriendsGame', joined.game_id === id, `answer ${JSON.stringify(joined).slice(0, 200)}`);
+
+      const gameId = String(id);
+      const lastSeen = [0, 0];
+      let next = 1;       // the replayed turn to save next; also the server's count of applied turns
+      let loaded = true;  // the mover has seen the last turn (the guest's join answer is the whole game)
+      const turnOk = (a, mover) => a.currentTurn === next && a.currentPlayer === mover;
+      while (!done && next < game.turns.length) {
+        const mover = game.turns[next].seat;
+        if (!loaded) {
+          const seen = await request('checkForChangedTurn', devices[mover - 1], { action: 'checkForChangedTurn', gameId });
+          expect('checkForChangedTurn', turnOk(seen, mover), `turn ${seen.currentTurn} player ${seen.currentPlayer}, expected ${next} ${mover}`);
+          const whole = await request('loadGame', devices[mover - 1], { action: 'loadGame', gameId });
+          expect('loadGame', turnOk(whole, mover), `turn ${whole.currentTurn} player ${whole.currentPlayer}, expected ${next} ${mover}`);
+          loaded = true;
+          continue;
+        }
+        const kind = pick();
+        const seat = kind === 'checkForChangedTurn' ? 3 - mover : 1 + Math.floor(random() * 2);
+        const device = devices[seat - 1];
+        switch (kind) {
+          case 'checkForChangedTurn': {
+            const a = await request(kind, device, { action: kind, gameId });
+            expect(kind, turnOk(a, mover), `turn ${a.currentTurn} player ${a.currentPlayer}, expected ${next} ${mover}`);
+            break;
+          }
+          case 'getChatMessages': {
+            const a = await request(kind, device, { action: kind, gameId, lastMessageId: String(lastSeen[seat - 1]) });
+            for (const m of a.chatMessages || []) lastSeen[seat - 1] = Math.max(lastSeen[seat - 1], m.id);
+            break;
+          }
+          case 'sendChatMessage': {
+            const a = await request(kind, device, { action: kind, gameId, message: `turn ${next}, seat ${seat}` });
+            expect(kind, a.id > 0, `answer ${JSON.stringify(a)}`);
+            break;
+          }
+          case 'readChatMessages':
+            await request(kind, device, { action: kind, gameId });
+            break;
+          default: {
+            const last = next === game.turns.length - 1;
+            const a = await request('saveGame', devices[mover - 1], { ...game.turns[next].form, game_id: gameId });
+            const ends = last && game.ended;
+            expect('saveGame', a.game_id === id && (ends ? a.game === 'end' : a.game !== 'end' && a.currentTurn === next + 1),
+              `turn ${next + 1}: answer ${JSON.stringify(a)}`);
+            next++;
+            loaded = false;
+            if (ends) counts.finished++;
+          }
+        }
+      }
+    }
+
     try {
       await new Promise((resolve, reject) => { socket.once('connect', resolve); socket.once('connect_error', reject); });
-      connected++;
-      for (let count = 0; !done; count++) {
-        const kind = pick();
-        const text = JSON.stringify(form(kind, gameId, count));
-        const sent = process.hrtime.bigint();
-        const answer = await new Promise((resolve) => { socket.once('response', resolve); socket.emit('message', text); });
-        if (!measuring) continue;
-        const s = kinds[kind];
-        s.lat.push(Number(process.hrtime.bigint() - sent) / 1e6);
-        if (answer && answer.failed) { s.refused++; s.reasons.add(answer.reason); }
+      counts.connected++;
+      for (let k = 0; !done; k++) {
+        const game = pool[(c + k) % pool.length];
+        try {
+          await play(game, [1, 2].map((s) => `mix-${tag}-${c}-${k}-${s}`));
+        } catch (e) {
+          if (!(e instanceof Abandon)) throw e;
+          counts.abandoned++;
+        }
       }
     } catch (e) {
-      failures++;
+      counts.errors++;
     } finally {
       socket.close();
     }
   }
 
-  const runs = games.map(run);
+  const runs = lanes.map(lane);
   setTimeout(() => { measuring = true; }, warmup * 1000);
   setTimeout(() => { measuring = false; done = true; }, (warmup + seconds) * 1000);
-  Promise.all(runs).then(() => {
-    const out = {};
-    for (const [k, v] of Object.entries(kinds)) out[k] = { lat: v.lat, refused: v.refused, reasons: [...v.reasons] };
-    parentPort.postMessage({ kinds: out, connected, failures });
-  });
+  Promise.all(runs).then(() => parentPort.postMessage({ kinds, ...counts }));
 }

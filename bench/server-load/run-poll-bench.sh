@@ -5,8 +5,11 @@
 # is set (run under tools/pg-test/with-postgres.sh). Side by side with the
 # reference Node Socket.IO server answering a fixed reply on the same cores.
 #   run-poll-bench.sh [--mix | --games G] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
-# --mix: polls, chat and saves per connection instead (mix-load.js), reported
-# per request kind; the fixed-reply reference has no kinds and is left out.
+# --mix: every connection plays whole replayed games as both seats instead
+# (mix-load.js; each save a new turn), with polls and chat between the saves,
+# reported per request kind; the reference is measured with polls as usual.
+# VERDANO_BENCH_CONNECTIONS="1 100": the connection counts of a --mix run
+# (default "100 1000").
 # --games G: G games are set up and every connection's polls go round them
 # (each game asked for once every G/N rounds) instead of one game each.
 # VERDANO_BENCH_WORKERS=N: N request handler threads (default two per server core).
@@ -36,10 +39,16 @@ work=$(mktemp -d /tmp/verdano-poll-bench.XXXXXX)
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT
+status=0
 
 "$replay" --rules fewWords --seed 3 >"$work/replay.json"
 node -e 'const g=require(process.argv[1]); require("fs").writeFileSync(process.argv[2], [...new Set(g.words)].sort().join("\n")+"\n")' \
   "$work/replay.json" "$work/en"
+# The mix plays a pool of games (both variants, several seeds); its words
+# include those of the poll mode's game.
+[ "$mix" = 1 ] && node "$here/make-pool.js" "$replay" 8 "$work/pool.json" "$work"
+connection_counts=(100 1000)
+[ "$mix" = 1 ] && read -r -a connection_counts <<<"${VERDANO_BENCH_CONNECTIONS:-100 1000}"
 
 wait_port() {
   for _ in $(seq 200); do
@@ -61,7 +70,7 @@ if [ -n "${VERDANO_PG_CONNINFO:-}" ]; then
   done
 fi
 for backend in "${backends[@]}"; do
-  for n in 100 1000; do
+  for n in "${connection_counts[@]}"; do
     if [ "$backend" = sqlite ]; then
       db=(--db-path "$work/bench-$n.db")
     else
@@ -76,11 +85,14 @@ for backend in "${backends[@]}"; do
     port=$(wait_port "$log")
     count=$((n + 1))
     [ "$games" -gt "$count" ] && count=$games
-    NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$count" "$work/replay.json" >/dev/null
+    # The mix makes its own games as it plays.
+    [ "$mix" = 1 ] || NODE_PATH="$node_modules" node "$here/setup.js" "$port" "$count" "$work/replay.json" >/dev/null
     printf '%-28s %5s connections on %s server core(s): ' "verdano-server/$backend" "$n" "$ncores"
     if [ "$mix" = 1 ]; then
       echo
-      NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/replay.json" 2 4
+      # A refused or wrong answer fails the run, after the other measurements.
+      NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/pool.json" 2 \
+        "$(taskset -c "$load_cores" nproc)" || status=1
     else
       taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
         --games "$([ "$games" -gt 0 ] && echo "$count" || echo 0)"
@@ -89,7 +101,6 @@ for backend in "${backends[@]}"; do
   done
 done
 
-[ "$mix" = 1 ] && exit 0
 log="$work/reference.log"
 taskset -c "$server_cores" node "$root/bench/server/node/reference_server.js" 0 2>"$log" &
 pids+=($!)
@@ -98,3 +109,4 @@ for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "reference-node-server" "$n" "$ncores"
   taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
 done
+exit "$status"
