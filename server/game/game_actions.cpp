@@ -65,16 +65,21 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   const std::string language = form.text("language");
   const auto code = parseDecimal(trimmed(form.text("code")));
   const storage::Player& me = *caller.player;
-  if (auto limited = wrongCodes_.refusal(me.id, caller.deviceId, now())) return *limited;
-  if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  // Counted as wrong before the code is looked at, so that parallel guesses cannot pass the limit together.
+  const auto attempt = wrongCodes_.begin(db(), me.id, caller.deviceId, now());
+  if (attempt.refusal) return *attempt.refusal;
+  if (db().openGamesOf(me.id) >= settings_.maxSessions) {
+    wrongCodes_.forgive(db(), attempt);
+    return failed(action, reason::kTooManySessions);
+  }
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome = db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
     if (outcome.status == storage::JoinStatus::joined) {
+      wrongCodes_.forgive(db(), attempt);
       const auto game = db().game(outcome.game.id);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
   }
-  wrongCodes_.recordWrong(me.id, caller.deviceId, now());
   Json a = Json::object();
   a["action"] = action;
   a["wrongCode"] = true;

@@ -1,55 +1,17 @@
 #include "game/wrong_code_limit.h"
 
 #include <algorithm>
-
-#include "storage/device_hash.h"
+#include <stdexcept>
 
 namespace server::game {
 
 namespace {
 
-constexpr std::size_t kMaxKeys = 100000;
+constexpr const char* kPruneJob = "prune-wrong-codes";
+constexpr int kPruneSeconds = 3600;
+constexpr int kPruneLeaseSeconds = 300;
 
-std::string playerKey(storage::Id player) { return "p" + std::to_string(player); }
-// Hashed: a device identifier is as long as the client makes it.
-std::string deviceKey(const std::string& device) { return "d" + storage::hashDeviceId(device); }
-
-}  // namespace
-
-std::int64_t WrongCodeLimiter::waitOf(const std::string& key, storage::UnixTime now) {
-  const auto it = wrong_.find(key);
-  if (it == wrong_.end()) return 0;
-  auto& times = it->second;
-  const auto live = std::find_if(times.begin(), times.end(), [&](auto t) { return t > now - window_; });
-  times.erase(times.begin(), live);
-  if (static_cast<int>(times.size()) < limit_) return 0;
-  // Free again once all but limit - 1 of the attempts have left the window.
-  return times[times.size() - static_cast<std::size_t>(limit_)] + window_ - now;
-}
-
-std::int64_t WrongCodeLimiter::waitFor(storage::Id player, const std::string& device, storage::UnixTime now) {
-  std::lock_guard lock(mutex_);
-  std::int64_t wait = waitOf(playerKey(player), now);
-  if (!device.empty()) wait = std::max(wait, waitOf(deviceKey(device), now));
-  return wait;
-}
-
-void WrongCodeLimiter::recordWrong(storage::Id player, const std::string& device, storage::UnixTime now) {
-  std::lock_guard lock(mutex_);
-  if (wrong_.size() >= kMaxKeys) prune(now);
-  for (const auto& key : {playerKey(player), device.empty() ? std::string() : deviceKey(device)}) {
-    if (key.empty()) continue;
-    auto& times = wrong_[key];
-    times.push_back(now);
-    // Only the latest `limit` attempts decide the wait.
-    if (static_cast<int>(times.size()) > limit_) times.erase(times.begin(), times.end() - limit_);
-  }
-}
-
-std::optional<verdano::transport::Json> WrongCodeLimiter::refusal(storage::Id player, const std::string& device,
-                                                                  storage::UnixTime now) {
-  const auto wait = waitFor(player, device, now);
-  if (wait <= 0) return std::nullopt;
+verdano::transport::Json refusalAnswer(std::int64_t wait) {
   // "wrongCode" makes the client show its wrong-code line instead of
   // reloading the menu; "result" and "reason" tell the log and other clients why.
   auto a = verdano::transport::Json::object();
@@ -62,16 +24,55 @@ std::optional<verdano::transport::Json> WrongCodeLimiter::refusal(storage::Id pl
   return a;
 }
 
-void WrongCodeLimiter::prune(storage::UnixTime now) {
-  for (auto it = wrong_.begin(); it != wrong_.end();) {
-    if (it->second.empty() || it->second.back() <= now - window_) {
-      it = wrong_.erase(it);
-    } else {
-      ++it;
-    }
+}  // namespace
+
+WrongCodeLimiter::WrongCodeLimiter(int limit, int windowSeconds) : limit_(limit), window_(windowSeconds) {
+  if (limit < 1 || windowSeconds < 1) throw std::invalid_argument("wrong-code limit and window must be positive");
+}
+
+// Free again once all but limit - 1 of the attempts have left the window.
+std::int64_t WrongCodeLimiter::waitAfter(storage::UnixTime limitReachedAt, storage::UnixTime now) const {
+  if (limitReachedAt == 0) return 0;
+  return std::max<std::int64_t>(0, limitReachedAt + window_ - now);
+}
+
+std::int64_t WrongCodeLimiter::waitFor(storage::Storage& db, storage::Id player, const std::string& device,
+                                       storage::UnixTime now) const {
+  return waitAfter(db.wrongCodes().limitReachedAt(player, device, limit_, now - window_), now);
+}
+
+WrongCodeLimiter::Attempt WrongCodeLimiter::begin(storage::Storage& db, storage::Id player,
+                                                  const std::string& device, storage::UnixTime now) {
+  const auto check = db.wrongCodes().recordUnlessLimited(player, device, limit_, now - window_, now);
+  Attempt out;
+  if (check.attempt == 0) {
+    out.refusal = refusalAnswer(waitAfter(check.limitReachedAt, now));
+    return out;
   }
-  // Still full of live entries: a flood of fresh keys; start over rather than grow.
-  if (wrong_.size() >= kMaxKeys) wrong_.clear();
+  out.recorded = check.attempt;
+  pruneHourly(db, now);
+  return out;
+}
+
+void WrongCodeLimiter::forgive(storage::Storage& db, const Attempt& attempt) {
+  if (attempt.recorded != 0) db.wrongCodes().forget(attempt.recorded);
+}
+
+// Codes older than the window count for nothing: once an hour one process
+// (a job claim) deletes them.
+void WrongCodeLimiter::pruneHourly(storage::Storage& db, storage::UnixTime now) {
+  const std::int64_t hour = now / kPruneSeconds;
+  if (prunedHour_.load() == hour) return;
+  const std::string run = std::to_string(hour);
+  try {
+    if (!db.jobFinished(kPruneJob, run) && db.claimJob(kPruneJob, run, kPruneLeaseSeconds)) {
+      db.wrongCodes().prune(now - window_);
+      db.finishJob(kPruneJob, run);
+    }
+    prunedHour_.store(hour);
+  } catch (const storage::StorageError&) {
+    // The guess was counted; the claim lapses and a later code prunes.
+  }
 }
 
 }  // namespace server::game

@@ -1,14 +1,13 @@
 #pragma once
 // A limit on guessing invite codes: a player, and a device, that sent too
 // many wrong codes within a sliding window get no answer about any code,
-// right or wrong, until the oldest of those leaves the window. Kept in this
-// process's memory: with several processes each counts its own attempts.
+// right or wrong, until the oldest of those leaves the window. The wrong
+// codes are kept in the database: every server process sharing it counts
+// the same ones, and a restart forgets none.
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "storage/storage.h"
 #include "transport/packet.h"
@@ -19,25 +18,31 @@ inline constexpr const char* kTooManyWrongCodes = "tooManyWrongCodes";
 
 class WrongCodeLimiter {
  public:
-  explicit WrongCodeLimiter(int limit = 10, int windowSeconds = 600) : limit_(limit), window_(windowSeconds) {}
+  // Throws std::invalid_argument unless limit and window are at least 1.
+  explicit WrongCodeLimiter(int limit = 10, int windowSeconds = 600);
 
   // Seconds until the player on this device may try a code again; 0: now.
-  std::int64_t waitFor(storage::Id player, const std::string& device, storage::UnixTime now);
-  void recordWrong(storage::Id player, const std::string& device, storage::UnixTime now);
+  std::int64_t waitFor(storage::Storage& db, storage::Id player, const std::string& device,
+                       storage::UnixTime now) const;
 
-  // The "joinFriendsGame" answer while the caller must wait; nullopt when he may try.
-  std::optional<verdano::transport::Json> refusal(storage::Id player, const std::string& device,
-                                                  storage::UnixTime now);
+  // A code about to be checked. While the caller must wait it is refused
+  // and counts for nothing. Otherwise it counts as a wrong code at once, so
+  // that guesses sent together, to any process, cannot pass the limit
+  // together; forgive() takes it back when the code was right.
+  struct Attempt {
+    std::optional<verdano::transport::Json> refusal;  // the "joinFriendsGame" answer while waiting
+    storage::Id recorded = 0;
+  };
+  Attempt begin(storage::Storage& db, storage::Id player, const std::string& device, storage::UnixTime now);
+  void forgive(storage::Storage& db, const Attempt& attempt);
 
  private:
-  std::int64_t waitOf(const std::string& key, storage::UnixTime now);
-  void prune(storage::UnixTime now);
+  std::int64_t waitAfter(storage::UnixTime limitReachedAt, storage::UnixTime now) const;
+  void pruneHourly(storage::Storage& db, storage::UnixTime now);
 
   int limit_;
   int window_;
-  std::mutex mutex_;
-  // Per key the times of the latest wrong codes, oldest first (at most limit_).
-  std::unordered_map<std::string, std::vector<storage::UnixTime>> wrong_;
+  std::atomic<std::int64_t> prunedHour_{-1};  // the last hour this process saw pruned
 };
 
 }  // namespace server::game

@@ -182,6 +182,21 @@ const std::vector<Migration>& migrations() {
        },
        {},
        {}},
+      {3,
+       "wrong invite codes, per player and per device hash, for the guess limit of every process",
+       {
+           // device_hash: as in players; '' when the request named no device.
+           R"(CREATE TABLE wrong_codes (
+                id {id},
+                player BIGINT NOT NULL REFERENCES players(id),
+                device_hash TEXT NOT NULL DEFAULT '',
+                created BIGINT NOT NULL))",
+           "CREATE INDEX wrong_codes_player ON wrong_codes (player, created)",
+           "CREATE INDEX wrong_codes_device ON wrong_codes (device_hash, created)",
+           "CREATE INDEX wrong_codes_created ON wrong_codes (created)",
+       },
+       {},
+       {}},
   };
   return all;
 }

@@ -17,6 +17,7 @@
 #include "storage/schema.h"
 #include "storage/storage.h"
 #include "storage/transaction.h"
+#include "storage/wrong_code_soci.h"
 
 namespace server::storage {
 namespace {
@@ -783,6 +784,8 @@ class SociStorage final : public Storage {
 
   LuckReviewStore& luckReview() override { return luckReview_; }
 
+  WrongCodeStore& wrongCodes() override { return wrongCodes_; }
+
   // --- ratings
 
   std::vector<RatingRow> rankPeriod(Period period, const std::string& key, int limit) override {
@@ -1119,6 +1122,7 @@ class SociStorage final : public Storage {
   soci::session sql_;
   detail::PreparedStatements prepared_{sql_, backend_ == Backend::sqlite};
   detail::SociLuckReview luckReview_{sql_, mutex_, backend_};
+  detail::SociWrongCodes wrongCodes_{sql_, mutex_, prepared_, backend_, [this] { reconnectIfLost(); }};
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "storage/luck_review_store.h"
 #include "storage/periods.h"
 #include "storage/records.h"
+#include "storage/wrong_code_store.h"
 
 namespace server::storage {
 
@@ -121,6 +122,9 @@ class Storage {
   virtual std::vector<LuckSummary> luckiestPlayers(int minDraws, int limit) = 0;
   // The scored draws and the players flagged for review (draw_luck in server/game).
   virtual LuckReviewStore& luckReview() = 0;
+
+  // --- wrong invite codes, counted for the guess limit
+  virtual WrongCodeStore& wrongCodes() = 0;
 
   // --- ratings: computed on a schedule from the statistics
   // Players ordered by rating points of the period (ties: more points, then
