@@ -8,6 +8,7 @@
 #include "game/luck_review_job.h"
 #include "game/record_json.h"
 #include "rules/alphabet.h"
+#include "storage/device_hash.h"
 #include "service_fixture.h"
 
 namespace game_test {
@@ -118,6 +119,36 @@ TEST_F(LuckReview, BestDrawsAreFlaggedAndListed) {
   // The flag changes no game: the cheat's results stand until someone decides.
   EXPECT_EQ(send("cheat", {{"action", "loadInfo"}, {"ratingsLoaded", "true"}})["games"].size(), 8u);
   EXPECT_FALSE(reviews().review(fair).has_value());  // his draws were not recorded here
+}
+
+TEST_F(LuckReview, EachNewFlagIsLoggedOnceByPlayerId) {
+  const st::Id cheat = newPlayer("cheat-device-7f3a", "Max");
+  const st::Id fair = newPlayer("fair-device-91c2", "Ann");
+  std::vector<std::string> lines;
+  const verdano::transport::LogSink log = [&](verdano::transport::LogLevel level, std::string_view text) {
+    EXPECT_EQ(level, verdano::transport::LogLevel::warning);
+    lines.emplace_back(text);
+  };
+  std::uint64_t seed = 0;
+  auto reviewMoreGames = [&](int games) {
+    for (int i = 0; i < games; ++i) storeGameWithBestDraws(playGame("fewWords", ++seed), cheat, fair);
+    clock_->advance(60);  // the next minute's run
+    server::game::luck::runDrawLuckReview(*storage_, clock_->now(), log);
+  };
+  reviewMoreGames(8);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("player " + std::to_string(cheat) + " flagged for worth"), std::string::npos) << lines[0];
+  for (const std::string& secret : {std::string("cheat-device-7f3a"), server::storage::hashDeviceId("cheat-device-7f3a")}) {
+    EXPECT_EQ(lines[0].find(secret), std::string::npos) << lines[0];
+  }
+  // Still flagged after more draws: nothing new to tell.
+  reviewMoreGames(1);
+  EXPECT_EQ(lines.size(), 1u);
+  // An operator cleared the flag, and the next draws raise it again.
+  ASSERT_TRUE(reviews().clearFlag(cheat));
+  reviewMoreGames(1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("player " + std::to_string(cheat) + " "), std::string::npos) << lines[1];
 }
 
 TEST_F(LuckReview, DrawsAreScoredOnceAcrossServers) {
