@@ -97,6 +97,22 @@ TYPED_TEST(SharedWrongCodes, TheDeviceIsKeptOnlyAsItsHash) {
             this->db->text("SELECT device_hash FROM players WHERE name = 'name guesser'"));
 }
 
+TYPED_TEST(SharedWrongCodes, OneServerAnHourPrunesTheCodesPastTheWindow) {
+  auto a = this->server();
+  auto b = this->server();
+  this->guessTen({a.get()});
+  const auto count = [&] { return this->db->text("SELECT COUNT(*) FROM wrong_codes"); };
+  EXPECT_EQ(count(), "10");
+  // The next hour's first wrong code, on either server, deletes the ten.
+  this->clock->advance(3600);
+  this->join(*b, "guesser", kCode + 20);
+  EXPECT_EQ(count(), "1");
+  // Later in that hour the other server does not prune again.
+  this->clock->advance(1200);
+  this->join(*a, "guesser", kCode + 21);
+  EXPECT_EQ(count(), "2");
+}
+
 TYPED_TEST(SharedWrongCodes, GuessesSentTogetherGetNoMoreThanTheLimit) {
   constexpr int kServers = 6, kEach = 5;
   std::vector<std::unique_ptr<GameService>> servers;
