@@ -8,10 +8,14 @@
 // save the next mover polls, sees the turn and loads the game, as the client
 // does. When a game ends the connection opens the next game of the pool
 // (made by make-pool.js) with two fresh devices, so every game is new.
+// Measuring starts WARMUP seconds after every connection has opened its first
+// game (with 1000 connections the openings alone take seconds).
 // Reports req/s, p50 and p99 per request kind, saves of new turns apart from
 // the openings, refused answers ("failed") and answers that contradict the
-// game played ("wrong"); exits 1 when there is any.
-//   node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS]
+// game played ("wrong"); exits 1 when there is any. With CPU_PIDS (a list of
+// process ids: the server, PostgreSQL's postmaster) it also reports the CPU
+// time those processes and their children used while measuring.
+//   node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS] [CPU_PIDS]
 'use strict';
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
@@ -36,7 +40,32 @@ function newTally() {
   return Object.fromEntries(KINDS.map((k) => [k, { lat: [], failed: 0, wrong: 0, reasons: [] }]));
 }
 
-function report(results, n, seconds, threads) {
+// CPU ticks (user and system) of the given processes and of their children
+// (PostgreSQL's backends), by process id; gone processes are left out.
+function cpuTicks(roots) {
+  const out = new Map();
+  const stat = (pid) => {
+    try {
+      const text = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      return { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) };
+    } catch { return null; }
+  };
+  const wanted = new Set(roots.map(String));
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    const s = stat(pid);
+    if (s && (wanted.has(pid) || wanted.has(String(s.ppid)))) out.set(pid, s.ticks);
+  }
+  return out;
+}
+
+function cpuSeconds(before, after) {
+  let ticks = 0;
+  for (const [pid, t] of after) ticks += t - (before.get(pid) || 0);
+  return ticks / 100;  // USER_HZ
+}
+
+function report(results, n, seconds, threads, cpu) {
   const tally = newTally();
   let connected = 0, errors = 0, opened = 0, finished = 0, abandoned = 0;
   for (const r of results) {
@@ -65,11 +94,15 @@ function report(results, n, seconds, threads) {
   }
   all.sort((a, b) => a - b);
   line('all', all, '');
+  if (cpu !== null) {
+    console.log(`  server CPU while measuring: ${cpu.toFixed(2)} s in ${seconds} s (${(100 * cpu / seconds).toFixed(0)} % of a core), ` +
+      `${(1e6 * cpu / Math.max(1, all.length)).toFixed(0)} µs per request`);
+  }
   return bad;
 }
 
 if (isMainThread) {
-  const [port, connections, seconds, poolFile, warmup = '2', threads = '4'] = process.argv.slice(2);
+  const [port, connections, seconds, poolFile, warmup = '2', threads = '4', cpuPids = ''] = process.argv.slice(2);
   if (!port || !connections || !seconds || !poolFile) {
     console.error('usage: node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS]');
     process.exit(2);
@@ -81,18 +114,37 @@ if (isMainThread) {
   // still plays new games.
   const tag = `${process.pid.toString(36)}${Date.now().toString(36)}`;
   const results = [];
-  let finished = 0;
+  const workers = [];
+  let finished = 0, ready = 0, started = false;
+  const begun = Date.now();
+  const go = (why) => {
+    if (started) return;
+    started = true;
+    console.log(`first games opened after ${((Date.now() - begun) / 1000).toFixed(1)} s${why}`);
+    for (const w of workers) w.postMessage('go');
+    if (roots.length) {
+      setTimeout(() => { cpuBefore = cpuTicks(roots); }, Number(warmup) * 1000);
+      setTimeout(() => { cpuUsed = cpuSeconds(cpuBefore, cpuTicks(roots)); }, (Number(warmup) + Number(seconds)) * 1000);
+    }
+  };
+  const roots = cpuPids.split(/[\s,]+/).filter(Boolean);
+  let cpuBefore = null, cpuUsed = null;
+  // A server that cannot open them all still gets measured, and says so.
+  setTimeout(() => go(' (not all: timed out)'), 120000).unref();
   for (let w = 0; w < t; w++) {
     const lanes = [];
     for (let c = w; c < n; c += t) lanes.push(c);
     const worker = new Worker(__filename, {
       workerData: { port, lanes, pool, seconds: Number(seconds), warmup: Number(warmup), seed: w + 1, tag },
     });
-    worker.on('message', (m) => results.push(m));
+    workers.push(worker);
+    worker.on('message', (m) => {
+      if (m === 'ready') { if (++ready === t) go(''); } else results.push(m);
+    });
     worker.on('error', (e) => { console.error(e); process.exit(1); });
     worker.on('exit', () => {
       if (++finished < t) return;
-      process.exit(report(results, n, Number(seconds), t) === 0 ? 0 : 1);
+      process.exit(report(results, n, Number(seconds), t, cpuUsed) === 0 ? 0 : 1);
     });
   }
 } else {
@@ -108,6 +160,8 @@ if (isMainThread) {
   const kinds = newTally();
   let measuring = false, done = false;
   const counts = { connected: 0, errors: 0, opened: 0, finished: 0, abandoned: 0 };
+  let waitingLanes = lanes.length;
+  const laneReady = () => { if (--waitingLanes === 0) parentPort.postMessage('ready'); };
 
   // A game that went wrong is left: its later answers would only repeat the fault.
   class Abandon extends Error {}
@@ -140,6 +194,9 @@ if (isMainThread) {
     };
     const expect = (kind, ok, why) => { if (!ok) fault(kind, 'wrong', why); };
 
+    let first = true;
+    const onOpened = () => { if (first) { first = false; laneReady(); } };
+
     async function play(game, devices) {
       const [host, guest] = devices;
       for (const [i, d] of devices.entries()) {
@@ -155,6 +212,7 @@ if (isMainThread) {
       counts.opened++;
       const joined = await request('joinFriendsGame', guest, { action: 'joinFriendsGame', code: String(opened.invite_code) });
       expect('joinFriendsGame', joined.game_id === id, `answer ${JSON.stringify(joined).slice(0, 200)}`);
+      onOpened();
 
       const gameId = String(id);
       const lastSeen = [0, 0];
@@ -217,17 +275,21 @@ if (isMainThread) {
         } catch (e) {
           if (!(e instanceof Abandon)) throw e;
           counts.abandoned++;
+          onOpened();
         }
       }
     } catch (e) {
       counts.errors++;
     } finally {
+      onOpened();
       socket.close();
     }
   }
 
   const runs = lanes.map(lane);
-  setTimeout(() => { measuring = true; }, warmup * 1000);
-  setTimeout(() => { measuring = false; done = true; }, (warmup + seconds) * 1000);
+  parentPort.once('message', () => {
+    setTimeout(() => { measuring = true; }, warmup * 1000);
+    setTimeout(() => { measuring = false; done = true; }, (warmup + seconds) * 1000);
+  });
   Promise.all(runs).then(() => parentPort.postMessage({ kinds, ...counts }));
 }

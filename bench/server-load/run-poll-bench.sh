@@ -60,12 +60,14 @@ wait_port() {
 }
 
 backends=(sqlite)
+pg_pids=()
 if [ -n "${VERDANO_PG_CONNINFO:-}" ]; then
   backends+=(postgresql)
   # The database shares the server's cores: the comparison is per core budget.
   pg_port=$(grep -oE 'port=[0-9]+' <<<"$VERDANO_PG_CONNINFO" | cut -d= -f2)
   for pid in $(pgrep -f "postgres.*-p $pg_port" || true); do
     taskset -a -p -c "$server_cores" "$pid" >/dev/null
+    pg_pids+=("$pid")
     for child in $(pgrep -P "$pid" || true); do taskset -a -p -c "$server_cores" "$child" >/dev/null; done
   done
 fi
@@ -91,8 +93,11 @@ for backend in "${backends[@]}"; do
     if [ "$mix" = 1 ]; then
       echo
       # A refused or wrong answer fails the run, after the other measurements.
+      # The CPU reported is the server's, and on PostgreSQL the database's too.
+      cpu_pids="${pids[-1]}"
+      [ "$backend" = postgresql ] && cpu_pids+=" ${pg_pids[*]}"
       NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/pool.json" 2 \
-        "$(taskset -c "$load_cores" nproc)" || status=1
+        "$(taskset -c "$load_cores" nproc)" "$cpu_pids" || status=1
     else
       taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
         --games "$([ "$games" -gt 0 ] && echo "$count" || echo 0)"
