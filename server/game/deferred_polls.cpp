@@ -1,11 +1,16 @@
 #include "game/deferred_polls.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include "storage/storage.h"
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "storage/storage.h"
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace server::game {
 
@@ -16,10 +21,23 @@ std::exception_ptr stoppingError() {
   return std::make_exception_ptr(storage::StorageError("the server is stopping"));
 }
 
+// Woken by the first poll of a round, a drain thread that preempts the network
+// thread on a shared core queries for that one poll and leaves the rest of
+// the round to later queries (batches of three at 1000 connections).
+// SCHED_BATCH keeps its priority but drops wakeup preemption: it runs once
+// the network thread has read what was ready, or at once on an idle core.
+void yieldOnWakeUp() {
+#if defined(__linux__) && defined(SCHED_BATCH)
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // best effort
+#endif
+}
+
 }  // namespace
 
 struct DeferredPolls::State {
-  PollBatcher::Lookup lookup;
+  Lookup lookup;
   std::size_t maxBatch = 256;
   std::mutex mutex;
   std::condition_variable wake;
@@ -29,7 +47,7 @@ struct DeferredPolls::State {
   std::thread thread;  // started with the first poll
 };
 
-DeferredPolls::DeferredPolls(PollBatcher::Lookup lookup, std::size_t maxBatch)
+DeferredPolls::DeferredPolls(Lookup lookup, std::size_t maxBatch)
     : state_(std::make_shared<State>()) {
   state_->lookup = std::move(lookup);
   state_->maxBatch = maxBatch < 1 ? 1 : maxBatch;
@@ -71,6 +89,7 @@ void DeferredPolls::add(storage::Id id, Answer answer) {
 }
 
 void DeferredPolls::drain(const std::shared_ptr<State>& state) {
+  yieldOnWakeUp();
   std::unique_lock lock(state->mutex);
   for (;;) {
     state->idle = true;
@@ -90,8 +109,9 @@ void DeferredPolls::drain(const std::shared_ptr<State>& state) {
     try {
       std::vector<storage::Id> ids;
       ids.reserve(batch.size());
-      for (const auto& entry : batch)
-        if (std::find(ids.begin(), ids.end(), entry.first) == ids.end()) ids.push_back(entry.first);
+      for (const auto& entry : batch) ids.push_back(entry.first);
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
       for (auto& [id, turn] : state->lookup(ids)) found.emplace(id, turn);
     } catch (...) {
       error = std::current_exception();

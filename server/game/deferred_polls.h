@@ -4,6 +4,8 @@
 // batches of at most maxBatch ids, one query per batch. The thread wakes
 // only when the queue goes from empty to non-empty while it is idle, and
 // loops while polls are queued: no timer, so a lone poll goes at once.
+// On a core it shares with the network thread it does not cut in when woken
+// (see drain), so a batch holds what the network thread had ready.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -13,18 +15,24 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
-#include "game/poll_batcher.h"
+#include "storage/records.h"
 
 namespace server::game {
 
 class DeferredPolls {
  public:
+  // Reads the turn states of ids; games that do not exist are left out. May
+  // throw: every poll of the batch then gets the exception.
+  using Lookup =
+      std::function<std::vector<std::pair<storage::Id, storage::TurnState>>(const std::vector<storage::Id>&)>;
   // Gets the turn state, or nullopt when there is no such game, or the
   // exception the batch's query threw.
   using Answer = std::function<void(std::optional<storage::TurnState>, std::exception_ptr)>;
 
-  explicit DeferredPolls(PollBatcher::Lookup lookup, std::size_t maxBatch = 256);
+  explicit DeferredPolls(Lookup lookup, std::size_t maxBatch = 256);
   // Polls still queued are answered with an error; waits for the batch under way.
   ~DeferredPolls();
   DeferredPolls(const DeferredPolls&) = delete;

@@ -86,20 +86,13 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   return a;
 }
 
-// Every poll asks the database (a narrow query by primary key, shared with
-// the polls that arrive at the same time): a turn another process saved is
-// seen at the very next poll.
+// Every poll asks the database (a narrow query by primary key): a turn
+// another process saved is seen at the very next poll. Most
+// polls take handleDeferred's path, which shares one query among many.
 Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) return failed("checkForChangedTurn", reason::kBadRequest, "gameId");
-  // SQLite reads a row without a round trip: gathering polls would only
-  // serialise them.
-  auto& conn = db();
-  const auto state =
-      conn.backend() == storage::Backend::sqlite
-          ? conn.turnState(*id)
-          : polls_.turnState(*id, [&conn](const std::vector<storage::Id>& ids) { return conn.turnStates(ids); });
-  return turnAnswer(*id, caller.player->id, state);
+  return turnAnswer(*id, caller.player->id, db().turnState(*id));
 }
 
 Json GameService::turnAnswer(storage::Id gameId, storage::Id me, const std::optional<storage::TurnState>& state) {

@@ -49,11 +49,10 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       {"saveGame", &GameService::saveGame},
   };
   if (settings_.clockControl && advanceClock_) handlers_["testAdvanceClock"] = &GameService::advanceClock;
-  // SQLite reads a row without a round trip: there polls stay on the worker threads.
-  if (pool_.front()->backend() == storage::Backend::postgresql) {
-    deferredPolls_ = std::make_unique<DeferredPolls>(
-        [this](const std::vector<storage::Id>& ids) { return db().turnStates(ids); });
-  }
+  // Queued polls spare a thread hand-off each way per poll, and on
+  // PostgreSQL a round trip each.
+  deferredPolls_ = std::make_unique<DeferredPolls>(
+      [this](const std::vector<storage::Id>& ids) { return (pollDb_ ? *pollDb_ : db()).turnStates(ids); });
 }
 
 Json GameService::handle(const verdano::transport::Request& request) { return handleMessage(request.message); }

@@ -17,10 +17,10 @@
 #include "game/deferred_polls.h"
 #include "game/game_settings.h"
 #include "game/identity.h"
-#include "game/poll_batcher.h"
 #include "game/word_data.h"
 #include "game/wrong_code_limit.h"
 #include "storage/storage.h"
+#include "transport/log_sink.h"
 #include "transport/message_handler.h"
 
 namespace server::game {
@@ -58,9 +58,9 @@ class GameService final : public verdano::transport::MessageHandler {
               std::shared_ptr<const IdentityVerifier> identities = nullptr);
 
   Json handle(const verdano::transport::Request& request) override;
-  // Takes turn polls on PostgreSQL whose caller is known without the
-  // database: they wait in a queue, not on a thread, and are answered in
-  // batches. Everything else is left to handle().
+  // Takes turn polls whose caller is known without the database: they wait
+  // in a queue, not on a thread, and are answered in batches. Everything
+  // else is left to handle().
   bool handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) override;
   // The same on a bare request object (tests, tools).
   Json handleMessage(const Json& message);
@@ -70,8 +70,14 @@ class GameService final : public verdano::transport::MessageHandler {
   void runScheduledJobs();
 
   const GameSettings& settings() const { return settings_; }
+  // Where the scheduled jobs write what an operator should see (flags). Call before serving.
+  void setLog(verdano::transport::LogSink log) { log_ = std::move(log); }
   // Call before serving.
   void addConnection(std::shared_ptr<storage::Storage> storage) { pool_.push_back(std::move(storage)); }
+  // A connection for the queued polls alone, so that a save under way on a
+  // worker's connection does not hold them up. Call before serving; without
+  // one they share the workers' connections.
+  void setPollConnection(std::shared_ptr<storage::Storage> storage) { pollDb_ = std::move(storage); }
 
  private:
   struct Caller {
@@ -131,14 +137,13 @@ class GameService final : public verdano::transport::MessageHandler {
   void updateRatings();
 
   std::vector<std::shared_ptr<storage::Storage>> pool_;
+  std::shared_ptr<storage::Storage> pollDb_;
   // Device → player id: the mapping never changes once made, so polls skip
   // the player lookup. Bounded; cleared when full.
   std::mutex devicesMutex_;
   std::unordered_map<std::string, storage::Id> devicePlayers_;
-  // Concurrent turn polls share one query.
-  PollBatcher polls_;
-  // Polls that wait without a thread (PostgreSQL). Declared after pool_:
-  // its drain thread reads through the connections, so it stops first.
+  // Polls that wait without a thread. Declared after the connections: its
+  // drain thread reads through them, so it stops first.
   std::unique_ptr<DeferredPolls> deferredPolls_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
@@ -146,6 +151,7 @@ class GameService final : public verdano::transport::MessageHandler {
   std::function<void(std::int64_t)> advanceClock_;
   std::shared_ptr<const IdentityVerifier> identities_;
   WrongCodeLimiter wrongCodes_;  // invite-code guesses
+  verdano::transport::LogSink log_;
   std::string expectedAuth_;
   std::map<std::string, Handler, std::less<>> handlers_;
 };

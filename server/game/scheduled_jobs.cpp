@@ -22,7 +22,7 @@ const std::vector<storage::Period> kClosingKinds = {storage::Period::day, storag
 void GameService::runScheduledJobs() {
   endLapsedGames();
   updateRatings();
-  luck::runDrawLuckReview(db(), now());
+  luck::runDrawLuckReview(db(), now(), log_);
 }
 
 void GameService::endLapsedGames() {

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     // One database connection per worker thread, so that requests do not
     // queue behind each other's round trips.
     for (unsigned i = 1; i < settings.workerThreads; ++i) service->addConnection(openStorageFrom(settings, clock).storage);
+    service->setPollConnection(openStorageFrom(settings, clock).storage);
+    service->setLog(logger.sink());
     startJobs(service, logger);
     return Services{service, opened.health};
   });

@@ -19,7 +19,6 @@ namespace storage_test {
 namespace {
 
 using server::game::DeferredPolls;
-using server::game::PollBatcher;
 using verdano::transport::Json;
 
 template <typename B>
@@ -221,9 +220,9 @@ TYPED_TEST(DeferredPollsTest, ReleasedFromInsideItsOwnAnswer) {
   EXPECT_TRUE(watch.expired());
 }
 
-// The game service defers only polls on PostgreSQL whose device it already
-// knows, and a deferred answer is the one the ordinary path gives.
-TYPED_TEST(DeferredPollsTest, TheServiceDefersKnownDevicesPollsOnPostgresOnly) {
+// The game service defers only polls whose device it already knows, and a
+// deferred answer is the one the ordinary path gives.
+TYPED_TEST(DeferredPollsTest, TheServiceDefersOnlyPollsOfKnownDevices) {
   const Game a = this->runningGame("a");
   const Id stranger = this->newPlayer("stranger");
   (void)stranger;
@@ -251,7 +250,6 @@ TYPED_TEST(DeferredPollsTest, TheServiceDefersKnownDevicesPollsOnPostgresOnly) {
     EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return out.has_value(); }));
     return out.value_or(Json());
   };
-  const bool postgres = TypeParam::backend == Backend::postgresql;
   struct Case {
     std::string device;
     std::int64_t gameId;
@@ -263,10 +261,8 @@ TYPED_TEST(DeferredPollsTest, TheServiceDefersKnownDevicesPollsOnPostgresOnly) {
     EXPECT_FALSE(deferred(poll(c.device + "-unseen", c.gameId)).has_value());
     const Json ordinary = service->handle(poll(c.device, c.gameId));
     const auto later = deferred(poll(c.device, c.gameId));
-    EXPECT_EQ(later.has_value(), postgres);
-    if (later) {
-      EXPECT_EQ(*later, ordinary);
-    }
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(*later, ordinary);
   }
   // Malformed game ids and other actions stay with the ordinary path.
   EXPECT_FALSE(deferred(poll("hosta", 0)).has_value());
