@@ -1,20 +1,47 @@
 #include "game/form.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace server::game {
 
-Form::Form(const verdano::transport::Json& message) : message_(message) {}
+namespace {
 
-bool Form::has(std::string_view key) const {
-  return message_.is_object() && message_.contains(key);
+// Below this a walk over the members is as quick as a search of an index.
+constexpr std::size_t kIndexedSize = 16;
+
+}  // namespace
+
+Form::Form(const verdano::transport::Json& message) : message_(message) {
+  if (!message_.is_object() || message_.size() < kIndexedSize) return;
+  const auto& members = message_.get_ref<const verdano::transport::Json::object_t&>();
+  index_.reserve(members.size());
+  for (const auto& [k, v] : members) index_.emplace_back(k, &v);
+  // Keys are unique within an object, so the order among equals never matters.
+  std::sort(index_.begin(), index_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const verdano::transport::Json* Form::member(std::string_view key) const {
+  if (!message_.is_object()) return nullptr;
+  if (index_.empty()) {
+    const auto it = message_.find(key);
+    return it == message_.end() ? nullptr : &*it;
+  }
+  const auto it = std::lower_bound(index_.begin(), index_.end(), key,
+                                   [](const auto& entry, std::string_view k) { return entry.first < k; });
+  return it != index_.end() && it->first == key ? it->second : nullptr;
+}
+
+bool Form::has(std::string_view key) const { return member(key) != nullptr; }
+
+const std::string* Form::textRef(std::string_view key) const {
+  const auto* m = member(key);
+  return m && m->is_string() ? m->get_ptr<const std::string*>() : nullptr;
 }
 
 std::string Form::text(std::string_view key) const {
-  if (!message_.is_object()) return {};
-  const auto it = message_.find(key);
-  if (it == message_.end() || !it->is_string()) return {};
-  return it->get<std::string>();
+  const auto* t = textRef(key);
+  return t ? *t : std::string();
 }
 
 std::optional<std::int64_t> parseDecimal(std::string_view text) {
@@ -28,7 +55,8 @@ std::optional<std::int64_t> parseDecimal(std::string_view text) {
 }
 
 std::optional<std::int64_t> Form::integer(std::string_view key) const {
-  return parseDecimal(text(key));
+  const auto* t = textRef(key);
+  return t ? parseDecimal(*t) : std::nullopt;
 }
 
 }  // namespace server::game

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "transport/packet.h"
 
@@ -13,11 +15,14 @@ namespace server::game {
 
 class Form {
  public:
+  // The message must outlive the form; it is read, never copied.
   explicit Form(const verdano::transport::Json& message);
 
   bool has(std::string_view key) const;
   // The member's text; empty when absent or not a string.
   std::string text(std::string_view key) const;
+  // The same without a copy; nullptr when absent or not a string.
+  const std::string* textRef(std::string_view key) const;
   bool flag(std::string_view key) const { return text(key) == "true"; }
   // Plain decimal (an optional '-', digits, no spaces), within int64; nullopt otherwise.
   std::optional<std::int64_t> integer(std::string_view key) const;
@@ -25,7 +30,12 @@ class Form {
   const verdano::transport::Json& json() const { return message_; }
 
  private:
+  const verdano::transport::Json* member(std::string_view key) const;
+
   const verdano::transport::Json& message_;
+  // The members by name, sorted, for large objects only (a save has some
+  // 250): the insertion-ordered object finds by walking its members.
+  std::vector<std::pair<std::string_view, const verdano::transport::Json*>> index_;
 };
 
 std::optional<std::int64_t> parseDecimal(std::string_view text);

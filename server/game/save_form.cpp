@@ -2,9 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
-#include <set>
+#include <string_view>
 
 namespace server::game {
 
@@ -44,10 +45,11 @@ std::optional<int32_t> int32Field(const Form& form, const char* key) {
   return static_cast<int32_t>(*v);
 }
 
-const std::set<std::string>& envelopeKeys() {
-  static const std::set<std::string> keys = {"deviceModel", "deviceUniqueIdentifier", "deviceName", "facebookId",
-                                             "language",    "version",                "auth",       "accessToken"};
-  return keys;
+bool isEnvelopeKey(std::string_view key) {
+  static constexpr std::array<std::string_view, 8> keys = {
+      "deviceModel", "deviceUniqueIdentifier", "deviceName", "facebookId",
+      "language",    "version",                "auth",       "accessToken"};
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
@@ -74,12 +76,15 @@ SaveFormResult recordFromSaveForm(const Form& form, const std::string& language)
 
   rules::OrderedMap<int32_t, std::string> board;
   board.reserve(kBoardCells);
+  std::string key = "boardCell_";
+  const std::size_t stem = key.size();
   for (int n = 0; n < kBoardCells; ++n) {
-    const std::string key = "boardCell_" + std::to_string(n);
-    if (!form.has(key) || !form.json().at(key).is_string()) return fail("\"" + key + "\" is missing");
-    std::string cell = form.text(key);
-    if (cell.size() > kMaxCellBytes) return fail("\"" + key + "\" is not one letter");
-    board.appendNew(n, std::move(cell));
+    key.resize(stem);
+    key += std::to_string(n);
+    const std::string* cell = form.textRef(key);
+    if (!cell) return fail("\"" + key + "\" is missing");
+    if (cell->size() > kMaxCellBytes) return fail("\"" + key + "\" is not one letter");
+    board.appendNew(n, *cell);
   }
   r.boardData = std::move(board);
 
@@ -144,19 +149,21 @@ verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
 
 std::string saveContentKey(const Form& form) {
   using verdano::transport::Json;
-  Json own = Json::object();
+  // The text of an object of the form's own members, each member dumped
+  // where it stands rather than copied into a new object first. Replace,
+  // never throw: a form may hold bytes that are not UTF-8.
+  const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  std::string text = "{";
   if (form.json().is_object()) {
-    // The keys of an object are unique already: append rather than look
-    // each one up again in the insertion-ordered copy.
-    const auto& members = form.json().get_ref<const Json::object_t&>();
-    auto& copy = own.get_ref<Json::object_t&>();
-    copy.reserve(members.size());
-    for (const auto& [k, v] : members) {
-      if (!envelopeKeys().count(k)) copy.emplace_back(k, v);
+    for (const auto& [k, v] : form.json().get_ref<const Json::object_t&>()) {
+      if (isEnvelopeKey(k)) continue;
+      if (text.size() > 1) text += ',';
+      text += dump(Json(k));
+      text += ':';
+      text += dump(v);
     }
   }
-  // Replace, never throw: a form may hold bytes that are not UTF-8.
-  const std::string text = own.dump(-1, ' ', false, Json::error_handler_t::replace);
+  text += '}';
   std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);

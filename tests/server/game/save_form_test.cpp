@@ -1,0 +1,53 @@
+// The content key of a save: stored with every turn and compared with the
+// key of a save sent again, so its text must never change between versions.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <string>
+
+#include "game/save_form.h"
+
+namespace server::game {
+namespace {
+
+using verdano::transport::Json;
+
+std::string sha256Hex(const std::string& text) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    static const char* hex = "0123456789abcdef";
+    out += hex[md[i] >> 4];
+    out += hex[md[i] & 15];
+  }
+  return out;
+}
+
+TEST(SaveContentKeyTest, IsTheDigestOfTheFormsOwnMembersAsOneObject) {
+  struct Case {
+    const char* what;
+    Json form;
+    std::string text;  // what is digested
+  };
+  const Case cases[] = {
+      {"empty", Json::object(), "{}"},
+      {"not an object", Json::array({"a", "b"}), "{}"},
+      {"only the envelope", Json::parse(R"({"deviceModel":"m","auth":"a","language":"en","version":"3"})"), "{}"},
+      {"envelope left out, order kept",
+       Json::parse(R"({"action":"saveGame","deviceName":"x","game_id":"5","accessToken":"t","boardCell_0":""})"),
+       R"({"action":"saveGame","game_id":"5","boardCell_0":""})"},
+      {"other types and escapes", Json::parse(R"({"n":7,"o":{"a":[1,"x"]},"e":"q\"\\\u00e9"})"),
+       "{\"n\":7,\"o\":{\"a\":[1,\"x\"]},\"e\":\"q\\\"\\\\\xc3\xa9\"}"},
+      {"bytes that are not UTF-8", Json::object({{"b\xff", "\xfe"}, {"facebookId", "\xff"}}),
+       "{\"b\xef\xbf\xbd\":\"\xef\xbf\xbd\"}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(saveContentKey(Form(c.form)), sha256Hex(c.text)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace server::game
