@@ -175,16 +175,12 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
   const int seat = game->seatOf(me.id);
   if (seat == 0) return failed(kAction, reason::kNotYourGame);
 
-  // The same save again (its answer was lost): the stored answer, nothing applied.
+  // The same save again (its answer was lost): the stored answer, nothing
+  // applied. A read: the write lock is taken once, by the save itself.
   if (game->currentTurn >= 2) {
-    storage::TurnSave probe;
-    probe.gameId = game->id;
-    probe.turn = game->currentTurn;
-    probe.player = me.id;
-    probe.seat = seat;
-    probe.contentKey = contentKey;
-    const auto out = db().applyTurn(probe, [](const storage::Game&) { return std::string(); });
-    if (out.status == storage::SaveStatus::repeated) return parseAnswer(out.answer);
+    if (const auto stored = db().repeatedSaveAnswer(game->id, game->currentTurn, contentKey)) {
+      return parseAnswer(*stored);
+    }
   }
   if (!game->isOpen()) return failed(kAction, reason::kGameClosed);
   if (game->player2 == 0 || game->currentPlayer != seat) return failed(kAction, reason::kNotYourTurn);

@@ -604,6 +604,18 @@ class SociStorage final : public Storage {
     });
   }
 
+  std::optional<std::string> repeatedSaveAnswer(Id gameId, int number, const std::string& contentKey) override {
+    if (contentKey.empty()) throw std::invalid_argument("a save needs a content key");
+    const ll gid = gameId, n = number;
+    return guarded([&]() -> std::optional<std::string> {
+      // The statement applyTurn looks its repeats up with.
+      auto stored = firstRow<std::string, std::string>(
+          "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n", gid, n);
+      if (!stored || std::get<0>(*stored) != contentKey) return std::nullopt;
+      return std::get<1>(std::move(*stored));
+    });
+  }
+
   // --- chat
 
   std::optional<ChatMessage> addChatMessage(Id gameId, int seat, const std::string& text) override {

@@ -99,6 +99,10 @@ class Storage {
   virtual int markHistoryRead(Id player) = 0;
   virtual std::vector<Turn> turnsOf(Id game) = 0;
   virtual std::optional<std::string> turnRecord(Id game, int number) = 0;
+  // The stored answer of that turn's save when it was made with this content
+  // key (a repeat of it, as applyTurn recognises one); nullopt otherwise.
+  // Reads only: takes no write lock.
+  virtual std::optional<std::string> repeatedSaveAnswer(Id game, int turn, const std::string& contentKey) = 0;
 
   // --- chat. Message ids start at 2 and only grow.
   virtual std::optional<ChatMessage> addChatMessage(Id game, int seat, const std::string& text) = 0;

@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "storage_fixture.h"
@@ -221,6 +224,58 @@ TYPED_TEST(TurnsTest, HistoryIsMarkedReadPerPlayer) {
   EXPECT_FALSE(after.historyRead2);
   EXPECT_EQ(s.markHistoryRead(g.player2), 1);
   EXPECT_TRUE(s.game(g.id)->historyRead2);
+}
+
+
+TYPED_TEST(TurnsTest, TheRepeatCheckReadsTheStoredAnswerOfThatTurnsSave) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  const SaveOutcome second = s.applyTurn(this->nextSave(g, "t2"), answerOf);
+  ASSERT_EQ(second.status, SaveStatus::applied);
+  struct Case {
+    const char* what;
+    Id game;
+    int turn;
+    std::string key;
+    std::optional<std::string> answer;
+  };
+  const Case cases[] = {
+      {"the same save", g.id, 2, "t2", second.answer},
+      {"other content for that turn", g.id, 2, "t2 changed", std::nullopt},
+      {"a turn not made yet", g.id, 3, "t2", std::nullopt},
+      {"another game", g.id + 100, 2, "t2", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.repeatedSaveAnswer(c.game, c.turn, c.key), c.answer) << c.what;
+  // It agrees with what applyTurn answers to the same save again, and
+  // changes nothing.
+  const SaveOutcome again = s.applyTurn(this->nextSave(g, "t2"), answerOf);
+  ASSERT_EQ(again.status, SaveStatus::repeated);
+  EXPECT_EQ(s.repeatedSaveAnswer(g.id, 2, "t2"), again.answer);
+  EXPECT_EQ(s.turnsOf(g.id).size(), 2u);
+  EXPECT_THROW(s.repeatedSaveAnswer(g.id, 2, ""), std::invalid_argument);
+}
+
+// SQLite has one writer at a time: the repeat check must not wait for it.
+class TurnsOnSqlite : public StorageTest<OnSqlite> {};
+
+TEST_F(TurnsOnSqlite, TheRepeatCheckPassesAWriterHoldingTheLock) {
+  const Game g = runningGame();
+  const SaveOutcome second = store->applyTurn(nextSave(g, "t2"), answerOf);
+  ASSERT_EQ(second.status, SaveStatus::applied);
+  Options o;
+  o.target = db->target();
+  o.clock = clock;
+  o.busyTimeoutMs = 50;
+  const auto impatient = openStorage(o);
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(db->target().c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(impatient->repeatedSaveAnswer(g.id, 2, "t2"), second.answer);
+  // A check inside a write transaction, as applyTurn makes, queues behind the writer.
+  EXPECT_THROW(impatient->applyTurn(nextSave(g, "t2"), answerOf), StorageError);
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
 }
 
 }  // namespace
