@@ -13,8 +13,8 @@
 namespace board::testing {
 namespace {
 
-const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};
-const std::vector<std::string> kRack2{"D", "O", "G", "S", "I", "N", "K"};
+const std::vector<std::string> kTurnsRack1{"C", "A", "T", "S", "E", "R", "O"};
+const std::vector<std::string> kTurnsRack2{"D", "O", "G", "S", "I", "N", "K"};
 
 int rackIndexOf(GameFixture& f, const std::string& letter) {
   for (int i = 0; i < 7; ++i) {
@@ -54,7 +54,7 @@ class ApplyAlerts : public ::testing::TestWithParam<AlertCase> {};
 
 TEST_P(ApplyAlerts, AFailedCheckShowsItsErrorAndPausesTheBoard) {
   GameFixture f;
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   lay(f, GetParam().moves);
   f.click("applyButton");
   ASSERT_TRUE(f.p.scenes.find("ErrorAlert").activeSelf());
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ApplyButton, WithoutAWordListOrCheckingTheWordsGoToTheServerOrStraightToTheDialog) {
   for (bool checking : {true, false}) {
     GameFixture f;
-    f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+    f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
     f.gc().dictChecking = checking;
     lay(f, {{"A", 112}, {"T", 113}});
     f.click("applyButton");
@@ -90,7 +90,7 @@ TEST(ApplyButton, WithoutAWordListOrCheckingTheWordsGoToTheServerOrStraightToThe
 TEST(ApplyButton, TheServersAnswerOpensTheDialogOrTheNotFoundAlert) {
   for (bool valid : {true, false}) {
     GameFixture f;
-    f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+    f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
     struct Recorder final : OnlineGameLink {
       void checkWords(const std::string& w) override { sent.push_back(w); }
       void saveProgress(const rules::ProgressData&) override {}
@@ -144,8 +144,8 @@ TEST_P(LocalWordCheck, KnownWordsOpenTheConfirmationAndUnknownOnesTheNotFoundAle
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalWordCheck,
     ::testing::Values(
-        WordCase{"english_known", "en", kRack1, {{"A", 112}, {"T", 113}}, "at\ncat\n", true, ""},
-        WordCase{"english_unknown", "en", kRack1, {{"T", 112}, {"A", 113}}, "at\ncat\n", false,
+        WordCase{"english_known", "en", kTurnsRack1, {{"A", 112}, {"T", 113}}, "at\ncat\n", true, ""},
+        WordCase{"english_unknown", "en", kTurnsRack1, {{"T", 112}, {"A", 113}}, "at\ncat\n", false,
                  "WORD NOT FOUND IN THE DICTIONARY: \r\n\r\nTA "},
         WordCase{"ukrainian_with_i", "ua", {"\u041A", "\u0406", "\u0422", "\u0410", "\u0411", "\u0412", "\u0413"},
                  {{"\u041A", 112}, {"\u0406", 113}, {"\u0422", 114}}, "\u043A\u0456\u0442\n", true, ""},
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LocalWordCheck, TheProposalButtonOpensTheDictionaryWithTheWordsAndSaysItNeedsAConnection) {
   GameFixture f;
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   f.loadWords("at\n");
   lay(f, {{"T", 112}, {"A", 113}});
   f.click("applyButton");
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Turns, AnAppliedMovePulsesItsTilesRefillsTheRackPassesTheTurnAndIsSaved) {
   GameFixture f;
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   f.gc().dictChecking = false;
   lay(f, {{"A", 112}, {"T", 113}});
   f.p.loop.advance(3);  // the first banner has long ended
@@ -236,7 +236,7 @@ TEST(Turns, AnAppliedMovePulsesItsTilesRefillsTheRackPassesTheTurnAndIsSaved) {
 
 TEST(Turns, FourConfirmedSkipsEndATwoPlayerGameWithNobodyWinning) {
   GameFixture f;
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   for (int skip = 1; skip <= 4; ++skip) {
     EXPECT_FALSE(f.p.scenes.find("GameOverUI").activeSelf()) << skip;
     f.click("menuSkipBtn");
@@ -261,7 +261,7 @@ TEST(Turns, LettersOnTheBoardComeBackToTheRackWhenTheTurnIsSkippedOrGivenUp) {
   for (const char* button : {"menuSkipBtn", "menuGiveUpBtn"}) {
     SCOPED_TRACE(button);
     GameFixture f;
-    f.startFrom(GameFixture::record("en", {kRack1, kRack2, kRack2}));
+    f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2, kTurnsRack2}));
     lay(f, {{"A", 112}, {"T", 113}});
     UITile& a = f.rackTile(1);
     f.click(button);
@@ -279,7 +279,7 @@ TEST(Turns, LettersOnTheBoardComeBackToTheRackWhenTheTurnIsSkippedOrGivenUp) {
 TEST(Turns, AfterTheEndARestartShowsTheSetupPanelEvenWhenNothingCouldBeSaved) {
   GameFixture f;
   f.global().dataPath = (f.dir / "missing" / "lexorn_en.dat").string();
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   for (int skip = 0; skip < 4; ++skip) {
     f.click("menuSkipBtn");
     f.click("confirmBtnYes");
@@ -296,7 +296,7 @@ TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithThatLettersScore) {
   rules::ProgressData saved;
   {
     GameFixture f;
-    f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kRack2}));
+    f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kTurnsRack2}));
     f.gc().dictChecking = false;
     f.drag(f.rackTilePoint(0), f.cellPoint(112));
     for (auto& j : f.gc().jokerLetters) {
@@ -322,7 +322,7 @@ TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithThatLettersScore) {
 
 TEST(Turns, AGiveUpRunsAfterAQuarterSecondAndTheOtherPlayerWinsAfterHisTurn) {
   GameFixture f;
-  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   const auto feed = f.gc().engine.alphabet.LettersFeed.size();
   f.click("menuGiveUpBtn");
   EXPECT_EQ(f.textOf("confirmationDialogTxt"), "Give up?");

@@ -10,12 +10,12 @@
 namespace board::testing {
 namespace {
 
-const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};
-const std::vector<std::string> kRack2{"D", "O", "G", "S", "I", "N", "K"};
+const std::vector<std::string> kDragRack1{"C", "A", "T", "S", "E", "R", "O"};
+const std::vector<std::string> kDragRack2{"D", "O", "G", "S", "I", "N", "K"};
 
 class RackDrag : public ::testing::Test {
  protected:
-  void SetUp() override { f.startFrom(GameFixture::record("en", {kRack1, kRack2})); }
+  void SetUp() override { f.startFrom(GameFixture::record("en", {kDragRack1, kDragRack2})); }
   UITile& tile(int i) { return f.rackTile(i); }
   int slotOf(const UITile& t) const { return t.UISlot ? t.UISlot->index : -1; }
   bool linked(const UITile& t) const { return t.UISlot && t.UISlot->UITile == &t; }
@@ -148,7 +148,7 @@ TEST_F(RackDrag, PressesAreIgnoredWhileAPanelIsOpen) {
 
 TEST(RackDragRestored, ACompletedTileNeverMoves) {
   GameFixture g;
-  g.startFrom(GameFixture::record("en", {kRack1, kRack2}, {{112, "A"}, {113, "T"}}));
+  g.startFrom(GameFixture::record("en", {kDragRack1, kDragRack2}, {{112, "A"}, {113, "T"}}));
   g.drag(g.cellPoint(112), {540, 5});
   EXPECT_FALSE(g.cellFree(112));
   EXPECT_TRUE(g.tileOn(112)->object.activeSelf());
@@ -156,7 +156,7 @@ TEST(RackDragRestored, ACompletedTileNeverMoves) {
 
 class JokerDrag : public ::testing::Test {
  protected:
-  void SetUp() override { f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kRack2})); }
+  void SetUp() override { f.startFrom(GameFixture::record("en", {{"*", "A", "T", "S", "E", "R", "O"}, kDragRack2})); }
   GameFixture f;
 };
 
@@ -198,7 +198,7 @@ TEST_F(JokerDrag, ClosingTheChoiceReturnsTheJokerAndLeavesTheCellFree) {
 class SwapMode : public ::testing::Test {
  protected:
   GameFixture f;
-  void start(int feedSize) { f.startFrom(GameFixture::record("en", {kRack1, kRack2}, {}, 1, feedSize)); }
+  void start(int feedSize) { f.startFrom(GameFixture::record("en", {kDragRack1, kDragRack2}, {}, 1, feedSize)); }
   float lift(int i) {
     return f.rackTile(i).object.anchoredPosition().y - f.rackTile(i).UISlot->object.anchoredPosition().y;
   }

@@ -28,7 +28,7 @@ class QtSocketReferenceServer : public ::testing::Test {
   std::string skipped_;
 };
 
-QJsonObject objectOf(const std::string& json) {
+QJsonObject referenceObjectOf(const std::string& json) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
@@ -52,7 +52,7 @@ TEST_F(QtSocketReferenceServer, EmitsAndReceives) {
     const QByteArray asString = argument.mid(5, argument.size() - 6);
     client.emitEvent("message", asString.toStdString());
     ASSERT_TRUE(waitFor([&] { return events.count("response") == static_cast<int>(i + 1); }, 5000)) << i;
-    const QJsonObject answer = objectOf(*events.last("response"));
+    const QJsonObject answer = referenceObjectOf(*events.last("response"));
     EXPECT_EQ(answer.value("echo").toObject().value("word").toString(), words[i]) << i;
   }
 }

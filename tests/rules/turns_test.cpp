@@ -18,7 +18,7 @@ int setSize(const std::string& language) {
 }
 
 // Every tile the record holds: board, racks and bag.
-int tilesIn(const rules::ProgressData& pd) {
+int tilesInRecord(const rules::ProgressData& pd) {
   int n = 0;
   for (const auto& [cell, l] : *pd.boardData) n += l.empty() ? 0 : 1;
   for (const auto& [k, rack] : *pd.tilesOnHands) n += static_cast<int>(rack.size());
@@ -92,7 +92,7 @@ TEST(GiveUp, OneDeviceLeaverReturnsHisLettersAndTheOtherPlayerWinsAfterOneMoreTu
   EXPECT_EQ(tail, fixture::tiles("CATSDOG")) << "in rack order, the laid ones included";
   EXPECT_TRUE(e.board.BoardSlots[112].free) << "the laid letters left the board";
   EXPECT_TRUE(r.record->tilesOnHands->get(0).empty()) << "his letters are saved once, in the bag";
-  EXPECT_EQ(tilesIn(*r.record), setSize("en"));
+  EXPECT_EQ(tilesInRecord(*r.record), setSize("en"));
   EXPECT_FALSE(e.players[0].active);
 
   ASSERT_TRUE(fixture::lay(e, {112, 113, 114, 115}, "BIRD"));
@@ -102,7 +102,7 @@ TEST(GiveUp, OneDeviceLeaverReturnsHisLettersAndTheOtherPlayerWinsAfterOneMoreTu
 }
 
 // A board that holds every tile not on a rack, so the bag is empty.
-rules::ProgressData emptyBag(const std::vector<std::string>& racks, int currentPlayer) {
+rules::ProgressData emptyBagRecord(const std::vector<std::string>& racks, int currentPlayer) {
   auto pd = fixture::record("en", racks);
   int cell = 0;
   for (const auto& l : *pd.LettersFeed) pd.boardData->set(cell++, l == "*" ? "E" : l);  // rows 0 to 6; jokers show E
@@ -114,7 +114,7 @@ rules::ProgressData emptyBag(const std::vector<std::string>& racks, int currentP
 TEST(GameEnd, FirstPlayerEmptyingHisRackWithTheBagEmptyEndsTheGameAtOnce) {
   fixture::FrontDraws draws;
   GameEngine e(GameKind::Local, "en", draws);
-  ASSERT_TRUE(e.StartGame(emptyBag({"CAT", "BIRDMEN"}, 1)).problem.ok());
+  ASSERT_TRUE(e.StartGame(emptyBagRecord({"CAT", "BIRDMEN"}, 1)).problem.ok());
   ASSERT_EQ(e.players[0].rack.tilesInHand(), 3);
   ASSERT_TRUE(fixture::lay(e, {112, 127, 142}, "CAT"));
   ASSERT_EQ(e.errorCode, 0);
@@ -127,7 +127,7 @@ TEST(GameEnd, FirstPlayerEmptyingHisRackWithTheBagEmptyEndsTheGameAtOnce) {
 TEST(GameEnd, LastPlayerEmptyingHisRackGivesTheFirstOneMoreTurn) {
   fixture::FrontDraws draws;
   GameEngine e(GameKind::Local, "en", draws);
-  ASSERT_TRUE(e.StartGame(emptyBag({"BIRDMEN", "CAT"}, 2)).problem.ok());
+  ASSERT_TRUE(e.StartGame(emptyBagRecord({"BIRDMEN", "CAT"}, 2)).problem.ok());
   ASSERT_EQ(e.currentPlayer, 2);
   ASSERT_TRUE(fixture::lay(e, {112, 127, 142}, "CAT"));
   const auto r = e.ApplyTurn();
@@ -166,7 +166,7 @@ TEST(Swap, DrawsFirstThenPutsTheOldLettersAtTheEndOfTheBag) {
 TEST(Swap, AskingForMoreLettersThanTheBagHoldsChangesNothing) {
   fixture::FrontDraws draws;
   GameEngine e(GameKind::Local, "en", draws);
-  ASSERT_TRUE(e.StartGame(emptyBag({"ABCDEFG", "HIJKLMN"}, 1)).problem.ok());
+  ASSERT_TRUE(e.StartGame(emptyBagRecord({"ABCDEFG", "HIJKLMN"}, 1)).problem.ok());
   e.alphabet.LettersFeed = {"Q"};
   e.SetSwapState(0, true);
   e.SetSwapState(1, true);
