@@ -166,7 +166,7 @@ constexpr std::string_view kLevelsEn =
     "Your level is shown beside your avatar in the game list, in the ratings and in your statistics, so all "
     "players can see it. Levels never go down.";
 
-constexpr std::array kRows = {
+constexpr std::array kHelpRows = {
     LanguageRow{"help_dialog_title", "Довідка", "Помощь", "Help"},
     LanguageRow{"help_dialog_rules_btn", "Правила", "Правила", "Rules"},
     LanguageRow{"help_dialog_languages_btn", "Мови", "Языки", "Languages"},
@@ -184,4 +184,4 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const LanguageRow> helpTexts() { return kRows; }
+std::span<const LanguageRow> helpTexts() { return kHelpRows; }

@@ -147,10 +147,10 @@ constexpr std::string_view kRulesEn =
     "joins with a connection code. Each player has up to 24 hours for a turn; whoever does not move in time loses "
     "the game.";
 
-constexpr std::array kRows = {
+constexpr std::array kHelpRulesRows = {
     LanguageRow{"help_dialog_rules_text", kRulesUa, kRulesRu, kRulesEn},
 };
 
 }  // namespace
 
-std::span<const LanguageRow> helpRulesTexts() { return kRows; }
+std::span<const LanguageRow> helpRulesTexts() { return kHelpRulesRows; }

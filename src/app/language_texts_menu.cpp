@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array kRows = {
+constexpr std::array kMenuRows = {
     // Game list.
     LanguageRow{"games_panel_sessions_text",
                 "Ви можете створити до {0} одночасних ігрових сесій через Інтернет. Зараз у вас {1}.",
@@ -177,4 +177,4 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const LanguageRow> menuTexts() { return kRows; }
+std::span<const LanguageRow> menuTexts() { return kMenuRows; }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array kRows = {
+constexpr std::array kShellRows = {
     LanguageRow{"no_internet_warning_text",
                 "Погане з'єднання.\nНамагаємося відновити зв'язок...",
                 "Плохое соединение.\nПытаемся восстановить связь...",
@@ -32,4 +32,4 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const LanguageRow> shellTexts() { return kRows; }
+std::span<const LanguageRow> shellTexts() { return kShellRows; }

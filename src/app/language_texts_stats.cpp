@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array kRows = {
+constexpr std::array kStatsRows = {
     // Ratings.
     LanguageRow{"ratings_dialog_title", "Рейтинги", "Рейтинги", "Ratings"},
     LanguageRow{"ratings_dialog_day", "День", "День", "Day"},
@@ -60,4 +60,4 @@ constexpr std::array kRows = {
 
 }  // namespace
 
-std::span<const LanguageRow> statsTexts() { return kRows; }
+std::span<const LanguageRow> statsTexts() { return kStatsRows; }

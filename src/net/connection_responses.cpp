@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kCheckWordsRetry = "checkWords";
+constexpr const char* kCheckWordsRetryKey = "checkWords";
 
 bool needsMenu(const std::string& action) {
   return action == "joinOrLoadGame" || action == "joinFriendsGame" || action == "loadInfo" ||
@@ -87,7 +87,7 @@ void Connection::processResponse(std::string action, const std::string& text) {
       // otherwise its retry would ask again every 3 s for the rest of the session.
       wordCheckInProgress = false;
       wordsToCheck.clear();
-      invoker_.cancel(kCheckWordsRetry);
+      invoker_.cancel(kCheckWordsRetryKey);
       if (auto* g = game()) g->wordsChecked(object);
     }
   } else if (action == "setPlayerName") {

@@ -8,7 +8,7 @@
 namespace rules {
 namespace {
 
-bool blank(const std::string& s) { return s.empty() || s == " "; }
+bool blankEntry(const std::string& s) { return s.empty() || s == " "; }
 
 RecordCheck fail(RecordProblem p, std::string detail) { return RecordCheck{p, std::move(detail)}; }
 
@@ -46,7 +46,7 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
   }
   if (!r.LettersFeed) return fail(RecordProblem::MissingFeed, "the record has no letters feed");
   for (const auto& e : *r.LettersFeed) {
-    if (blank(e)) continue;
+    if (blankEntry(e)) continue;
     if (auto c = checkLetter(e, alphabet, true, "feed"); !c.ok()) return c;
   }
   if (r.tilesOnHands) {
@@ -56,7 +56,7 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
         return fail(RecordProblem::RackTooLong, "rack of player " + std::to_string(k) + " holds " + std::to_string(rack.size()));
       }
       for (const auto& e : rack) {
-        if (blank(e)) continue;
+        if (blankEntry(e)) continue;
         if (auto c = checkLetter(e, alphabet, true, "rack of player " + std::to_string(k)); !c.ok()) return c;
       }
     }
@@ -97,13 +97,13 @@ RecordCheck checkConservation(const ProgressData& r, const Alphabet& alphabet) {
   }
   if (r.LettersFeed) {
     for (const auto& e : *r.LettersFeed) {
-      if (!blank(e)) count(offBoard, e);
+      if (!blankEntry(e)) count(offBoard, e);
     }
   }
   if (r.tilesOnHands) {
     for (const auto& [k, rack] : *r.tilesOnHands) {
       for (const auto& e : rack) {
-        if (!blank(e)) count(offBoard, e);
+        if (!blankEntry(e)) count(offBoard, e);
       }
     }
   }

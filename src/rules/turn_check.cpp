@@ -10,13 +10,13 @@ namespace {
 
 using Reason = TurnCheckReason;
 
-bool blank(const std::string& s) { return s.empty() || s == " "; }
+bool blankCell(const std::string& s) { return s.empty() || s == " "; }
 
 TextList nonBlank(const std::optional<TextList>& list) {
   TextList out;
   if (!list) return out;
   for (const auto& e : *list) {
-    if (!blank(e)) out.push_back(e);
+    if (!blankCell(e)) out.push_back(e);
   }
   return out;
 }
@@ -442,7 +442,7 @@ class Checker {
     const TextList* l = before_.tilesOnHands->find(mover_ - 1);
     if (!l) return out;
     for (std::size_t j = 0; j < l->size() && j < static_cast<std::size_t>(kRackSize); ++j) {
-      if (!blank((*l)[j])) out.emplace_back(static_cast<int32_t>(j), (*l)[j]);
+      if (!blankCell((*l)[j])) out.emplace_back(static_cast<int32_t>(j), (*l)[j]);
     }
     return out;
   }
