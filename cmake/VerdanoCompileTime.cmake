@@ -1,0 +1,46 @@
+# Compile time on small CI machines. Most of it goes on the same GoogleTest,
+# nlohmann::json and standard headers, parsed and instantiated again in every
+# file; a unity batch (several files compiled as one) does that once.
+# Batched: every test program and the client libraries below.
+#
+# The files of a batch share one anonymous namespace: two files of one target
+# must not both define a helper of the same name. Targets whose sources are
+# still in flux stay out (VERDANO_UNITY_EXCLUDE); -DVERDANO_UNITY=OFF builds
+# file by file, which also shows a file that misses an include.
+option(VERDANO_UNITY "Compile the test programs and the client libraries in batches of files" ON)
+set(VERDANO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
+set(VERDANO_UNITY_LIBRARIES verdano_rules verdano_platform verdano_core CACHE STRING
+  "Libraries compiled in unity batches")
+set(VERDANO_UNITY_EXCLUDE server_deferred_polls_tests server_wrong_codes_tests CACHE STRING
+  "Test programs compiled file by file")
+
+function(verdano_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    verdano_collect_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Called once all targets exist. Test programs are our targets (those that
+# take the shared warning set) defined under tests/.
+function(verdano_shorten_compile_time)
+  if(NOT VERDANO_UNITY)
+    return()
+  endif()
+  verdano_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    if(target IN_LIST VERDANO_UNITY_EXCLUDE)
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/tests/" at)
+    if(target IN_LIST VERDANO_UNITY_LIBRARIES OR (at EQUAL 0 AND "verdano_warnings" IN_LIST links))
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VERDANO_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+endfunction()
