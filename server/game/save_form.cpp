@@ -149,18 +149,22 @@ verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
 
 std::string saveContentKey(const Form& form) {
   using verdano::transport::Json;
-  // The text of an object of the form's own members, each member dumped
-  // where it stands rather than copied into a new object first. Replace,
-  // never throw: a form may hold bytes that are not UTF-8.
-  const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  // The text dump() gives an object of the form's own members, written by
+  // nlohmann's own serializer member by member into one string: no copy of
+  // the form, no writer per member. Replace, never throw: a form may hold
+  // bytes that are not UTF-8.
   std::string text = "{";
   if (form.json().is_object()) {
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(text), ' ',
+                                              Json::error_handler_t::replace);
+    bool first = true;
     for (const auto& [k, v] : form.json().get_ref<const Json::object_t&>()) {
       if (isEnvelopeKey(k)) continue;
-      if (text.size() > 1) text += ',';
-      text += dump(Json(k));
+      if (!first) text += ',';
+      first = false;
+      writer.dump(Json(k), false, false, 0);
       text += ':';
-      text += dump(v);
+      writer.dump(v, false, false, 0);
     }
   }
   text += '}';
