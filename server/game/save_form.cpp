@@ -149,22 +149,20 @@ verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
 
 std::string saveContentKey(const Form& form) {
   using verdano::transport::Json;
-  // The text dump() gives an object of the form's own members, written by
-  // nlohmann's own serializer member by member into one string: no copy of
-  // the form, no writer per member. Replace, never throw: a form may hold
-  // bytes that are not UTF-8.
+  // The text dump() gives an object of the form's own members, written
+  // member by member: no copy of the form. Replace, never throw: a form may
+  // hold bytes that are not UTF-8.
+  constexpr auto replace = Json::error_handler_t::replace;
   std::string text = "{";
   if (form.json().is_object()) {
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(text), ' ',
-                                              Json::error_handler_t::replace);
     bool first = true;
     for (const auto& [k, v] : form.json().get_ref<const Json::object_t&>()) {
       if (isEnvelopeKey(k)) continue;
       if (!first) text += ',';
       first = false;
-      writer.dump(Json(k), false, false, 0);
+      text += Json(k).dump(-1, ' ', false, replace);
       text += ':';
-      writer.dump(v, false, false, 0);
+      text += v.dump(-1, ' ', false, replace);
     }
   }
   text += '}';
