@@ -4,15 +4,14 @@
 # Batched: every test program and the client libraries below.
 #
 # The files of a batch share one anonymous namespace: two files of one target
-# must not both define a helper of the same name. Targets whose sources are
-# still in flux stay out (VERDANO_UNITY_EXCLUDE); -DVERDANO_UNITY=OFF builds
-# file by file, which also shows a file that misses an include.
+# must not both define a helper of the same name (rename one, or list the
+# target in VERDANO_UNITY_EXCLUDE); -DVERDANO_UNITY=OFF builds file by file,
+# which also shows a file that misses an include.
 option(VERDANO_UNITY "Compile the test programs and the client libraries in batches of files" ON)
 set(VERDANO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
 set(VERDANO_UNITY_LIBRARIES verdano_rules verdano_platform verdano_core CACHE STRING
   "Libraries compiled in unity batches")
-set(VERDANO_UNITY_EXCLUDE server_deferred_polls_tests server_wrong_codes_tests CACHE STRING
-  "Test programs compiled file by file")
+set(VERDANO_UNITY_EXCLUDE "" CACHE STRING "Test programs compiled file by file")
 
 function(verdano_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
