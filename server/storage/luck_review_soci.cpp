@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "storage/guarded_call.h"
 #include "storage/transaction.h"
 
 namespace server::storage::detail {
@@ -61,12 +62,7 @@ std::vector<LuckReview> selectReviews(soci::session& sql, const std::string& tai
 
 template <typename F>
 auto SociLuckReview::locked(F&& f) -> decltype(f()) {
-  std::lock_guard lock(mutex_);
-  try {
-    return f();
-  } catch (const soci::soci_error& e) {
-    throw StorageError(e.what());
-  }
+  return guardedCall(mutex_, afterError_, std::forward<F>(f));
 }
 
 std::vector<PendingDraw> SociLuckReview::pendingDraws(int limit) {

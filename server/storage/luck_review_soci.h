@@ -1,7 +1,9 @@
 #pragma once
 // The draw-luck review's storage on the SOCI session of a SociStorage,
 // sharing its lock so that calls on one connection never overlap.
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "storage/luck_review_store.h"
 #include "storage/storage.h"
@@ -14,8 +16,10 @@ namespace server::storage::detail {
 
 class SociLuckReview final : public LuckReviewStore {
  public:
-  SociLuckReview(soci::session& sql, std::mutex& mutex, Backend backend)
-      : sql_(sql), mutex_(mutex), backend_(backend) {}
+  // afterError runs under the lock when a database call failed (the
+  // storage's reconnect).
+  SociLuckReview(soci::session& sql, std::mutex& mutex, Backend backend, std::function<void()> afterError)
+      : sql_(sql), mutex_(mutex), backend_(backend), afterError_(std::move(afterError)) {}
 
   std::vector<PendingDraw> pendingDraws(int limit) override;
   int scoreDraws(const std::vector<DrawScore>& scores) override;
@@ -33,6 +37,7 @@ class SociLuckReview final : public LuckReviewStore {
   soci::session& sql_;
   std::mutex& mutex_;
   Backend backend_;
+  std::function<void()> afterError_;
 };
 
 }  // namespace server::storage::detail

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "storage/device_hash.h"
+#include "storage/guarded_call.h"
 #include "storage/prepared_statements.h"
 #include "storage/luck_review_soci.h"
 #include "storage/schema.h"
@@ -966,13 +968,7 @@ class SociStorage final : public Storage {
   // StorageError. Argument errors pass through unchanged.
   template <typename F>
   auto guarded(F&& f) -> decltype(f()) {
-    std::lock_guard lock(mutex_);
-    try {
-      return f();
-    } catch (const soci::soci_error& e) {
-      reconnectIfLost();
-      throw StorageError(e.what());
-    }
+    return detail::guardedCall(mutex_, reconnect_, std::forward<F>(f));
   }
 
   void configureSession(int busyTimeoutMs) {
@@ -1133,8 +1129,9 @@ class SociStorage final : public Storage {
   std::mutex mutex_;
   soci::session sql_;
   detail::PreparedStatements prepared_{sql_, backend_ == Backend::sqlite};
-  detail::SociLuckReview luckReview_{sql_, mutex_, backend_};
-  detail::SociWrongCodes wrongCodes_{sql_, mutex_, prepared_, backend_, [this] { reconnectIfLost(); }};
+  const std::function<void()> reconnect_{[this] { reconnectIfLost(); }};
+  detail::SociLuckReview luckReview_{sql_, mutex_, backend_, reconnect_};
+  detail::SociWrongCodes wrongCodes_{sql_, mutex_, prepared_, backend_, reconnect_};
 };
 
 }  // namespace

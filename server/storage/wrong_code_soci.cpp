@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "storage/device_hash.h"
+#include "storage/guarded_call.h"
 #include "storage/prepared_statements.h"
 #include "storage/transaction.h"
 
@@ -30,13 +31,7 @@ std::string hashOf(const std::string& deviceId) { return deviceId.empty() ? std:
 
 template <typename F>
 auto SociWrongCodes::locked(F&& f) -> decltype(f()) {
-  std::lock_guard lock(mutex_);
-  try {
-    return f();
-  } catch (const soci::soci_error& e) {
-    if (afterError_) afterError_();
-    throw StorageError(e.what());
-  }
+  return guardedCall(mutex_, afterError_, std::forward<F>(f));
 }
 
 UnixTime SociWrongCodes::reachedAt(Id player, const std::string& deviceHash, int limit, UnixTime since) {
