@@ -36,12 +36,17 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   if (!isVariant(rulesType)) return failed(action, reason::kBadRequest, "gameRulesType");
   if (!isKnownLanguage(language)) return failed(action, reason::kBadRequest, "language");
   const storage::Player& me = *caller.player;
+  // A quick refusal before the device plays a first turn; the join and the
+  // creating save count again inside their transactions.
   if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   const bool host = form.flag("hostFriendsGame");
   if (!host) {
-    if (auto joined = db().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds)) {
-      const auto game = db().game(joined->id);
-      Json a = fullGameAnswer(action, game ? *game : *joined, 2);
+    const auto joined =
+        db().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds, settings_.maxSessions);
+    if (joined.status == storage::JoinStatus::tooManyGames) return failed(action, reason::kTooManySessions);
+    if (joined.status == storage::JoinStatus::joined) {
+      const auto game = db().game(joined.game.id);
+      Json a = fullGameAnswer(action, game ? *game : joined.game, 2);
       a["joined"] = "yes";
       return a;
     }
@@ -73,7 +78,12 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
     return failed(action, reason::kTooManySessions);
   }
   if (code && *code > 0 && isKnownLanguage(language)) {
-    const auto outcome = db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds);
+    const auto outcome =
+        db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
+    if (outcome.status == storage::JoinStatus::tooManyGames) {
+      wrongCodes_.forgive(db(), attempt);
+      return failed(action, reason::kTooManySessions);
+    }
     if (outcome.status == storage::JoinStatus::joined) {
       wrongCodes_.forgive(db(), attempt);
       const auto game = db().game(outcome.game.id);

@@ -147,6 +147,12 @@ void GameService::rememberPlayerId(const std::string& deviceId, storage::Id id) 
   devicePlayers_[deviceId] = id;
 }
 
+void GameService::noteSeen(storage::Id player) {
+  constexpr std::size_t kMaxSeen = 200000;  // more wait for their next menu
+  std::lock_guard lock(seenMutex_);
+  if (seen_.size() < kMaxSeen) seen_.insert(player);
+}
+
 void GameService::signIn(const Form& form, Caller& caller) {
   const std::string account = form.text("facebookId");
   const std::string token = form.text("accessToken");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <optional>
 #include <string>
@@ -102,7 +103,6 @@ class GameService final : public verdano::transport::MessageHandler {
   Json readAllHistoryItems(const Form&, Caller&);
   // save_action.cpp
   Json saveGame(const Form&, Caller&);
-  bool createdBefore(storage::Id host, const std::string& record);
   // chat_actions.cpp
   Json sendChatMessage(const Form&, Caller&);
   Json getChatMessages(const Form&, Caller&);
@@ -131,7 +131,13 @@ class GameService final : public verdano::transport::MessageHandler {
   std::optional<storage::Id> cachedPlayerId(const std::string& deviceId);
   void rememberPlayerId(const std::string& deviceId, storage::Id id);
 
+  // Players who opened the menu since the last run of the scheduled jobs:
+  // their last seen is written there, so that the menu's request needs no
+  // write lock (a held writer would fail it).
+  void noteSeen(storage::Id player);
+
   // scheduled_jobs.cpp
+  void recordSeenPlayers();
   void endLapsedGames();
   void endLapsedGame(storage::Id id);
   void updateRatings();
@@ -142,6 +148,8 @@ class GameService final : public verdano::transport::MessageHandler {
   // the player lookup. Bounded; cleared when full.
   std::mutex devicesMutex_;
   std::unordered_map<std::string, storage::Id> devicePlayers_;
+  std::mutex seenMutex_;
+  std::unordered_set<storage::Id> seen_;
   // Polls that wait without a thread. Declared after the connections: its
   // drain thread reads through them, so it stops first.
   std::unique_ptr<DeferredPolls> deferredPolls_;

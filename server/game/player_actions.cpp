@@ -51,7 +51,7 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
     return a;
   }
   const storage::Player& me = *caller.player;
-  db().touchPlayer(me.id, 0);
+  noteSeen(me.id);
   a["playerName"] = me.name;
   a["playerId"] = me.id;
   a["playerAvatar"] = me.avatar;

@@ -74,21 +74,6 @@ std::string refusalText(const rules::TurnVerdict& v) {
   return t;
 }
 
-}  // namespace
-
-// A repeat of a creating save whose answer was lost must still get its
-// answer when the game it created fills the player's last free session.
-bool GameService::createdBefore(storage::Id host, const std::string& record) {
-  for (const auto& g : db().gamesOfPlayer(host, 0)) {
-    if (g.player1 != host || g.currentTurn != 1) continue;
-    const auto full = db().game(g.id);
-    if (full && full->record == record) return true;
-  }
-  return false;
-}
-
-namespace {
-
 std::string recordKey(const std::string& record) {
   verdano::transport::Json form = verdano::transport::Json::object();
   form["record"] = record;
@@ -128,10 +113,6 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     sent.youArePlayer = 0;
     sent.currentTurn = 1;
     const std::string record = recordToJson(sent);
-    if (db().openGamesOf(me.id) >= settings_.maxSessions && !createdBefore(me.id, record)) {
-      return failed(kAction, reason::kTooManySessions);
-    }
-
     storage::NewGame g;
     g.host = me.id;
     g.language = language;
@@ -147,6 +128,8 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     // Keyed by the record it keeps: forms that differ only in what the
     // record leaves out are the same creating save.
     g.contentKey = recordKey(record);
+    // Counted in the creating transaction: creating saves sent at once cannot pass it together.
+    g.maxOpenGames = settings_.maxSessions;
     if (const auto pts = statPoints(verdict.points, rulesType); pts > 0) g.stats.push_back({me.id, 0, 0, 0, pts, 0});
     const int turnSeconds = settings_.turnSeconds;
     const auto answer = [turnSeconds](const storage::Game& created) {
@@ -165,6 +148,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
       if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
         return parseAnswer(out.answer);
       }
+      if (out.status == storage::SaveStatus::tooManyGames) return failed(kAction, reason::kTooManySessions);
       if (out.status != storage::SaveStatus::inviteCodeTaken) return failed(kAction, reason::kBusy);
     }
     return failed(kAction, reason::kBusy);

@@ -20,9 +20,26 @@ const std::vector<storage::Period> kClosingKinds = {storage::Period::day, storag
 }  // namespace
 
 void GameService::runScheduledJobs() {
+  recordSeenPlayers();
   endLapsedGames();
   updateRatings();
   luck::runDrawLuckReview(db(), now(), log_);
+}
+
+void GameService::recordSeenPlayers() {
+  std::vector<storage::Id> ids;
+  {
+    std::lock_guard lock(seenMutex_);
+    ids.assign(seen_.begin(), seen_.end());
+    seen_.clear();
+  }
+  try {
+    db().touchPlayers(ids);
+  } catch (const storage::StorageError& e) {
+    // Kept for the next run; the other jobs still run.
+    for (const auto id : ids) noteSeen(id);
+    if (log_) log_(verdano::transport::LogLevel::warning, std::string("last seen not written: ") + e.what());
+  }
 }
 
 void GameService::endLapsedGames() {

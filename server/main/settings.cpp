@@ -56,13 +56,16 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("key", po::value(&s.privateKey), "private key, PEM (TLS)")
       ("db-backend", po::value(&s.dbBackend)->default_value(s.dbBackend), "storage: sqlite or postgresql")
       ("db-path", po::value(&s.dbPath)->default_value(s.dbPath), "SQLite database file")
-      ("db-url", po::value(&s.dbUrl), "PostgreSQL connection string")
+      ("db-url", po::value(&s.dbUrl), "PostgreSQL connection string (keywords or a postgresql:// URL)")
+      ("db-timeout-ms", po::value(&s.dbTimeoutMs)->default_value(s.dbTimeoutMs), "longest wait of one database statement; then the client is told to try again")
       ("words-dir", po::value(&s.wordsDir)->default_value(s.wordsDir), "folder of the word data")
       ("client-id", po::value(&s.clientId), "client credential name expected in \"auth\"")
       ("client-secret", po::value(&s.clientSecret), "client credential secret (prefer client-secret-file)")
       ("client-secret-file", po::value(&secretFile), "file whose first line is the client secret")
       ("latest-version", po::value(&s.latestVersion), "newest client version; older clients are told")
       ("max-sessions", po::value(&s.maxSessions)->default_value(s.maxSessions), "running Internet sessions per player")
+      ("new-players-per-address", po::value(&s.newPlayersPerAddress)->default_value(s.newPlayersPerAddress), "players made from one address in an hour (0: no limit)")
+      ("wrong-codes-per-address", po::value(&s.wrongCodesPerAddress)->default_value(s.wrongCodesPerAddress), "wrong invite codes from one address in 10 minutes (0: no limit)")
       ("test-clock-start", po::value(&s.testClockStart)->default_value(0), "tests only: start a manual server clock at this Unix time (0: the real clock)")
       ("identity-key", po::value(&s.identityKey), "key of the stand-in sign-in verifier (tokens: hex HMAC-SHA256 of the account id); empty: no sign-in")
       ("log-level", po::value(&logLevel)->default_value(logLevel), "debug, info, warning or error")
@@ -113,6 +116,9 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       throw std::runtime_error("db-backend must be sqlite or postgresql");
     }
     checkPositive("max-sessions", s.maxSessions);
+    checkPositive("db-timeout-ms", s.dbTimeoutMs);
+    if (s.newPlayersPerAddress < 0) throw std::runtime_error("new-players-per-address must not be negative");
+    if (s.wrongCodesPerAddress < 0) throw std::runtime_error("wrong-codes-per-address must not be negative");
     checkPositive("ping-interval-ms", s.pingIntervalMs);
     checkPositive("ping-timeout-ms", s.pingTimeoutMs);
     checkPositive("connect-timeout-ms", s.connectTimeoutMs);

@@ -18,6 +18,7 @@ struct ServerSettings {
   std::string dbBackend = "sqlite";  // sqlite | postgresql
   std::string dbPath = "verdano.sqlite";
   std::string dbUrl;                  // PostgreSQL connection string
+  int dbTimeoutMs = 5000;             // longest wait of one database statement
   std::string wordsDir = "data/words";
 
   std::string clientId;
@@ -25,6 +26,8 @@ struct ServerSettings {
 
   std::string latestVersion;      // clients with an older "version" hear of it
   int maxSessions = 5;            // running Internet sessions per player
+  int newPlayersPerAddress = 30;  // players made from one address in an hour; 0: no limit
+  int wrongCodesPerAddress = 50;  // wrong invite codes from one address in 10 minutes; 0: no limit
   long long testClockStart = 0;
   std::string identityKey;        // signs the sign-in tokens the stand-in verifier accepts; never logged   // tests only: a manual clock from this Unix time, moved by an action
 

@@ -152,6 +152,9 @@ struct NewGame {
   std::string contentKey;
   std::vector<StatsDelta> stats;
   std::vector<DrawRecord> drawsMade;
+  // The host's open games (waiting or running) this game may not reach;
+  // 0: no limit. A repeat of an earlier creation is answered all the same.
+  int maxOpenGames = 0;
 };
 
 enum class SaveStatus {
@@ -161,6 +164,7 @@ enum class SaveStatus {
   notFound,         // no such game
   closed,           // the game is finished or cancelled
   inviteCodeTaken,  // pick another code and retry
+  tooManyGames,     // the host already has maxOpenGames open games
 };
 
 struct SaveOutcome {
@@ -169,7 +173,12 @@ struct SaveOutcome {
   std::string answer;  // the stored answer of an applied or repeated save
 };
 
-enum class JoinStatus { joined, wrongCode };
+enum class JoinStatus {
+  joined,
+  wrongCode,     // no game of that code to join
+  noneWaiting,   // no random-opponent game to join
+  tooManyGames,  // the joining player already has the most open games allowed
+};
 
 struct JoinOutcome {
   JoinStatus status = JoinStatus::wrongCode;

@@ -197,6 +197,16 @@ const std::vector<Migration>& migrations() {
        },
        {},
        {}},
+      {4,
+       "the health check's heartbeat row",
+       {
+           R"(CREATE TABLE heartbeats (
+                name TEXT PRIMARY KEY,
+                beat_at BIGINT NOT NULL,
+                beats BIGINT NOT NULL DEFAULT 0))",
+       },
+       {},
+       {}},
   };
   return all;
 }

@@ -12,8 +12,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "storage/advisory_locks.h"
 #include "storage/device_hash.h"
 #include "storage/guarded_call.h"
+#include "storage/pg_conninfo.h"
 #include "storage/prepared_statements.h"
 #include "storage/luck_review_soci.h"
 #include "storage/schema.h"
@@ -189,16 +191,19 @@ void checkAvatar(int avatar) {
 class SociStorage final : public Storage {
  public:
   explicit SociStorage(const Options& options)
-      : backend_(options.backend), busyTimeoutMs_(options.busyTimeoutMs), clock_(options.clock) {
+      : backend_(options.backend), timeoutMs_(options.timeoutMs), clock_(options.clock) {
     if (!clock_) throw std::invalid_argument("storage needs a clock");
+    if (timeoutMs_ < 1) throw std::invalid_argument("the database timeout must be positive");
     try {
       if (backend_ == Backend::sqlite) {
         sql_.open(soci::sqlite3, options.target);
       } else {
-        sql_.open(soci::postgresql, options.target);
+        sql_.open(soci::postgresql, detail::keywordConninfo(options.target));
       }
-      configureSession(options.busyTimeoutMs);
+      configureSession();
       detail::migrate(sql_, backend_);
+      // After the migration, which may wait for another process's.
+      limitStatementTime();
     } catch (const soci::soci_error& e) {
       throw StorageError(std::string("cannot open the database: ") + e.what());
     }
@@ -208,6 +213,16 @@ class SociStorage final : public Storage {
 
   int schemaVersion() override {
     return guarded([&] { return detail::currentVersion(sql_); });
+  }
+
+  void heartbeat() override {
+    const ll now = clock_->now();
+    guarded([&] {
+      return prepared_.execute(
+          "INSERT INTO heartbeats (name, beat_at, beats) VALUES ('health', :t, 1) ON CONFLICT (name) "
+          "DO UPDATE SET beat_at = excluded.beat_at, beats = heartbeats.beats + 1",
+          now);
+    });
   }
 
   // --- players
@@ -304,6 +319,21 @@ class SociStorage final : public Storage {
     });
   }
 
+  int touchPlayers(const std::vector<Id>& ids) override {
+    if (ids.empty()) return 0;
+    const ll now = clock_->now();
+    return guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      ll changed = 0;
+      for (const Id id : ids) {
+        const ll pid = id;
+        changed += prepared_.execute("UPDATE players SET last_seen = :n WHERE id = :p", now, pid);
+      }
+      tx.commit();
+      return int(changed);
+    });
+  }
+
   // --- games
 
   SaveOutcome createGame(const NewGame& g, const AnswerBuilder& answer) override {
@@ -312,9 +342,14 @@ class SociStorage final : public Storage {
       SaveOutcome out;
       WriteTransaction tx(sql_, backend_);
       const ll host = g.host;
+      lockOpenGames(host);
       if (auto repeat = repeatedCreation(host, g.contentKey)) {
         tx.commit();
         return *repeat;
+      }
+      if (g.maxOpenGames > 0 && openGames(host) >= g.maxOpenGames) {
+        out.status = SaveStatus::tooManyGames;
+        return out;
       }
       const ll now = clock_->now();
       const ll hostFriend = g.hostFriend ? 1 : 0, code = g.inviteCode, player = g.currentPlayer,
@@ -478,10 +513,18 @@ class SociStorage final : public Storage {
     });
   }
 
-  std::optional<Game> joinRandomGame(Id playerId, const std::string& language,
-                                     const std::string& rulesType, UnixTime deadline) override {
+  JoinOutcome joinRandomGame(Id playerId, const std::string& language, const std::string& rulesType,
+                             UnixTime deadline, int maxOpenGames) override {
     const ll pid = playerId, d = deadline, now = clock_->now();
-    return guarded([&]() -> std::optional<Game> {
+    return guarded([&] {
+      JoinOutcome out;
+      out.status = JoinStatus::noneWaiting;
+      WriteTransaction tx(sql_, backend_);
+      lockOpenGames(pid);
+      if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
+        out.status = JoinStatus::tooManyGames;
+        return out;
+      }
       // Another process may take the game between the look and the update:
       // then look again. A game whose wait has lapsed is about to be cancelled.
       for (int attempt = 0; attempt < 8; ++attempt) {
@@ -490,25 +533,34 @@ class SociStorage final : public Storage {
             "AND rules_type = :r AND player1 <> :p AND player2 IS NULL AND "
             "(deadline = 0 OR deadline >= :t) ORDER BY created, id LIMIT 1",
             language, rulesType, pid, now);
-        if (!waiting) return std::nullopt;
+        if (!waiting) break;
         const ll id = std::get<0>(*waiting);
         if (prepared_.execute(
                     "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
                     "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
                     pid, d, id) == 1) {
-          return gameWhere(id);
+          out.status = JoinStatus::joined;
+          out.game = *gameWhere(id);
+          break;
         }
       }
-      return std::nullopt;
+      tx.commit();
+      return out;
     });
   }
 
   JoinOutcome joinByInviteCode(Id playerId, std::int64_t code, const std::string& language,
-                               UnixTime deadline) override {
+                               UnixTime deadline, int maxOpenGames) override {
     JoinOutcome out;
     if (code == 0) return out;
     const ll pid = playerId, c = code, d = deadline, now = clock_->now();
     return guarded([&] {
+      WriteTransaction tx(sql_, backend_);
+      lockOpenGames(pid);
+      if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
+        out.status = JoinStatus::tooManyGames;
+        return out;
+      }
       // One statement: the code is used at most once however many join at once.
       if (prepared_.execute(
                   "UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
@@ -521,6 +573,7 @@ class SociStorage final : public Storage {
         out.status = JoinStatus::joined;
         out.game = *gameWhere(std::get<0>(*joined));
       }
+      tx.commit();
       return out;
     });
   }
@@ -542,13 +595,7 @@ class SociStorage final : public Storage {
 
   int openGamesOf(Id playerId) override {
     const ll pid = playerId;
-    return guarded([&] {
-      const auto n = firstRow<ll>(
-          "SELECT COUNT(*) FROM games WHERE state IN ('waiting', 'running') AND "
-          "(player1 = :a OR player2 = :b)",
-          pid, pid);
-      return n ? int(std::get<0>(*n)) : 0;
-    });
+    return guarded([&] { return openGames(pid); });
   }
 
   std::vector<Game> gamesPastDeadline(int limit) override {
@@ -971,7 +1018,8 @@ class SociStorage final : public Storage {
     return detail::guardedCall(mutex_, reconnect_, std::forward<F>(f));
   }
 
-  void configureSession(int busyTimeoutMs) {
+  void configureSession() {
+    const int busyTimeoutMs = timeoutMs_;
     if (backend_ == Backend::sqlite) {
       // The busy timeout first: switching to WAL itself waits for other writers.
       ll timeout = 0;
@@ -999,6 +1047,12 @@ class SociStorage final : public Storage {
     }
   }
 
+  // SQLite: the busy timeout does it. PostgreSQL: a statement that waits on
+  // a lock or a stalled server is cancelled, its transaction rolled back.
+  void limitStatementTime() {
+    if (backend_ == Backend::postgresql) sql_ << "SET statement_timeout = " + std::to_string(timeoutMs_);
+  }
+
   // A PostgreSQL restart or a dropped connection fails the call under way
   // (its transaction is gone, nothing half-applied); the next call gets a
   // new connection.
@@ -1007,10 +1061,27 @@ class SociStorage final : public Storage {
     try {
       prepared_.forget();
       sql_.reconnect();
-      configureSession(busyTimeoutMs_);
+      configureSession();
+      limitStatementTime();
     } catch (...) {
       // Still down: the next call tries again.
     }
+  }
+
+  int openGames(ll pid) {
+    const auto n = firstRow<ll>(
+        "SELECT COUNT(*) FROM games WHERE state IN ('waiting', 'running') AND "
+        "(player1 = :a OR player2 = :b)",
+        pid, pid);
+    return n ? int(std::get<0>(*n)) : 0;
+  }
+
+  // Inside a write transaction: the game-opening calls of one player take
+  // turns from here to their commit (SQLite: its single writer already).
+  void lockOpenGames(ll pid) {
+    if (backend_ != Backend::postgresql) return;
+    const int lockClass = detail::kOpenGamesLockClass, key = detail::lockKey(static_cast<std::uint64_t>(pid));
+    prepared_.execute("SELECT pg_advisory_xact_lock(:c, :k)", lockClass, key);
   }
 
   // The first row of a fixed query; nullopt when there is none.
@@ -1124,7 +1195,7 @@ class SociStorage final : public Storage {
   }
 
   Backend backend_;
-  int busyTimeoutMs_ = 5000;
+  int timeoutMs_ = 5000;
   std::shared_ptr<const Clock> clock_;
   std::mutex mutex_;
   soci::session sql_;

@@ -35,7 +35,11 @@ struct Options {
   // SQLite: the database file. PostgreSQL: a libpq connection string.
   std::string target = "verdano.db";
   std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
-  int busyTimeoutMs = 5000;  // SQLite: how long a writer waits for the lock
+  // How long one statement may wait for the database before the call fails
+  // with StorageError (the client is told to try again): SQLite's busy
+  // timeout (a writer waiting for the lock), PostgreSQL's statement_timeout
+  // (locks, a stalled server process). Under the client's own 10 s limit.
+  int timeoutMs = 5000;
 };
 
 // "postgresql://...", "postgres://..." and "postgresql:<conninfo>" name
@@ -54,6 +58,8 @@ class Storage {
 
   // --- schema
   virtual int schemaVersion() = 0;
+  // Writes the heartbeat row (the health check's proof that a write commits).
+  virtual void heartbeat() = 0;
 
   // --- players. The device identifier is kept only as a hash.
   // Returns the player of this device, creating it when new.
@@ -69,6 +75,8 @@ class Storage {
   virtual bool setPlayerAvatar(Id player, int avatar) = 0;
   // Sets last seen to now and adds to the time played.
   virtual bool touchPlayer(Id player, std::int64_t secondsPlayed) = 0;
+  // Sets last seen to now for each, in one transaction; returns how many exist.
+  virtual int touchPlayers(const std::vector<Id>& ids) = 0;
 
   // --- games
   virtual SaveOutcome createGame(const NewGame& game, const AnswerBuilder& answer) = 0;
@@ -81,14 +89,20 @@ class Storage {
   // The same for many games in one query (ids may repeat); games that do not
   // exist are left out.
   virtual std::vector<std::pair<Id, TurnState>> turnStates(const std::vector<Id>& ids) = 0;
+  // Game-opening calls (createGame, the joins) count the player's open games
+  // and open one in a single transaction that every other opening call of
+  // that player waits for, in any process: requests sent at once cannot
+  // pass maxOpenGames together (0: no limit).
+  //
   // Takes the oldest waiting random-opponent game of another player in this
-  // language and variant whose wait has not lapsed; nullopt when there is none.
-  virtual std::optional<Game> joinRandomGame(Id player, const std::string& language,
-                                             const std::string& rulesType, UnixTime deadline) = 0;
+  // language and variant whose wait has not lapsed ("noneWaiting" when there
+  // is none).
+  virtual JoinOutcome joinRandomGame(Id player, const std::string& language, const std::string& rulesType,
+                                     UnixTime deadline, int maxOpenGames) = 0;
   // A code joins once, only a waiting game of another player in this
   // language whose wait has not lapsed.
   virtual JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language,
-                                       UnixTime deadline) = 0;
+                                       UnixTime deadline, int maxOpenGames) = 0;
   // Open games and the latest finished ones (at most finishedLimit), newest
   // first. Lists carry no game record (Game::record is empty); game() has it.
   virtual std::vector<Game> gamesOfPlayer(Id player, int finishedLimit) = 0;

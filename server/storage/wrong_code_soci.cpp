@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "storage/advisory_locks.h"
 #include "storage/device_hash.h"
 #include "storage/guarded_call.h"
 #include "storage/prepared_statements.h"
@@ -16,14 +17,6 @@ namespace server::storage::detail {
 namespace {
 
 using ll = long long;
-
-// PostgreSQL advisory locks, two-key form (apart from the single-key
-// migration lock): one class per kind of key. Two keys sharing a lock only
-// wait for each other.
-constexpr int kPlayerLockClass = 0x56430001;
-constexpr int kDeviceLockClass = 0x56430002;
-
-int lockKey(std::uint64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
 
 std::string hashOf(const std::string& deviceId) { return deviceId.empty() ? std::string() : hashDeviceId(deviceId); }
 

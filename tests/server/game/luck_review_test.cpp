@@ -49,7 +49,8 @@ class LuckReview : public ServiceTest {
     g.contentKey = "create " + std::to_string(++games_);
     const auto created = storage_->createGame(g, [](const st::Game&) { return std::string("{}"); });
     ASSERT_EQ(created.status, st::SaveStatus::applied);
-    ASSERT_TRUE(storage_->joinRandomGame(guest, "en", "fewWords", kStart + 86400));
+    ASSERT_EQ(storage_->joinRandomGame(guest, "en", "fewWords", kStart + 86400, 0).status,
+              server::storage::JoinStatus::joined);
     for (std::size_t t = 2; t < r.size(); ++t) {
       st::TurnSave s;
       s.gameId = created.game.id;

@@ -90,19 +90,20 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
   };
   for (const Case& c : {Case{host, "en", "fewWords"}, Case{guest, "ua", "fewWords"},
                         Case{guest, "en", "oneLine"}}) {
-    EXPECT_FALSE(s.joinRandomGame(c.player, c.language, c.rules, kStart + kDay).has_value())
+    EXPECT_EQ(s.joinRandomGame(c.player, c.language, c.rules, kStart + kDay, 0).status, JoinStatus::noneWaiting)
         << c.player << " " << c.language << " " << c.rules;
   }
   this->clock->advance(10);
-  auto joined = s.joinRandomGame(guest, "en", "fewWords", kStart + 10 + kDay);
-  ASSERT_TRUE(joined.has_value());
-  EXPECT_EQ(joined->id, open.id);
-  EXPECT_EQ(joined->player2, guest);
-  EXPECT_EQ(joined->state, GameState::running);
-  EXPECT_EQ(joined->deadline, kStart + 10 + kDay);
-  EXPECT_EQ(joined->seatOf(guest), 2);
+  const JoinOutcome outcome = s.joinRandomGame(guest, "en", "fewWords", kStart + 10 + kDay, 0);
+  ASSERT_EQ(outcome.status, JoinStatus::joined);
+  const Game& joined = outcome.game;
+  EXPECT_EQ(joined.id, open.id);
+  EXPECT_EQ(joined.player2, guest);
+  EXPECT_EQ(joined.state, GameState::running);
+  EXPECT_EQ(joined.deadline, kStart + 10 + kDay);
+  EXPECT_EQ(joined.seatOf(guest), 2);
   // Taken: nobody else gets it, the friend game stays for its code.
-  EXPECT_FALSE(s.joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart).has_value());
+  EXPECT_EQ(s.joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart, 0).status, JoinStatus::noneWaiting);
 }
 
 TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
@@ -115,11 +116,11 @@ TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
   s.createGame(hosted, answerOf);
   this->clock->set(kStart + kDay + 1);
   const Id guest = this->newPlayer("guest");
-  EXPECT_FALSE(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay).has_value());
-  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay).status, JoinStatus::wrongCode);
+  EXPECT_EQ(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::noneWaiting);
+  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::wrongCode);
   this->clock->set(kStart + kDay);  // the last second of the wait still counts
-  EXPECT_TRUE(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay).has_value());
-  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay).status, JoinStatus::joined);
+  EXPECT_EQ(s.joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::joined);
+  EXPECT_EQ(s.joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::joined);
 }
 
 TYPED_TEST(GamesTest, TheOldestWaitingGameIsJoinedFirst) {
@@ -127,8 +128,8 @@ TYPED_TEST(GamesTest, TheOldestWaitingGameIsJoinedFirst) {
   const Game older = s.createGame(this->firstSave(this->newPlayer("h1")), answerOf).game;
   this->clock->advance(5);
   const Game newer = s.createGame(this->firstSave(this->newPlayer("h2")), answerOf).game;
-  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g1"), "en", "fewWords", kStart)->id, older.id);
-  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g2"), "en", "fewWords", kStart)->id, newer.id);
+  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g1"), "en", "fewWords", kStart, 0).game.id, older.id);
+  EXPECT_EQ(s.joinRandomGame(this->newPlayer("g2"), "en", "fewWords", kStart, 0).game.id, newer.id);
 }
 
 TYPED_TEST(GamesTest, AnInviteCodeJoinsOnceAndOnlyItsGame) {
@@ -153,19 +154,19 @@ TYPED_TEST(GamesTest, AnInviteCodeJoinsOnceAndOnlyItsGame) {
       {"the host himself", host, 555001, "en"},
   };
   for (const Case& c : wrong) {
-    EXPECT_EQ(s.joinByInviteCode(c.player, c.code, c.language, kStart).status, JoinStatus::wrongCode)
+    EXPECT_EQ(s.joinByInviteCode(c.player, c.code, c.language, kStart, 0).status, JoinStatus::wrongCode)
         << c.what;
   }
-  const JoinOutcome in = s.joinByInviteCode(friendId, 555001, "en", kStart + kDay);
+  const JoinOutcome in = s.joinByInviteCode(friendId, 555001, "en", kStart + kDay, 0);
   ASSERT_EQ(in.status, JoinStatus::joined);
   EXPECT_EQ(in.game.id, hosted.id);
   EXPECT_EQ(in.game.player2, friendId);
   EXPECT_EQ(in.game.state, GameState::running);
   EXPECT_TRUE(in.game.inviteUsed);
   EXPECT_EQ(in.game.inviteCode, 555001) << "the code stays shown with the game";
-  EXPECT_EQ(s.joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart).status,
+  EXPECT_EQ(s.joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart, 0).status,
             JoinStatus::wrongCode);
-  EXPECT_EQ(s.joinByInviteCode(friendId, 555001, "en", kStart).status, JoinStatus::wrongCode);
+  EXPECT_EQ(s.joinByInviteCode(friendId, 555001, "en", kStart, 0).status, JoinStatus::wrongCode);
 }
 
 TYPED_TEST(GamesTest, TwoJoinersRacingForOneCodeGetOneSeat) {
@@ -177,8 +178,8 @@ TYPED_TEST(GamesTest, TwoJoinersRacingForOneCodeGetOneSeat) {
   const Id a = this->newPlayer("a");
   const Id b = this->newPlayer("b");
   auto other = this->open();
-  const JoinStatus first = this->store->joinByInviteCode(a, 9001, "en", kStart).status;
-  const JoinStatus second = other->joinByInviteCode(b, 9001, "en", kStart).status;
+  const JoinStatus first = this->store->joinByInviteCode(a, 9001, "en", kStart, 0).status;
+  const JoinStatus second = other->joinByInviteCode(b, 9001, "en", kStart, 0).status;
   EXPECT_EQ(int(first == JoinStatus::joined) + int(second == JoinStatus::joined), 1);
 }
 

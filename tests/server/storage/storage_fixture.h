@@ -99,9 +99,9 @@ class StorageTest : public ::testing::Test {
     const Id host = newPlayer("host" + tag);
     const Id guest = newPlayer("guest" + tag);
     EXPECT_EQ(store->createGame(firstSave(host), answerOf).status, SaveStatus::applied);
-    auto joined = store->joinRandomGame(guest, "en", "fewWords", kStart + kDay);
-    EXPECT_TRUE(joined.has_value());
-    return joined ? *joined : Game{};
+    const JoinOutcome joined = store->joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
+    EXPECT_EQ(joined.status, JoinStatus::joined);
+    return joined.game;
   }
 
   std::unique_ptr<TestDatabase> db;

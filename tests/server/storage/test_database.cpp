@@ -62,6 +62,22 @@ class SqliteDatabase final : public TestDatabase {
     });
   }
 
+  std::unique_ptr<WriteStall> stallWrites() override {
+    struct Stall final : WriteStall {
+      sqlite3* db = nullptr;
+      ~Stall() override {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+      }
+    };
+    auto stall = std::make_unique<Stall>();
+    if (sqlite3_open(target().c_str(), &stall->db) != SQLITE_OK ||
+        sqlite3_exec(stall->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      throw std::runtime_error("cannot take the write lock of " + target());
+    }
+    return stall;
+  }
+
   std::string text(const std::string& sql) override {
     return withDb([&](sqlite3* db) {
       sqlite3_stmt* st = nullptr;
@@ -119,9 +135,25 @@ class PostgresDatabase final : public TestDatabase {
   void exec(const std::string& sql) override { run(sql); }
   std::string text(const std::string& sql) override { return run(sql); }
 
+  std::unique_ptr<WriteStall> stallWrites() override {
+    struct Stall final : WriteStall {
+      PGconn* conn = nullptr;
+      ~Stall() override { PQfinish(conn); }  // ends the transaction: the locks go with it
+    };
+    auto stall = std::make_unique<Stall>();
+    stall->conn = PQconnectdb(target().c_str());
+    if (PQstatus(stall->conn) != CONNECTION_OK) throw std::runtime_error("cannot reach the test PostgreSQL");
+    const std::string tables = run(conn_, "SELECT string_agg(quote_ident(tablename), ', ') FROM pg_tables WHERE schemaname = '" + schema_ + "'");
+    run(stall->conn, "BEGIN");
+    // EXCLUSIVE: plain reads pass, every write waits.
+    run(stall->conn, "LOCK TABLE " + tables + " IN EXCLUSIVE MODE");
+    return stall;
+  }
+
  private:
-  std::string run(const std::string& sql) {
-    PGresult* r = PQexec(conn_, sql.c_str());
+  std::string run(const std::string& sql) { return run(conn_, sql); }
+  static std::string run(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       std::string message = PQresultErrorMessage(r);

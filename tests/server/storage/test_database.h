@@ -21,6 +21,15 @@ class TestDatabase {
   virtual void exec(const std::string& sql) = 0;
   // The first column of the first row as text; empty when no row.
   virtual std::string text(const std::string& sql) = 0;
+
+  // Until the returned object is destroyed, every write waits, as behind a
+  // stalled writer (SQLite: another connection holds the write lock;
+  // PostgreSQL: another connection holds every table of the schema against
+  // writes). Reads go on.
+  struct WriteStall {
+    virtual ~WriteStall() = default;
+  };
+  virtual std::unique_ptr<WriteStall> stallWrites() = 0;
 };
 
 }  // namespace storage_test

@@ -265,7 +265,7 @@ TEST_F(TurnsOnSqlite, TheRepeatCheckPassesAWriterHoldingTheLock) {
   Options o;
   o.target = db->target();
   o.clock = clock;
-  o.busyTimeoutMs = 50;
+  o.timeoutMs = 50;
   const auto impatient = openStorage(o);
 
   sqlite3* writer = nullptr;
