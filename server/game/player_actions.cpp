@@ -4,6 +4,7 @@
 #include "game/game_answers.h"
 #include "game/game_service.h"
 #include "game/levels.h"
+#include "game/nicknames.h"
 #include "game/rating_rules.h"
 #include "game/text_checks.h"
 
@@ -82,8 +83,9 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
 }
 
 Json GameService::setPlayerName(const Form& form, Caller& caller) {
-  const std::string name = trimmed(form.text("playerName"));
-  if (auto why = refuseText(name, kMaxNameChars, false)) return failed("setPlayerName", "badName", *why);
+  const NameCheck checked = checkNickname(form.text("playerName"));
+  if (checked.refusal) return failed("setPlayerName", "badName", *checked.refusal);
+  const std::string& name = checked.name;
   if (caller.player) {
     db().setPlayerName(caller.player->id, name);
   } else if (form.flag("newPlayer") && !caller.deviceId.empty()) {

@@ -53,6 +53,58 @@ TEST_F(PlayerActions, NamesAndAvatarsAreChecked) {
   EXPECT_EQ(send("d1", {{"action", "loadInfo"}})["playerAvatar"], 77);
 }
 
+// Names that would look blank or like another player's are refused; the
+// rest are stored in one form (NFC, spaces trimmed and collapsed).
+TEST_F(PlayerActions, NicknamesAreNormalisedAndLookAlikesRefused) {
+  newPlayer("d1", "Ann");
+  const std::string e19 = "e" + [] {
+    std::string marks;
+    for (int i = 0; i < 19; ++i) marks += "\xcc\x81";  // U+0301 combining acute
+    return marks;
+  }();
+  const struct {
+    std::string sent;
+    std::string stored;  // empty: refused with refusal
+    const char* refusal;
+  } cases[] = {
+      {"\xc2\xa0\xc2\xa0\xc2\xa0", "", "empty"},                    // no-break spaces
+      {"\xe3\x80\x80\xe3\x80\x80", "", "empty"},                    // U+3000 ideographic space
+      {"\xe2\x80\x83" "\xe2\x80\xaf", "", "empty"},                 // em space, narrow no-break space
+      {"\xe3\x85\xa4\xe3\x85\xa4", "", "invisibleCharacter"},       // U+3164 Hangul filler
+      {"An\xe2\x80\x8bn", "", "invisibleCharacter"},                // zero-width space inside
+      {"An\xe2\x80\x8dn", "", "invisibleCharacter"},                // zero-width joiner
+      {"Ann\xc2\xad", "", "invisibleCharacter"},                    // soft hyphen
+      {"\xef\xbb\xbf" "Ann", "", "invisibleCharacter"},             // byte-order mark
+      {e19, "", "tooManyMarks"},                                    // 19 combining marks on one letter
+      {"\xcc\x81" "Ann", "", "tooManyMarks"},                       // a mark on nothing
+      {"...", "", "noLetterOrDigit"},
+      {"' '", "", "noLetterOrDigit"},
+      {"\xe2\x80\x94\xe2\x80\x94", "", "noLetterOrDigit"},          // em dashes
+      {"Ann\tLee", "", "controlCharacter"},
+      {"\xc2\xa0 Ann \xe3\x80\x80", "Ann", nullptr},                  // every kind of space trimmed
+      {"Ann \xc2\xa0\xe3\x80\x80 Lee", "Ann Lee", nullptr},           // and collapsed inside
+      {"Zoe\xcc\x88", "Zo\xc3\xab", nullptr},                         // decomposed: stored as NFC
+      {"\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", "\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", nullptr},  // Йосип
+      {"\xd0\x98\xcc\x86\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", "\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", nullptr},  // И + breve: Й
+      {"\xd0\x87\xd0\xb6\xd0\xb0\xd0\xba 7", "\xd0\x87\xd0\xb6\xd0\xb0\xd0\xba 7", nullptr},  // Їжак 7
+      {"O'Brien", "O'Brien", nullptr},
+      {"\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0", "\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0", nullptr},  // мар’яна
+      {"Vi\xe1\xbb\x87t", "Vi\xe1\xbb\x87t", nullptr},                // ệ: two marks, precomposed
+      {"Anna \xe2\x9d\xa4\xef\xb8\x8f", "Anna \xe2\x9d\xa4\xef\xb8\x8f", nullptr},  // an emoji with its variation selector
+  };
+  for (const auto& c : cases) {
+    const Json a = send("d1", {{"action", "setPlayerName"}, {"playerName", c.sent}});
+    if (c.refusal) {
+      EXPECT_EQ(a.value("reason", ""), "badName") << c.sent;
+      EXPECT_EQ(a.value("detail", ""), c.refusal) << c.sent;
+    } else {
+      EXPECT_FALSE(a.contains("failed")) << c.sent << ": " << a.dump();
+      EXPECT_EQ(a.value("playerName", ""), c.stored) << c.sent;
+      EXPECT_EQ(send("d1", {{"action", "loadInfo"}})["playerName"], c.stored) << c.sent;
+    }
+  }
+}
+
 TEST_F(PlayerActions, CredentialAndVersion) {
   newPlayer("d1", "Ann");
   Json wrong = {{"action", "loadInfo"}, {"deviceUniqueIdentifier", "d1"}, {"auth", "Basic dmVyZGFubzp3cm9uZw=="}};
