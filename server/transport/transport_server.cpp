@@ -170,6 +170,15 @@ std::unique_ptr<asio::ssl::context> makeTlsContext(const TlsFiles& files) {
                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
                    asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
   SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
+  // TLS 1.2: forward secrecy and AEAD only, in the server's order (the
+  // client's would let it pick the weakest). TLS 1.3 keeps OpenSSL's suites.
+  if (SSL_CTX_set_cipher_list(ctx->native_handle(),
+                              "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                              "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                              "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305") != 1) {
+    throw std::runtime_error("OpenSSL refused the TLS 1.2 cipher suites");
+  }
+  SSL_CTX_set_options(ctx->native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
   try {
     ctx->use_certificate_chain_file(files.certificateChain);
     ctx->use_private_key_file(files.privateKey, asio::ssl::context::pem);

@@ -43,4 +43,24 @@ test('TLS', async (t) => {
       else await assert.rejects(handshake(version), /alert protocol version/, version);
     }
   });
+
+  await t.test('TLS 1.2: only ECDHE suites with AEAD, in the server\'s order', async () => {
+    const tls = require('node:tls');
+    const handshake = (ciphers) => h.withTimeout(new Promise((resolve, reject) => {
+      const s = tls.connect({ host: '127.0.0.1', port: server.tlsPort, ca, maxVersion: 'TLSv1.2', ciphers },
+        () => { const c = s.getCipher().standardName; s.end(); resolve(c); });
+      s.on('error', reject);
+    }), 5000, `TLS 1.2 with ${ciphers}`);
+    // No forward secrecy (static RSA key exchange), CBC with SHA-1, CBC with ECDHE: refused.
+    for (const ciphers of ['AES128-GCM-SHA256', 'AES256-SHA', 'AES128-SHA256', 'ECDHE-RSA-AES128-SHA',
+      'ECDHE-RSA-AES256-SHA384', 'DHE-RSA-AES128-GCM-SHA256']) {
+      await assert.rejects(handshake(`${ciphers}@SECLEVEL=0`), /handshake failure|no shared cipher/, ciphers);
+    }
+    assert.equal(await handshake('ECDHE-RSA-AES256-GCM-SHA384'), 'TLS_ECDHE_RSA_WITH_AES_256_GCM_SHA384');
+    // Offered in the client's order of preference, the server picks its own first.
+    assert.equal(await handshake('ECDHE-RSA-CHACHA20-POLY1305:ECDHE-RSA-AES256-GCM-SHA384:ECDHE-RSA-AES128-GCM-SHA256'),
+      'TLS_ECDHE_RSA_WITH_AES_128_GCM_SHA256');
+    // A weak suite offered first beside a good one: the good one.
+    assert.equal(await handshake('AES128-SHA:ECDHE-RSA-AES256-GCM-SHA384'), 'TLS_ECDHE_RSA_WITH_AES_256_GCM_SHA384');
+  });
 });
