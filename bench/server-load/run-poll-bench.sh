@@ -82,7 +82,7 @@ for backend in "${backends[@]}"; do
     fi
     log="$work/server-$backend-$n.log"
     taskset -c "$server_cores" "$server" --bind 127.0.0.1 --port 0 --log-level warning --words-dir "$work" \
-      --max-sessions 100000 --io-threads "$ncores" --worker-threads "$workers" "${db[@]}" >"$log" 2>&1 &
+      --max-sessions 100000 --new-players-per-address 0 --io-threads "$ncores" --worker-threads "$workers" "${db[@]}" >"$log" 2>&1 &
     pids+=($!)
     port=$(wait_port "$log")
     count=$((n + 1))

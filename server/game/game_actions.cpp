@@ -70,22 +70,33 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   const std::string language = form.text("language");
   const auto code = parseDecimal(trimmed(form.text("code")));
   const storage::Player& me = *caller.player;
-  // Counted as wrong before the code is looked at, so that parallel guesses cannot pass the limit together.
-  const auto attempt = wrongCodes_.begin(db(), me.id, caller.deviceId, now());
-  if (attempt.refusal) return *attempt.refusal;
-  if (db().openGamesOf(me.id) >= settings_.maxSessions) {
+  // Counted as wrong before the code is looked at, so that parallel guesses
+  // cannot pass the limits together: per address (whatever the device),
+  // per player and per device.
+  const storage::UnixTime at = now();
+  if (const auto wait = wrongCodesByAddress_.take(caller.address, at); wait > 0) return wrongCodeRefusal(wait);
+  const auto attempt = wrongCodes_.begin(db(), me.id, caller.deviceId, at);
+  const auto forgive = [&] {
+    wrongCodesByAddress_.giveBack(caller.address, at);
     wrongCodes_.forgive(db(), attempt);
+  };
+  if (attempt.refusal) {
+    wrongCodesByAddress_.giveBack(caller.address, at);
+    return *attempt.refusal;
+  }
+  if (db().openGamesOf(me.id) >= settings_.maxSessions) {
+    forgive();
     return failed(action, reason::kTooManySessions);
   }
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome =
         db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
     if (outcome.status == storage::JoinStatus::tooManyGames) {
-      wrongCodes_.forgive(db(), attempt);
+      forgive();
       return failed(action, reason::kTooManySessions);
     }
     if (outcome.status == storage::JoinStatus::joined) {
-      wrongCodes_.forgive(db(), attempt);
+      forgive();
       const auto game = db().game(outcome.game.id);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }

@@ -24,7 +24,9 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       clock_(std::move(clock)),
       settings_(std::move(settings)),
       advanceClock_(std::move(advanceClock)),
-      identities_(std::move(identities)) {
+      identities_(std::move(identities)),
+      newPlayersByAddress_(settings_.newPlayersPerAddress, 3600),
+      wrongCodesByAddress_(settings_.wrongCodesPerAddress, 600) {
   pool_.push_back(std::move(storage));
   if (!settings_.clientId.empty() || !settings_.clientSecret.empty()) {
     expectedAuth_ = basicCredential(settings_.clientId, settings_.clientSecret);
@@ -55,7 +57,9 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       [this](const std::vector<storage::Id>& ids) { return (pollDb_ ? *pollDb_ : db()).turnStates(ids); });
 }
 
-Json GameService::handle(const verdano::transport::Request& request) { return handleMessage(request.message); }
+Json GameService::handle(const verdano::transport::Request& request) {
+  return handleMessage(request.message, request.peerAddress);
+}
 
 bool GameService::handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) {
   const Json& message = request.message;
@@ -89,7 +93,7 @@ bool GameService::handleDeferred(const verdano::transport::Request& request, std
   return true;
 }
 
-Json GameService::handleMessage(const Json& message) {
+Json GameService::handleMessage(const Json& message, const std::string& peerAddress) {
   if (!message.is_object()) return failed("", reason::kBadRequest, "the request is not an object");
   const Form form(message);
   const std::string action = form.action();
@@ -100,6 +104,7 @@ Json GameService::handleMessage(const Json& message) {
   }
   Caller caller;
   caller.deviceId = form.text("deviceUniqueIdentifier");
+  caller.address = peerAddress;
   try {
     // Most actions need only the player's id; the menu's need the whole row.
     const bool wholePlayer = action == "loadInfo" || action == "joinOrLoadGame";

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "game/address_limits.h"
 #include "game/form.h"
 #include "game/deferred_polls.h"
 #include "game/game_settings.h"
@@ -44,6 +45,7 @@ inline constexpr const char* kIllegalTurn = "illegalTurn";
 inline constexpr const char* kUnknownWords = "unknownWords";
 inline constexpr const char* kTurnTaken = "turnAlreadySaved";
 inline constexpr const char* kBusy = "tryAgain";
+inline constexpr const char* kTooManyNewPlayers = "tooManyNewPlayers";
 }  // namespace reason
 
 Json failed(const std::string& action, const std::string& why, const std::string& detail = {});
@@ -63,8 +65,9 @@ class GameService final : public verdano::transport::MessageHandler {
   // in a queue, not on a thread, and are answered in batches. Everything
   // else is left to handle().
   bool handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) override;
-  // The same on a bare request object (tests, tools).
-  Json handleMessage(const Json& message);
+  // The same on a bare request object (tests, tools); peerAddress: the
+  // client's network address, empty when there is none (no address limits).
+  Json handleMessage(const Json& message, const std::string& peerAddress = {});
 
   // Scheduled work: ends games past their deadline and recomputes ratings
   // when due. Safe to call often and from several processes.
@@ -85,6 +88,7 @@ class GameService final : public verdano::transport::MessageHandler {
     std::string deviceId;
     std::optional<storage::Player> player;
     std::string account;  // a sign-in account the token proved; empty when none
+    std::string address;  // the network peer; empty when none
   };
   void signIn(const Form& form, Caller& caller);
   using Handler = Json (GameService::*)(const Form&, Caller&);
@@ -159,6 +163,9 @@ class GameService final : public verdano::transport::MessageHandler {
   std::function<void(std::int64_t)> advanceClock_;
   std::shared_ptr<const IdentityVerifier> identities_;
   WrongCodeLimiter wrongCodes_;  // invite-code guesses
+  // What a client could repeat under ever new device identifiers.
+  AddressLimiter newPlayersByAddress_;
+  AddressLimiter wrongCodesByAddress_;
   verdano::transport::LogSink log_;
   std::string expectedAuth_;
   std::map<std::string, Handler, std::less<>> handlers_;

@@ -89,6 +89,14 @@ Json GameService::setPlayerName(const Form& form, Caller& caller) {
   if (caller.player) {
     db().setPlayerName(caller.player->id, name);
   } else if (form.flag("newPlayer") && !caller.deviceId.empty()) {
+    // One address making player after player: a guesser's way round the
+    // per-player limits.
+    if (const auto wait = newPlayersByAddress_.take(caller.address, now()); wait > 0) {
+      Json a = failed("setPlayerName", reason::kTooManyNewPlayers,
+                      "too many new players from this address: try again in " + std::to_string(wait) + " seconds");
+      a["retryAfter"] = wait;
+      return a;
+    }
     caller.player = db().createPlayer(caller.deviceId, name, kDefaultAvatar);
     // A device that already had a player keeps it; the new name still applies.
     if (caller.player->name != name) db().setPlayerName(caller.player->id, name);

@@ -11,7 +11,9 @@ constexpr const char* kPruneJob = "prune-wrong-codes";
 constexpr int kPruneSeconds = 3600;
 constexpr int kPruneLeaseSeconds = 300;
 
-verdano::transport::Json refusalAnswer(std::int64_t wait) {
+}  // namespace
+
+verdano::transport::Json wrongCodeRefusal(std::int64_t wait) {
   // "wrongCode" makes the client show its wrong-code line instead of
   // reloading the menu; "result" and "reason" tell the log and other clients why.
   auto a = verdano::transport::Json::object();
@@ -23,8 +25,6 @@ verdano::transport::Json refusalAnswer(std::int64_t wait) {
   a["retryAfter"] = wait;
   return a;
 }
-
-}  // namespace
 
 WrongCodeLimiter::WrongCodeLimiter(int limit, int windowSeconds) : limit_(limit), window_(windowSeconds) {
   if (limit < 1 || windowSeconds < 1) throw std::invalid_argument("wrong-code limit and window must be positive");
@@ -46,7 +46,7 @@ WrongCodeLimiter::Attempt WrongCodeLimiter::begin(storage::Storage& db, storage:
   const auto check = db.wrongCodes().recordUnlessLimited(player, device, limit_, now - window_, now);
   Attempt out;
   if (check.attempt == 0) {
-    out.refusal = refusalAnswer(waitAfter(check.limitReachedAt, now));
+    out.refusal = wrongCodeRefusal(waitAfter(check.limitReachedAt, now));
     return out;
   }
   out.recorded = check.attempt;

@@ -16,6 +16,9 @@ namespace server::game {
 
 inline constexpr const char* kTooManyWrongCodes = "tooManyWrongCodes";
 
+// The "joinFriendsGame" answer while guesses must wait `wait` seconds.
+verdano::transport::Json wrongCodeRefusal(std::int64_t wait);
+
 class WrongCodeLimiter {
  public:
   // Throws std::invalid_argument unless limit and window are at least 1.

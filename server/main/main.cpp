@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     gs.clientSecret = settings.clientSecret;
     gs.latestVersion = settings.latestVersion;
     gs.maxSessions = settings.maxSessions;
+    gs.newPlayersPerAddress = settings.newPlayersPerAddress;
+    gs.wrongCodesPerAddress = settings.wrongCodesPerAddress;
     gs.clockControl = settings.testClockStart > 0;
     if (gs.clientId.empty() && gs.clientSecret.empty()) {
       logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");

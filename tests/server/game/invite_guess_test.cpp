@@ -57,5 +57,56 @@ TEST_F(InviteGuesses, TenWrongCodesThenEveryCodeWaits) {
   EXPECT_EQ(joined.value("youArePlayer", 0), 2) << joined.dump();
 }
 
+// A guesser who makes a new player every ten guesses gets past the limits
+// per player and per device; the one per network address holds him.
+TEST_F(InviteGuesses, NewPlayersFromOneAddressShareItsLimit) {
+  address_ = "203.0.113.7";
+  for (int d = 0; d < 5; ++d) {
+    const std::string device = "guesser" + std::to_string(d);
+    newPlayer(device, "Eve");
+    for (int i = 0; i < 10; ++i) {
+      const Json a = join(device, wrong(d * 10 + i));
+      EXPECT_TRUE(a.value("wrongCode", false)) << a.dump();
+      EXPECT_FALSE(a.contains("reason")) << device << " " << i << ": " << a.dump();
+    }
+  }
+  clock_->advance(60);
+  newPlayer("guesser5", "Eve");
+  const Json held = join("guesser5", code_);
+  EXPECT_EQ(held.value("reason", ""), "tooManyWrongCodes") << held.dump();
+  EXPECT_TRUE(held.value("wrongCode", false));
+  EXPECT_EQ(held.value("retryAfter", 0), 600 - 60);
+  EXPECT_EQ(storage_->gamesOfPlayer(host_, 0).at(0).player2, 0);
+  // Another address is not held up.
+  address_ = "198.51.100.2";
+  EXPECT_FALSE(join("friend", wrong(90)).contains("reason"));
+  // Once the window has slid past, the address may try again.
+  address_ = "203.0.113.7";
+  clock_->advance(540);
+  EXPECT_EQ(join("guesser5", code_).value("youArePlayer", 0), 2);
+}
+
+TEST_F(InviteGuesses, OneAddressMakesAFewNewPlayersAnHour) {
+  address_ = "203.0.113.7";
+  const auto name = [&](const std::string& device) {
+    return send(device, {{"action", "setPlayerName"}, {"playerName", "Eve"}, {"newPlayer", "true"}});
+  };
+  for (int d = 0; d < settings_.newPlayersPerAddress; ++d) {
+    EXPECT_FALSE(name("new" + std::to_string(d)).contains("failed")) << d;
+  }
+  clock_->advance(600);
+  const Json refused = name("one more");
+  EXPECT_EQ(refused.value("reason", ""), "tooManyNewPlayers") << refused.dump();
+  EXPECT_EQ(refused.value("retryAfter", 0), 3600 - 600);
+  EXPECT_FALSE(storage_->playerByDevice("one more"));
+  // Players that exist rename themselves as before; another address makes its own.
+  EXPECT_FALSE(name("new0").contains("failed"));
+  address_ = "198.51.100.2";
+  EXPECT_FALSE(name("elsewhere").contains("failed"));
+  address_ = "203.0.113.7";
+  clock_->advance(3000);
+  EXPECT_FALSE(name("one more").contains("failed"));
+}
+
 }  // namespace
 }  // namespace game_test

@@ -82,7 +82,8 @@ Json ServiceTest::send(const std::string& device, Json fields) {
   if (!fields.contains("language")) fields["language"] = language_;
   fields["version"] = "1.0.0";
   fields["auth"] = "Basic dmVyZGFubzpzM2NyZXQ=";  // verdano:s3cret
-  return service_->handleMessage(fields);
+  if (address_.empty()) return service_->handleMessage(fields);
+  return service_->handle(verdano::transport::Request{"conn", address_, std::move(fields)});
 }
 
 st::Id ServiceTest::newPlayer(const std::string& device, const std::string& name) {

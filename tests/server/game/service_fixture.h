@@ -58,6 +58,8 @@ class ServiceTest : public ::testing::Test {
   std::shared_ptr<const server::game::IdentityVerifier> identities_;
   std::unique_ptr<server::game::GameService> service_;
   std::string language_ = "en";
+  // When set, requests come through the transport's seam from this network address.
+  std::string address_;
 };
 
 }  // namespace game_test

@@ -75,6 +75,9 @@ TEST(Settings, RefusesWhatCannotRun) {
       {"--tls-port", "8443"},                             // without cert and key
       {"--log-level", "loud"},
       {"--db-backend", "mysql"},
+      {"--db-timeout-ms", "0"},
+      {"--new-players-per-address", "-1"},
+      {"--wrong-codes-per-address", "-5"},
       {"--ping-interval-ms", "0"},
       {"--max-payload", "10"},
       {"--io-threads", "0"},
