@@ -272,3 +272,33 @@ test('two server processes on one database end a lapsed game once', async () => 
     await first.stop();
   }
 });
+
+// On PostgreSQL the server opens its database from a URL, the form the
+// operations guide shows; the address limits count the socket's peer.
+function urlDatabase() {
+  const pg = process.env.VERDANO_PG_CONNINFO;
+  if (!pg) return undefined;
+  const word = (k) => pg.match(new RegExp(`${k}=(\\S+)`))[1];
+  const name = `verdano_url_${process.pid}`;
+  require('node:child_process').execFileSync('psql', [pg, '-q', '-c', `CREATE DATABASE ${name}`]);
+  return ['--db-backend', 'postgresql', '--db-url', `postgresql://${word('user')}@${word('host')}:${word('port')}/${name}`];
+}
+
+test('one address: a few new players and a few wrong codes, whatever the device', async () => withServer(async (server, make) => {
+  const [ann, bob] = await make('Ann', 'Bob');
+  const third = await new Device(server, `Cid-${Math.random()}`).open();
+  try {
+    const refused = await third.send({ action: 'setPlayerName', playerName: 'Cid', newPlayer: 'true' });
+    assert.equal(refused.reason, 'tooManyNewPlayers');
+    assert.equal(refused.retryAfter, 3600);
+  } finally { third.close(); }
+  for (const [device, code] of [[ann, 111111111], [ann, 222222222], [bob, 333333333]]) {
+    const a = await device.send({ action: 'joinFriendsGame', code });
+    assert.equal(a.wrongCode, true);
+    assert.equal(a.reason, undefined, JSON.stringify(a));
+  }
+  // Bob has guessed once, but his address three times.
+  const held = await bob.send({ action: 'joinFriendsGame', code: 444444444 });
+  assert.equal(held.reason, 'tooManyWrongCodes');
+  assert.equal(held.retryAfter, 600);
+}, { database: urlDatabase(), extra: ['--new-players-per-address', '2', '--wrong-codes-per-address', '3'] }));
