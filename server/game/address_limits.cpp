@@ -1,6 +1,7 @@
 #include "game/address_limits.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace server::game {
