@@ -15,18 +15,29 @@ VOWELS = set("аеёиоуыэюя")
 NOUN_FLAGS = set("KJIHFONG")
 OTHER_FLAGS = set("ALSBRPMWUTDQZEYXV")
 EXCLUDED = {"Name", "Surn", "Patr", "Geox", "Orgn", "Trad", "Abbr", "Erro", "Dist", "Init"}
+# OpenCorpora often has a name or place twice: once tagged, once as a bare noun
+# (калерия, абдулхай, винница). A noun that is also such a lemma stays only when
+# hunspell-ru has it in lower case, as a common noun (роза, вера, бык, восток).
+NAME_OR_PLACE = {"Name", "Surn", "Patr", "Geox"}
 
 
 def opencorpora_nouns(dump):
-    words = set()
+    """(common noun lemmas, lemmas that are names or places)."""
+    words, names = set(), set()
     with open(dump, encoding="utf-8") as f:
         for line in f:
             word, tag = line.rstrip("\n").split("\t")
             grammemes = set(tag.replace(" ", ",").split(","))
+            if grammemes & NAME_OR_PLACE:
+                names.add(word)
             if "nomn" in grammemes and ("sing" in grammemes or "Pltm" in grammemes) \
                     and not grammemes & EXCLUDED:
                 words.add(word)
-    return words
+    return words, names
+
+
+def plain_e(word):
+    return word.replace("ё", "е")
 
 
 def hunspell_headwords():
@@ -66,9 +77,15 @@ def analyser_nouns(words, here):
 
 def main(out_dir, dump):
     here = wl.HERE
-    words = opencorpora_nouns(dump)
-    known = {w.replace("ё", "е") for w in words}
+    words, names = opencorpora_nouns(dump)
     all_heads = hunspell_headwords()
+    lower_heads = {plain_e(h) for h in all_heads if h == h.lower()}
+    words = {w for w in words if w not in names or plain_e(w) in lower_heads}
+    # hunspell-ru writes abbreviations in capitals (СМИ, ОЗУ, СУБД, БИОС);
+    # OpenCorpora has some of them as indeclinable nouns without the tag.
+    capitals_only = {h.lower() for h in all_heads if len(h) > 1 and h == h.upper()}
+    words -= capitals_only - {h for h in all_heads if h == h.lower()}
+    known = {plain_e(w) for w in words}
     heads = {h: f for h, f in all_heads.items() if h == h.lower() and wl.fits(h, "ru")}
     # hunspell-ru spells ё strictly, OpenCorpora often writes е. An е-spelling
     # that hunspell-ru also lists is a word of its own (небо beside нёбо).
