@@ -79,6 +79,14 @@ std::optional<std::string> refuseText(std::string_view text, std::size_t maxChar
   return std::nullopt;
 }
 
+std::string plainApostrophes(std::string_view text) {
+  if (!rules::isWellFormedUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : decode(text)) append(out, cp == 0x2019 || cp == 0x2BC ? U'\'' : cp);
+  return out;
+}
+
 std::string lowerWord(std::string_view word) {
   if (!rules::isWellFormedUtf8(word)) return std::string(word);
   std::string out;
@@ -88,6 +96,7 @@ std::string lowerWord(std::string_view word) {
     else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;   // А..Я
     else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;   // Ѐ..Џ: Ё, Є, І, Ї
     else if (cp == 0x490) cp = 0x491;                  // Ґ
+    else if (cp == 0x2019 || cp == 0x2BC) cp = '\'';   // a phone's apostrophe: the lists' '
     append(out, cp);
   }
   return out;

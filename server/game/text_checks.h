@@ -24,8 +24,13 @@ std::size_t codePoints(std::string_view text);
 // Line breaks are allowed where allowLineBreaks (chat, proposals).
 std::optional<std::string> refuseText(std::string_view text, std::size_t maxChars, bool allowLineBreaks);
 
+// ’ (U+2019) and ʼ (U+02BC), as phone keyboards type the apostrophe, become
+// the word lists' ' (U+0027); the rest stays.
+std::string plainApostrophes(std::string_view text);
+
 // Lower case for the letters of the three languages' tile sets (Latin,
-// Cyrillic incl. Ukrainian) as the word lists write them; other bytes stay.
+// Cyrillic incl. Ukrainian) as the word lists write them, with plain
+// apostrophes; other bytes stay.
 std::string lowerWord(std::string_view word);
 
 }  // namespace server::game

@@ -81,7 +81,7 @@ Json GameService::getBoardMeanings(const Form& form, Caller& caller) {
 }
 
 Json GameService::sendProposal(const Form& form, Caller& caller) {
-  const std::string text = trimmed(form.text("proposal"));
+  const std::string text = plainApostrophes(trimmed(form.text("proposal")));
   if (auto why = refuseText(text, kMaxProposalChars, true)) return failed("sendProposal", "badProposal", *why);
   const std::string language = form.text("language");
   if (!isKnownLanguage(language)) return failed("sendProposal", reason::kBadRequest, "language");

@@ -68,7 +68,27 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-std::string lowerCaseWord(std::string_view word) { return mapCase(word, lowerOf); }
+std::string plainApostrophes(std::string_view text) {
+  static constexpr std::string_view kRightQuote = "\xE2\x80\x99";       // U+2019
+  static constexpr std::string_view kModifierApostrophe = "\xCA\xBC";  // U+02BC
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with(kRightQuote)) {
+      out += '\'';
+      i += kRightQuote.size();
+    } else if (rest.starts_with(kModifierApostrophe)) {
+      out += '\'';
+      i += kModifierApostrophe.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::string lowerCaseWord(std::string_view word) { return mapCase(plainApostrophes(word), lowerOf); }
 std::string upperCaseWord(std::string_view word) { return mapCase(word, upperOf); }
 
 std::string trimWord(std::string_view word) {

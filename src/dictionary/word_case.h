@@ -9,6 +9,10 @@
 
 namespace dictionary {
 
+// Phone keyboards type the apostrophe as ’ (U+2019) or ʼ (U+02BC); the word
+// lists and the Ukrainian tile write it as ' (U+0027). Every other byte stays.
+std::string plainApostrophes(std::string_view text);
+// Lower case, with plain apostrophes: the form the word lists are searched in.
 std::string lowerCaseWord(std::string_view word);
 std::string upperCaseWord(std::string_view word);
 // Without leading and trailing blanks, tabs and line breaks.

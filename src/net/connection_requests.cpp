@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/word_case.h"
 #include "net/connection.h"
 #include "platform/push.h"
 #include "platform/services.h"
@@ -77,7 +78,8 @@ void Connection::getPlayerStats(int playerId) {
 void Connection::readAllHistoryItems() { loadData(RequestForm("readAllHistoryItems")); }
 
 void Connection::sendProposal(const std::string& proposal) {
-  loadData(std::move(RequestForm("sendProposal").add("proposal", proposal)));
+  // The words of a proposal are compared with the lists: a phone's ’ or ʼ is their '.
+  loadData(std::move(RequestForm("sendProposal").add("proposal", dictionary::plainApostrophes(proposal))));
 }
 
 void Connection::sendChatMessage(int gameId, int player, const std::string& message) {

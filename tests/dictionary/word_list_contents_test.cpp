@@ -72,7 +72,7 @@ const std::map<std::string, Expectation>& expectations() {
   return table;
 }
 
-std::string readFile(const std::string& path) {
+std::string shippedListText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -84,7 +84,7 @@ class WordListContents : public ::testing::TestWithParam<std::string> {};
 TEST_P(WordListContents, HoldsCommonNounsAndNoNamesAbbreviationsOrSlurs) {
   const std::string language = GetParam();
   const auto list = dictionary::WordList::fromText(
-      readFile(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/" + language));
+      shippedListText(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/" + language));
   ASSERT_FALSE(list.empty()) << "no list for " << language;
   const Expectation& expected = expectations().at(language);
   for (const auto& word : expected.present) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 #include "service_fixture.h"
 
@@ -76,7 +77,10 @@ TEST_F(ChatWords, WordChecksEchoAndMarks) {
   const Case cases[] = {{"CAT", "en", true, ""},       {"cat,dog", "en", true, ""},
                         {"CAT, HORSE", "en", false, "HORSE"}, {"", "en", false, ""},
                         {"КІТ", "ua", true, ""},       {"CAT", "ua", false, "CAT"},
-                        {"cat", "xx", false, "cat"}};
+                        {"cat", "xx", false, "cat"},
+                        // a phone keyboard's apostrophes are the list's '
+                        {"М\u2019ЯСО", "ua", true, ""},     {"м\u02BCясо", "ua", true, ""},
+                        {"М'ЯСО", "ua", true, ""},           {"М\u2018ЯСО", "ua", false, "М\u2018ЯСО"}};
   for (const auto& c : cases) {
     const Json a = send("d1", {{"action", "checkWords"}, {"words", c.words}, {"language", c.language}});
     EXPECT_EQ(a["wordsToCheck"], c.words);
@@ -111,10 +115,12 @@ TEST_F(ChatWords, BoardMeaningsListTheGamesWordsOnce) {
 TEST_F(ChatWords, ProposalsAreStoredForReview) {
   newPlayer("d1", "Ann");
   EXPECT_FALSE(send("d1", {{"action", "sendProposal"}, {"proposal", "zorbing please add"}}).contains("failed"));
+  EXPECT_FALSE(send("d1", {{"action", "sendProposal"}, {"proposal", "rock\u2019n\u02BCroll"}}).contains("failed"));
   EXPECT_EQ(send("d1", {{"action", "sendProposal"}, {"proposal", "<script>"}})["reason"], "badProposal");
   const auto list = storage_->proposals("new", 10);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].text, "zorbing please add");
+  ASSERT_EQ(list.size(), 2u);
+  std::set<std::string> texts{list[0].text, list[1].text};
+  EXPECT_EQ(texts, (std::set<std::string>{"zorbing please add", "rock'n'roll"}));
   EXPECT_EQ(list[0].language, "en");
 }
 

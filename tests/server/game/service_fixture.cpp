@@ -63,7 +63,7 @@ void ServiceTest::restart() {
   for (const auto& w : sorted) list += w + "\n";
   words->setLanguage("en", list + "cat\ndog\nzebra\n", "cat\ta small feline\nzebra\tstriped horse\tgeo\n",
                      "dog\tplural,caress\n");
-  words->setLanguage("ua", "кіт\nпес\n", "", "");
+  words->setLanguage("ua", "кіт\nм'ясо\nпес\n", "", "");
   auto clock = clock_;
   service_ = std::make_unique<server::game::GameService>(
       storage_, words, clock_, settings_, [clock](std::int64_t s) { clock->advance(s); }, identities_);

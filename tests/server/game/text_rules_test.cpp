@@ -49,6 +49,9 @@ TEST(TextRules, LowerCaseOfTheTileLetters) {
   EXPECT_EQ(lowerWord("ЄНОТ"), "єнот");
   EXPECT_EQ(lowerWord("ЁЛКА"), "ёлка");
   EXPECT_EQ(lowerWord("ІМ'Я"), "ім'я");
+  EXPECT_EQ(lowerWord("ІМ\u2019Я"), "ім'я");  // typographic apostrophe
+  EXPECT_EQ(lowerWord("ІМ\u02BCЯ"), "ім'я");  // modifier letter apostrophe
+  EXPECT_EQ(lowerWord("ІМ\u2018Я"), "ім\u2018я");  // an opening quote is not one
 }
 
 TEST(Levels, EachLevelNeedsMoreThanTheLast) {
