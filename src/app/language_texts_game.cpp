@@ -75,10 +75,10 @@ constexpr std::array kRows = {
     LanguageRow{"game_player_wins", "ПЕРЕМІГ ГРАВЕЦЬ {0}!", "ПОБЕДИЛ ИГРОК {0}!", "PLAYER {0} WINS!"},
 
     // Labels of the game screen.
-    LanguageRow{"game_back_to_menu", "Повернутися до меню", "Вернуться в меню", "Back to menu"},
+    LanguageRow{"game_back_to_menu", "До меню", "В меню", "Back to menu"},
     // One letter before the player's number: "Г1", "И1", "P1".
     LanguageRow{"game_local_player_short", "Г", "И", "P"},
-    LanguageRow{"game_swap_text", "Виберіть літери, які хочете обміняти", "Выберите буквы, которые хотите обменять",
+    LanguageRow{"game_swap_text", "Оберіть літери, які хочете обміняти", "Выберите буквы, которые хотите обменять",
                 "Select the letters you want to exchange"},
     LanguageRow{"game_swap_tip", "Обмін літер забирає ваш хід.", "На обмен букв уходит ваш ход.",
                 "Exchanging letters uses up your turn."},
@@ -95,7 +95,7 @@ constexpr std::array kRows = {
     LanguageRow{"game_vocabulary_wordcheck_check", "Перевірити", "Проверить", "Check"},
     LanguageRow{"game_vocabulary_proposal_no_internet",
                 "Щоб запропонувати зміни до словника, потрібне з'єднання з Інтернетом :(",
-                "Чтобы предложить изменения в словарь, нужно подключение к интернету :(",
+                "Чтобы предложить изменения в словарь, нужно подключение к Интернету :(",
                 "In order to suggest changes to the dictionary, you need an internet connection :("},
     LanguageRow{"game_vocabulary_proposal_descr",
                 "Запропонуйте слова, які варто додати до словника або вилучити з нього:",

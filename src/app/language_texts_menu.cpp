@@ -18,7 +18,7 @@ constexpr std::array kMenuRows = {
                 "<color=yellow>Немає з'єднання :(</color>\nГра зараз працює офлайн (немає Інтернету або з нашим "
                 "сервером щось не так). Більшість функцій у цьому режимі недоступні. Працює лише гра на одному "
                 "пристрої.",
-                "<color=yellow>Нет соединения :(</color>\nИгра сейчас работает офлайн (нет интернета или с нашим "
+                "<color=yellow>Нет соединения :(</color>\nИгра сейчас работает офлайн (нет Интернета или с нашим "
                 "сервером что-то не так). Большинство функций в этом режиме недоступны. Работает только игра на "
                 "одном устройстве.",
                 "<color=yellow>No connection :(</color>\nThe game is now offline (no internet, or something is wrong "
@@ -73,7 +73,7 @@ constexpr std::array kMenuRows = {
     LanguageRow{"newgame_dialog_title", "Нова гра", "Новая игра", "New game"},
     LanguageRow{"newgame_dialog_no_internet",
                 "Для ігор «З другом» і «Випадковий суперник» потрібне з'єднання з Інтернетом.",
-                "Для игр «С другом» и «Случайный соперник» нужно подключение к интернету.",
+                "Для игр «С другом» и «Случайный соперник» нужно подключение к Интернету.",
                 "The \"With a friend\" and \"Random opponent\" games need an internet connection."},
     LanguageRow{"newgame_dialog_max_sessions",
                 "Досягнуто максимальної кількості одночасних ігор. Ви зможете почати нову гру, щойно завершиться "
