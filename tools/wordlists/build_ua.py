@@ -123,13 +123,15 @@ COMPOUND_PREFIXES = (
 
 
 def indeclinable_compounds(unflagged, indeclinable):
-    """Unflagged words made of a prefix and a kept indeclinable noun."""
+    """Unflagged words made of a prefix and a kept indeclinable noun of three
+    letters or more (not прод + ми, під + і)."""
     found = set()
     for word in unflagged:
         if word[-1] not in VOWELS:
             continue
         for prefix in COMPOUND_PREFIXES:
-            if word.startswith(prefix) and word[len(prefix):] in indeclinable:
+            rest = word[len(prefix):]
+            if word.startswith(prefix) and len(rest) >= 3 and rest in indeclinable:
                 found.add(word)
                 break
     return found
