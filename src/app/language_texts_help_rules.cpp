@@ -139,7 +139,7 @@ constexpr std::string_view kRulesEn =
     "The game ends when:\n"
     "• the letters run out: the bag is empty and a player has laid all his tiles. In an Internet game, when that is "
     "the player who moves first, his opponent gets one more, last turn; on one device, when that is the last player "
-    "in turn order, player 1 gets one more turn;\n"
+    "in turn order, the first player gets one more turn;\n"
     "• the players skip 2 × (number of players) turns in a row, or make 3 × (number of players) turns in a row "
     "without words (skips and exchanges); with two players that is 4 skips or 6 turns without words;\n"
     "• only one player is left in the game.\n"
