@@ -79,7 +79,7 @@ constexpr std::array kRows = {
     // One letter before the player's number: "Г1", "И1", "P1".
     LanguageRow{"game_local_player_short", "Г", "И", "P"},
     LanguageRow{"game_swap_text", "Оберіть літери, які хочете обміняти", "Выберите буквы, которые хотите обменять",
-                "Select the letters you want to exchange"},
+                "Choose the letters you want to exchange"},
     LanguageRow{"game_swap_tip", "Обмін літер забирає ваш хід.", "На обмен букв уходит ваш ход.",
                 "Exchanging letters uses up your turn."},
     LanguageRow{"game_propose_btn", "Запропонувати", "Предложить", "Propose"},
