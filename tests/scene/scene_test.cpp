@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "app/global_data.h"
 #include "scene_fixture.h"
 
@@ -57,7 +59,8 @@ const std::vector<std::string> kGameNames = {
     "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt",
     "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt",
     "localPlayer1Label", "localPlayer4Label", "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2",
-    "UILettersPanel_p1", "UILettersPanel_p4", "timeLineContainer"};
+    "UILettersPanel_p1", "UILettersPanel_p4", "timeLineContainer", "localSeat_p1", "localSeat_p4", "multiSeat_p2",
+    "turnMark", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "proposalInputHint"};
 
 TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   start(QStringLiteral("en"));
@@ -94,6 +97,25 @@ TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   // Three players took seven tiles each from the 109 of the English set.
   EXPECT_NE(scenes().find("letterLeftTxt").text().find("88"), std::string::npos);
   screenshot(QStringLiteral("game-start-en"));
+}
+
+// A real press on a flag: its picture must leave the press to the button.
+TEST_F(SceneTest, PressingAFlagSwitchesTheLanguage) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
+  ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
+  processFor(300);
+  platform::Object ukrainian;
+  for (const auto& button : scenes().root().findAll("languageButton")) {
+    if (button.find("flag").image() == "flags/ua_flag") ukrainian = button;
+  }
+  ASSERT_TRUE(ukrainian);
+  QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(ukrainian.rect()));
+  ASSERT_TRUE(waitFor([&] { return GlobalData::Instance && GlobalData::Instance->language == "ua"; }, 15000));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
+  EXPECT_EQ(scenes().find("ActiveLanguageButton").find("flag").image(), "flags/ua_flag");
+  processFor(300);
+  screenshot(QStringLiteral("menu-after-flag-press-ua"));
 }
 
 class SceneScreenshots : public SceneTest, public ::testing::WithParamInterface<const char*> {};

@@ -22,8 +22,10 @@ SceneButton {
         }
         anchoredPosition = Qt.point(-before * 140, 0)
     }
+    // The picture shows the flag only: the press belongs to the button.
     SceneImage {
         objectName: "flag"
+        raycastTarget: false
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
