@@ -256,13 +256,15 @@ Item {
             font.pixelSize: 44
             font.bold: true
         }
-        SceneInput {
+        InputField {
             objectName: "proposalInput"
+            hintName: "proposalInputHint"
             anchorMin: Qt.point(0, 1)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -240)
             sizeDelta: Qt.point(-120, 120)
+            font.pixelSize: 44
         }
         TextButton {
             objectName: "vocabularyCheckBtn"

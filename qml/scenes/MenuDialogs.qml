@@ -67,7 +67,7 @@ Item {
             anchorMin: Qt.point(0, 0.36); anchorMax: Qt.point(1, 0.62); sizeDelta: Qt.point(-60, 0)
             Rectangle { anchors.fill: parent; radius: 28; color: "#EEF2F8" }
             Label { objectName: "newGameDialogCodeDescr"; anchorMin: Qt.point(0, 0.72); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-40, 0); font.pixelSize: 34 }
-            SceneInput { objectName: "withFriendCodeInput"; anchorMin: Qt.point(0.1, 0.42); anchorMax: Qt.point(0.9, 0.68); sizeDelta: Qt.point(0, 0); font.pixelSize: 44 }
+            InputField { objectName: "withFriendCodeInput"; hintName: "withFriendCodeHint"; anchorMin: Qt.point(0.1, 0.44); anchorMax: Qt.point(0.9, 0.64); sizeDelta: Qt.point(0, 0); font.pixelSize: 44 }
             SceneObject {
                 objectName: "wrongCodeErrorMessage"
                 active: false
@@ -130,9 +130,7 @@ Item {
         cardSize: Qt.point(920, 760)
         Label { objectName: "nameDialogTitle"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -40); sizeDelta: Qt.point(-80, 100); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter }
         Label { objectName: "nameDialogQuestion"; anchorMin: Qt.point(0, 0.55); anchorMax: Qt.point(1, 0.8); sizeDelta: Qt.point(-100, 0); font.pixelSize: 36; horizontalAlignment: Text.AlignHCenter }
-        SceneInput { objectName: "nameInput"; anchorMin: Qt.point(0.1, 0.36); anchorMax: Qt.point(0.9, 0.52); sizeDelta: Qt.point(0, 0); font.pixelSize: 44; maximumLength: 20
-            SceneText { objectName: "placeholderText"; active: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Palette.inkSoft; font.pixelSize: 36 }
-        }
+        InputField { objectName: "nameInput"; hintName: "placeholderText"; anchorMin: Qt.point(0.1, 0.36); anchorMax: Qt.point(0.9, 0.52); sizeDelta: Qt.point(0, 0); font.pixelSize: 44; maximumLength: 20 }
         TextButton { objectName: "nameDialogButton"; labelName: "nameDialogButtonText"; anchorMin: Qt.point(0.5, 0.15); anchorMax: Qt.point(0.5, 0.15); sizeDelta: Qt.point(460, 120) }
     }
 

@@ -102,6 +102,8 @@ constexpr std::array kRows = {
                 "Предложите слова, которые стоит добавить в словарь или убрать из него:",
                 "Suggest words to add to the dictionary or to remove from it:"},
     LanguageRow{"game_vocabulary_proposal_btn", "Надіслати", "Отправить", "Send"},
+    // The hint inside the empty word field.
+    LanguageRow{"game_vocabulary_word_placeholder", "Введіть слово", "Введите слово", "Enter a word"},
     LanguageRow{"game_joker_title", "Оберіть літеру для джокера", "Выберите букву для джокера",
                 "Choose a letter for the joker"},
     LanguageRow{"game_onedevice_game_name", "ВЕРДАНО", "ВЕРДАНО", "VERDANO"},

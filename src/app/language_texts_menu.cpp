@@ -106,6 +106,8 @@ constexpr std::array kMenuRows = {
                 "Введите код подключения к игре друга:", "Enter the connection code of your friend's game:"},
     LanguageRow{"newgame_dialog_friend_code_error", "Цей код недійсний", "Этот код недействителен",
                 "This code is not valid"},
+    // The hint inside the empty code field.
+    LanguageRow{"newgame_dialog_friend_code_placeholder", "Код підключення", "Код подключения", "Connection code"},
     LanguageRow{"newgame_dialog_internet_title", "Випадковий суперник", "Случайный соперник", "Random opponent"},
     LanguageRow{"newgame_dialog_internet_descr",
                 "Гра автоматично з'єднає вас з іншим гравцем. На один хід кожен гравець має до 24 годин. Ви можете "

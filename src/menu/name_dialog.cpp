@@ -11,6 +11,8 @@ NameDialog::NameDialog(platform::Services& services, const platform::Object& pan
   dialog_.bind(panel);
   nameText = panel.find("nameInput");
   placeholderText = panel.find("placeholderText");
+  // The hint shows in the empty field from the start, not only after an empty submit.
+  if (Language::instance) placeholderText.setText(Language::instance->getString("name_dialog_placeholder"));
   panel.find("nameDialogButton").addClickListener([this] { submit(); });
 }
 

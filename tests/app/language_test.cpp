@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 202> kAllKeys = {
+constexpr std::array<std::string_view, 204> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -71,7 +71,7 @@ constexpr std::array<std::string_view, 202> kAllKeys = {
     "game_onedevice_players_count", "game_chat_message_placeholder", "game_premium_tile_word", "game_premium_tile_letter",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
-    "minutes", "minutes_short",};
+    "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};
 
 // A table whose interface language the test sets.
 class LanguageTest : public ::testing::Test {
