@@ -32,31 +32,33 @@ Grid {
                 color: "white"
                 font.pixelSize: 64
             }
+            // Factor and label both inside the cell: nothing reaches past its
+            // edges, so the board's first row keeps them and a laid tile hides them.
+            Text {
+                visible: cell.kind !== "." && !cell.centre
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                anchors.topMargin: 8
+                text: cell.kind === "T" || cell.kind === "t" ? "\u00d73" : "\u00d72"
+                color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
+                font.family: Palette.family
+                font.pixelSize: 26
+                font.bold: true
+            }
             SceneText {
                 tag: cell.kind === "T" || cell.kind === "D" ? "PremiumTileWord"
                    : cell.kind === "t" || cell.kind === "d" ? "PremiumTileLetter" : "Untagged"
                 active: cell.kind !== "." && !cell.centre
-                anchorMin: Qt.point(0, 0)
-                anchorMax: Qt.point(1, 1)
+                anchorMin: Qt.point(0, 0.06)
+                anchorMax: Qt.point(1, 0.58)
                 // The label is written small (size 18); scaled up to read on a phone.
-                sizeDelta: Qt.point(-22, -22)
+                sizeDelta: Qt.point(-22, 0)
                 localScale: Qt.vector3d(1.25, 1.25, 1)
-                anchoredPosition: Qt.point(0, -8)
                 color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
                 font.family: Palette.family
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 label.lineHeight: 0.9
-                // The factor above the label the controller writes.
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: -16
-                    text: cell.kind === "T" || cell.kind === "t" ? "\u00d73" : cell.kind === "." ? "" : "\u00d72"
-                    color: parent.color
-                    font.family: Palette.family
-                    font.pixelSize: 22
-                    font.bold: true
-                }
             }
         }
     }

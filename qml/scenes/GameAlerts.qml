@@ -130,7 +130,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 36
-            color: "#F0FFFFFF"
+            // Opaque: the board's labels must not show through the text.
+            color: Palette.card
             border.color: Palette.primary
             border.width: 4
         }

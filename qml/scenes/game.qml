@@ -92,8 +92,10 @@ SceneObject {
                 sizeDelta: Qt.point(-40, 90)
                 Repeater {
                     model: 4
+                    // The controller shows the seats in play and spreads them.
                     SceneObject {
                         required property int index
+                        objectName: "localSeat_p" + (index + 1)
                         anchorMin: Qt.point(index / 4, 0)
                         anchorMax: Qt.point((index + 1) / 4, 1)
                         sizeDelta: Qt.point(-12, 0)
@@ -102,6 +104,7 @@ SceneObject {
                             radius: 20
                             color: Palette.card
                         }
+                        TurnMark {}
                         SceneText {
                             objectName: "localPlayer" + (index + 1) + "Label"
                             anchorMin: Qt.point(0, 0)
@@ -140,6 +143,7 @@ SceneObject {
                     model: 2
                     SceneObject {
                         required property int index
+                        objectName: "multiSeat_p" + (index + 1)
                         anchorMin: Qt.point(index / 2, 0)
                         anchorMax: Qt.point((index + 1) / 2, 1)
                         sizeDelta: Qt.point(-12, 0)
@@ -148,11 +152,13 @@ SceneObject {
                             radius: 20
                             color: Palette.card
                         }
+                        TurnMark {}
                         SceneText {
                             objectName: "playerName_p" + (index + 1)
                             anchorMin: Qt.point(0, 0)
                             anchorMax: Qt.point(0.7, 1)
-                            sizeDelta: Qt.point(-20, 0)
+                            anchoredPosition: Qt.point(15, 0)
+                            sizeDelta: Qt.point(-50, 0)
                             color: Palette.inkSoft
                             font.family: Palette.family
                             font.pixelSize: 32
@@ -177,7 +183,7 @@ SceneObject {
             SceneText {
                 objectName: "letterLeftTxt"
                 anchorMin: Qt.point(0, 1)
-                anchorMax: Qt.point(0.6, 1)
+                anchorMax: Qt.point(0.45, 1)
                 pivot: Qt.point(0, 1)
                 anchoredPosition: Qt.point(40, -112)
                 sizeDelta: Qt.point(0, 50)
@@ -189,6 +195,7 @@ SceneObject {
             // Internet games: the game menu (history, dictionary, skip, give up);
             // the left button goes home instead.
             IconButton {
+                id: internetMenuButton
                 objectName: "internetMenuButton"
                 active: false
                 anchorMin: Qt.point(1, 1)
@@ -200,36 +207,70 @@ SceneObject {
                 glyphSize: 52
                 color: "#546E7A"
             }
+            // The game's rule variant, named: a label, not a button.
             SceneObject {
                 objectName: "gameTypeFewWords"
                 active: false
-                anchorMin: Qt.point(1, 1)
+                anchorMin: Qt.point(0.45, 1)
                 anchorMax: Qt.point(1, 1)
                 pivot: Qt.point(1, 1)
-                anchoredPosition: Qt.point(-40, -112)
-                sizeDelta: Qt.point(60, 50)
+                // Left of the Internet game's menu button when that shows.
+                anchoredPosition: Qt.point(internetMenuButton.visible ? -224 : -30, -112)
+                sizeDelta: Qt.point(internetMenuButton.visible ? -264 : 0, 50)
                 Text {
-                    anchors.centerIn: parent
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
                     text: "\ue5c3"
                     color: Palette.inkSoft
                     font.family: "Material Icons"
-                    font.pixelSize: 44
+                    font.pixelSize: 36
+                }
+                SceneText {
+                    objectName: "gameTypeFewWordsTxt"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    anchoredPosition: Qt.point(-25, 0)
+                    sizeDelta: Qt.point(-50, 0)
+                    color: Palette.inkSoft
+                    font.family: Palette.family
+                    font.pixelSize: 30
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    label.minimumPixelSize: 20
                 }
             }
+            // The game's rule variant, named: a label, not a button.
             SceneObject {
                 objectName: "gameTypeOneLine"
                 active: false
-                anchorMin: Qt.point(1, 1)
+                anchorMin: Qt.point(0.45, 1)
                 anchorMax: Qt.point(1, 1)
                 pivot: Qt.point(1, 1)
-                anchoredPosition: Qt.point(-40, -112)
-                sizeDelta: Qt.point(60, 50)
+                // Left of the Internet game's menu button when that shows.
+                anchoredPosition: Qt.point(internetMenuButton.visible ? -224 : -30, -112)
+                sizeDelta: Qt.point(internetMenuButton.visible ? -264 : 0, 50)
                 Text {
-                    anchors.centerIn: parent
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
                     text: "\ue260"
                     color: Palette.inkSoft
                     font.family: "Material Icons"
-                    font.pixelSize: 44
+                    font.pixelSize: 36
+                }
+                SceneText {
+                    objectName: "gameTypeOneLineTxt"
+                    anchorMin: Qt.point(0, 0)
+                    anchorMax: Qt.point(1, 1)
+                    anchoredPosition: Qt.point(-25, 0)
+                    sizeDelta: Qt.point(-50, 0)
+                    color: Palette.inkSoft
+                    font.family: Palette.family
+                    font.pixelSize: 30
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    label.minimumPixelSize: 20
                 }
             }
 

@@ -93,8 +93,7 @@ void GameController::Start() {
   }
   if (g) g->lastScene = "game";
   PopulateJokerLetters();
-  gameTypeOneLine.setActive(engine.gameRulesType != "fewWords");
-  gameTypeFewWords.setActive(engine.gameRulesType == "fewWords");
+  showRulesVariant();
 }
 
 void GameController::StartGame() {
@@ -140,6 +139,7 @@ void GameController::StartGame() {
     }
   }
   if (!localGame()) showTimeLineHeader(record);
+  layOutSeats();
   makeRestoredBoardTiles();
   FillUITiles();
   FitUIElements();
@@ -149,6 +149,9 @@ void GameController::StartGame() {
   GameOverUI.setActive(false);
   if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
   afterTurn(started.turn, {});
+  // A new one-device game is stored at once: left before its first move,
+  // it is still there to continue.
+  if (localGame() && !record.hasBoard()) SaveProgress(engine.SaveProgress());
 }
 
 void GameController::ResetData() {
@@ -366,6 +369,7 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
     if (i == shown) label += "\u2190";
     p.scoreTxt.setText(label);
   }
+  markTurn();
   selectCurrentRack();
   showScorePreview();
   if (r.bannerPlayer) {
@@ -384,6 +388,7 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
 }
 
 void GameController::gameOverScreen(const rules::TurnResult& r) {
+  markTurn();
   if (localGame()) {
     if (auto* g = GlobalData::Instance) {
       g->RemoveLocalProgress();

@@ -78,6 +78,9 @@ class GameController {
     platform::Object multi_scoreTxt;
     platform::Object playerName;
     platform::Object UILettersPanel;
+    // The seat's box in the one-device and the Internet score line.
+    platform::Object localSeat;
+    platform::Object multiSeat;
     std::vector<UISlot*> UITileSlots;
     std::vector<UITile*> UITiles;
   };
@@ -227,6 +230,11 @@ class GameController {
   void showTile(UITile& t);
   void paintBoard();
   void showScorePreview();
+  platform::Vec3 previewPosition(int32_t anchor) const;
+  void layOutSeats();
+  void markTurn();
+  void stackMenuButtons();
+  void showRulesVariant();
   void afterTurn(const rules::TurnResult& r, const std::vector<UITile*>& refill);
   void switchPlayerScreen(const rules::TurnResult& r);
   void gameOverScreen(const rules::TurnResult& r);

@@ -2,6 +2,7 @@
 // per-frame step, the back key, side panels, alerts, the banner and the
 // word check of the apply button.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/global_data.h"
@@ -15,6 +16,7 @@
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "rules/premium_layout.h"
 
 namespace board {
 namespace {
@@ -153,6 +155,7 @@ void GameController::ApplyLanguage() {
       {"oneDevicePlayersTxt", "game_onedevice_players_count"},
       {"chatMessagePlaceholderTxt", "game_chat_message_placeholder"},
       {"loadingAlertTxt", "checking_words"},
+      {"proposalInputHint", "game_vocabulary_word_placeholder"},
   };
   for (const auto& [name, key] : labels) find(name).setText(text(key));
   for (int i = 1; i <= rules::kMaxPlayers; ++i) {
@@ -213,6 +216,7 @@ void GameController::FitUIElements() {
     panel.setAnchoredPosition({-canvasWidth, 0});
     panel.setActive(true);
   }
+  stackMenuButtons();
   const float J = canvasWidth / 7;
   for (int32_t k = 0; k < engine.playersCount && k < rules::kMaxPlayers; ++k) {
     auto& p = players[static_cast<std::size_t>(k)];
@@ -229,6 +233,55 @@ void GameController::FitUIElements() {
     p.UILettersPanel.setActive(true);
     p.UILettersPanel.setAnchorMax({1, 1 - r});
   }
+}
+
+// Only the seats in play, spread over the whole score line.
+void GameController::layOutSeats() {
+  const int32_t n = std::clamp(engine.playersCount, 1, rules::kMaxPlayers);
+  for (int32_t k = 0; k < rules::kMaxPlayers; ++k) {
+    const auto& seat = players[static_cast<std::size_t>(k)].localSeat;
+    seat.setActive(k < n);
+    if (k >= n) continue;
+    seat.setAnchorMin({static_cast<float>(k) / static_cast<float>(n), 0});
+    seat.setAnchorMax({static_cast<float>(k + 1) / static_cast<float>(n), 1});
+  }
+}
+
+// The seat whose turn it is wears the turn mark, in both game kinds; a
+// finished game has none.
+void GameController::markTurn() {
+  const bool playing = !engine.gameOver && engine.winnerId <= 0;
+  for (int32_t k = 0; k < rules::kMaxPlayers; ++k) {
+    const bool on = playing && k + 1 == engine.currentPlayer && k < engine.playersCount;
+    const auto& p = players[static_cast<std::size_t>(k)];
+    p.localSeat.find("turnMark").setActive(on);
+    p.multiSeat.find("turnMark").setActive(on);
+  }
+}
+
+// The game menu's buttons stack from the top with no gap where a hidden
+// one would be (a one-device game has no history, chat or meanings).
+void GameController::stackMenuButtons() {
+  constexpr float kTop = -260;
+  constexpr float kStep = 170;
+  float y = kTop;
+  for (const char* name : {"menuMainMenuBtn", "historyButton", "menuVocabularyBtn", "chatButton", "meaningsButton",
+                           "skipTurnButton", "giveUpButton"}) {
+    const auto button = find(name);
+    if (!button.activeSelf()) continue;
+    button.setAnchoredPosition({0, y});
+    y -= kStep;
+  }
+}
+
+// The rule variant by name next to the letters left: "Game rules: One line".
+void GameController::showRulesVariant() {
+  const bool fewWords = engine.gameRulesType == "fewWords";
+  gameTypeOneLine.setActive(!fewWords);
+  gameTypeFewWords.setActive(fewWords);
+  const std::string title = text("newgame_settings_dialog_title") + ": ";
+  find("gameTypeOneLineTxt").setText(title + text("newgame_settings_dialog_title_one_line"));
+  find("gameTypeFewWordsTxt").setText(title + text("newgame_settings_dialog_title_few_words"));
 }
 
 void GameController::UpdateTxts() {
@@ -339,6 +392,7 @@ void GameController::slidePanel(const platform::Object& panel, platform::Vec2 to
 }
 
 void GameController::switchMenu(bool state) {
+  if (state) stackMenuButtons();
   curtain.setActive(state);
   slidePanel(menuPanel, state ? platform::Vec2{0, 0} : platform::Vec2{0, -canvasHeight});
   isMenuOpen = state;
@@ -462,6 +516,33 @@ void GameController::PreApply() {
   showScorePreview();
 }
 
+// The score bubble sits in a free cell beside the anchor (right, below,
+// above, left): it then covers no tile and its score, and, being smaller
+// than a cell, stays on the board. With every neighbour taken it sits on the
+// anchor's upper right corner, pulled inside the board.
+platform::Vec3 GameController::previewPosition(int32_t anchor) const {
+  constexpr float kHalfWidth = 0.45f;
+  constexpr float kHalfHeight = 0.35f;
+  const int32_t row = anchor / rules::kBoardSide;
+  const int32_t col = anchor % rules::kBoardSide;
+  const int32_t last = rules::kBoardSide - 1;
+  const std::array<std::pair<bool, int32_t>, 4> neighbours = {{{col < last, anchor + 1},
+                                                               {row < last, anchor + rules::kBoardSide},
+                                                               {row > 0, anchor - rules::kBoardSide},
+                                                               {col > 0, anchor - 1}}};
+  const auto at = BoardSlots[static_cast<std::size_t>(anchor)].object.position();
+  for (const auto& [onBoard, cell] : neighbours) {
+    const auto* slot = onBoard ? engine.board.slot(cell) : nullptr;
+    if (!slot || !slot->free) continue;
+    const auto p = BoardSlots[static_cast<std::size_t>(cell)].object.position();
+    return {p.x, p.y, at.z - 0.4f};
+  }
+  const auto centre = board.position();
+  const float half = static_cast<float>(rules::kBoardSide) / 2;
+  return {std::clamp(at.x + 0.5f, centre.x - half + kHalfWidth, centre.x + half - kHalfWidth),
+          std::clamp(at.y + 0.5f, centre.y - half + kHalfHeight, centre.y + half - kHalfHeight), at.z - 0.4f};
+}
+
 void GameController::showScorePreview() {
   newScoreBlock.setActive(false);
   const auto& c = engine.lastCheck;
@@ -474,8 +555,7 @@ void GameController::showScorePreview() {
   std::optional<int32_t> anchor = c.previewAnchor;
   if (!anchor && !c.boardTilesMatters.empty()) anchor = c.boardTilesMatters.back();
   if (!anchor || *anchor < 0 || *anchor >= static_cast<int32_t>(BoardSlots.size())) return;
-  const auto at = BoardSlots[static_cast<std::size_t>(*anchor)].object.position();
-  newScoreBlock.setPosition({std::min(at.x + 0.5f, 7.25f), std::max(at.y - 0.5f, -7.25f), at.z - 0.4f});
+  newScoreBlock.setPosition(previewPosition(*anchor));
   newScoreBlock.setActive(true);
   newScoreBlock.find("newScoreBlockTxt").setText(std::to_string(engine.currentScore));
   Transformer::of(newScoreBlock, *s_.loop).ScaleImpulse({0.6f, 0.6f, 1}, 0.15f, 1);

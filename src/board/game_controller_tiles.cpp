@@ -51,6 +51,9 @@ void GameController::buildRacks() {
     p.scoreTxt = s_.scenes->find("scoreTxt_p" + n);
     p.multi_scoreTxt = s_.scenes->find("multi_scoreTxt_p" + n);
     p.playerName = s_.scenes->find("playerName_p" + n);
+    p.localSeat = s_.scenes->find("localSeat_p" + n);
+    // The Internet score line has two seats.
+    p.multiSeat = k < 2 ? s_.scenes->find("multiSeat_p" + n) : platform::Object();
     p.UITileSlots.clear();
     p.UITiles.clear();
     auto slots = p.UILettersPanel.findAll("UISlot");

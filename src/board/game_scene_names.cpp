@@ -30,13 +30,15 @@ std::vector<std::string> gameSceneObjectNames() {
       "menuGiveUpBtnTxt", "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
       "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt",
       "jokerTitleTxt", "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt",
-      "loadingAlertTxt"};
+      "loadingAlertTxt", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark"};
   for (int k = 1; k <= 4; ++k) {
     const std::string n = std::to_string(k);
     for (const char* prefix : {"UILettersPanel_p", "scoreTxt_p", "multi_scoreTxt_p", "playerName_p"}) {
       names.push_back(prefix + n);
     }
     names.push_back("localPlayer" + n + "Label");
+    names.push_back("localSeat_p" + n);
+    if (k <= 2) names.push_back("multiSeat_p" + n);
   }
   return names;
 }

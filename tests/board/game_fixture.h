@@ -117,6 +117,11 @@ inline void describeGame(const Object& root) {
     rt.anchoredPosition = {0, 300};
     panel.setRectTransform(rt);
   }
+  // The seats of the two score lines, each with its turn mark.
+  for (int k = 1; k <= 4; ++k) {
+    addChild(addChild(root, "localSeat_p" + std::to_string(k)), "turnMark").setActive(false);
+    if (k <= 2) addChild(addChild(root, "multiSeat_p" + std::to_string(k)), "turnMark").setActive(false);
+  }
   addChild(addChild(root, "ErrorAlert"), "errorAlertTxt");
   addChild(addChild(root, "NoWordAlert"), "noWordAlertTxt");
   addChild(addChild(root, "newPlayerTitle"), "newPlayerTitleTxt");

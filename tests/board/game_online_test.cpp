@@ -37,6 +37,19 @@ TEST_F(OnlineScreen, TheScorePanelShowsTheMoversNewScoreAtOnce) {
   EXPECT_EQ(gc.players[1].multi_scoreTxt.text(), "12");
 }
 
+// Whose turn it is shows on the seat, ours or the opponent's.
+TEST_F(OnlineScreen, TheSeatWhoseTurnItIsIsMarked) {
+  auto mark = [&](int seat) {
+    return f.p.scenes.find("multiSeat_p" + std::to_string(seat)).find("turnMark").activeSelf();
+  };
+  start(1);
+  EXPECT_TRUE(mark(1));
+  EXPECT_FALSE(mark(2));
+  applyMove();
+  EXPECT_FALSE(mark(1));
+  EXPECT_TRUE(mark(2));
+}
+
 struct SaveAnswerCase {
   const char* name;
   Json answer;

@@ -111,6 +111,18 @@ TEST_F(GameScreen, TheDictionaryPanelStaysPutWhileAWordCheckRuns) {
   f.gc().online = nullptr;
 }
 
+// The game menu closes up where a one-device game hides its buttons.
+TEST_F(GameScreen, TheGameMenuStacksItsShownButtonsWithoutGaps) {
+  f.click("leftMenuButton");
+  const std::vector<std::pair<const char*, float>> shown = {
+      {"menuMainMenuBtn", -260}, {"menuVocabularyBtn", -430}, {"skipTurnButton", -600}, {"giveUpButton", -770}};
+  for (const auto& [name, y] : shown) {
+    const auto button = f.p.scenes.find(name);
+    EXPECT_TRUE(button.activeSelf()) << name;
+    EXPECT_FLOAT_EQ(button.anchoredPosition().y, y) << name;
+  }
+}
+
 TEST_F(GameScreen, OneDeviceGamesHideHistoryChatAndMeaningsAndShowTheMenuButton) {
   for (const char* name : {"historyButton", "chatButton", "meaningsButton", "leftHomeButton", "internetMenuButton"}) {
     EXPECT_FALSE(f.p.scenes.find(name).activeSelf()) << name;
@@ -118,6 +130,8 @@ TEST_F(GameScreen, OneDeviceGamesHideHistoryChatAndMeaningsAndShowTheMenuButton)
   EXPECT_TRUE(f.p.scenes.find("leftMenuButton").activeSelf());
   EXPECT_TRUE(f.p.scenes.find("gameTypeFewWords").activeSelf());
   EXPECT_FALSE(f.p.scenes.find("gameTypeOneLine").activeSelf());
+  // The variant is named, not only drawn.
+  EXPECT_EQ(f.textOf("gameTypeFewWordsTxt"), "Game rules: Several words");
 }
 
 TEST(GameScreenSound, TheVolumeFollowsTheSoundPreference) {
@@ -190,7 +204,7 @@ struct PreviewCase {
 
 class ScorePreview : public ::testing::TestWithParam<PreviewCase> {};
 
-TEST_P(ScorePreview, SitsBelowRightOfTheLastWordAndStaysOnTheBoard) {
+TEST_P(ScorePreview, SitsInAFreeCellBesideTheAnchorAndStaysOnTheBoard) {
   const auto c = GetParam();
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}, c.applied));
@@ -207,10 +221,21 @@ std::map<int, std::string> cells(int first, int step, const char* letter) {
   return m;
 }
 
+// A row up to cell 118 with tiles above and below cell 119, the last of the row.
+std::map<int, std::string> boxedIn() {
+  auto m = cells(112, 1, "E");
+  m[104] = "A";
+  m[134] = "A";
+  return m;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ScorePreview,
-                         ::testing::Values(PreviewCase{"inside", cells(112, 1, "E"), 127, 0.5f, -1.5f},
-                                           PreviewCase{"right_edge", cells(112, 1, "E"), 119, 7.25f, -0.5f},
-                                           PreviewCase{"bottom_edge", cells(112, 15, "E"), 217, 0.5f, -7.25f}),
+                         ::testing::Values(PreviewCase{"right_is_free", cells(112, 1, "E"), 127, 1, -1},
+                                           PreviewCase{"right_edge_takes_below", cells(112, 1, "E"), 119, 7, -1},
+                                           PreviewCase{"bottom_edge", cells(112, 15, "E"), 217, 1, -7},
+                                           // No free neighbour: the anchor's upper right corner,
+                                           // pulled in so the whole bubble stays on the board.
+                                           PreviewCase{"boxed_in_at_the_edge", boxedIn(), 119, 7.05f, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScreen, RackSlotsAreLaidOutAcrossTheCanvasWidth) {

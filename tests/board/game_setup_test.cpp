@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "platform/twin/twin_node.h"
+#include "rules/save_file.h"
 
 namespace board::testing {
 namespace {
@@ -46,6 +47,50 @@ TEST(GameSetup, NewUkrainianGameForThreeDealsTwentyOneTilesAndShowsTheRest) {
   // The banner names player 1 and starts moving half a second later.
   EXPECT_EQ(f.textOf("newPlayerTitleTxt"), "\u0425\u0406\u0414 \u0413\u0420\u0410\u0412\u0426\u042F 1");
 }
+
+// Left before its first move, a new game must still be there to continue.
+TEST(GameSetup, ANewGameIsSavedAsSoonAsItStarts) {
+  GameFixture f;
+  f.loadGame();
+  f.p.scenes.find("inputPlayersCount").setInputText("3");
+  f.click("startGameButton");
+  const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");
+  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  EXPECT_EQ(saved.record.playersCount, 3);
+  EXPECT_EQ(saved.record.currentPlayer, 1);
+  ASSERT_TRUE(saved.record.tilesOnHands);
+  const auto* rack = saved.record.tilesOnHands->find(0);
+  ASSERT_NE(rack, nullptr);
+  EXPECT_EQ(*rack, f.gc().engine.players[0].rack.savedLetters());
+}
+
+// Only the seats in play, spread over the score line; the mark on the
+// seat whose turn it is moves with the turn.
+class Seats : public ::testing::TestWithParam<int> {};
+
+TEST_P(Seats, OnlyTheSeatsInPlayShowAndTheTurnIsMarked) {
+  const int count = GetParam();
+  GameFixture f;
+  f.loadGame();
+  f.p.scenes.find("inputPlayersCount").setInputText(std::to_string(count));
+  f.click("startGameButton");
+  auto mark = [&](int seat) {
+    return f.p.scenes.find("localSeat_p" + std::to_string(seat)).find("turnMark").activeSelf();
+  };
+  for (int k = 1; k <= 4; ++k) {
+    const auto seat = f.p.scenes.find("localSeat_p" + std::to_string(k));
+    EXPECT_EQ(seat.activeSelf(), k <= count) << k;
+    if (k > count) continue;
+    EXPECT_FLOAT_EQ(seat.rectTransform().anchorMin.x, static_cast<float>(k - 1) / static_cast<float>(count)) << k;
+    EXPECT_FLOAT_EQ(seat.rectTransform().anchorMax.x, static_cast<float>(k) / static_cast<float>(count)) << k;
+    EXPECT_EQ(mark(k), k == 1) << k;
+  }
+  f.click("menuSkipBtn");
+  f.click("confirmBtnYes");
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(mark(k), k == 2) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersCount, Seats, ::testing::Values(2, 3, 4));
 
 struct CountCase {
   const char* shown;

@@ -63,9 +63,10 @@ TEST_F(RackDrag, ALegalPlacementShowsTheScorePreviewBesideTheWord) {
   f.drag(f.rackTilePoint(2), f.cellPoint(113), false);
   auto preview = f.p.scenes.find("newScoreBlock");
   ASSERT_TRUE(preview.activeSelf());
-  const auto cell = f.gc().BoardSlots[113].object.position();
-  EXPECT_FLOAT_EQ(preview.position().x, cell.x + 0.5f);
-  EXPECT_FLOAT_EQ(preview.position().y, cell.y - 0.5f);
+  // In the free cell after the word, clear of its tiles.
+  const auto cell = f.gc().BoardSlots[114].object.position();
+  EXPECT_FLOAT_EQ(preview.position().x, cell.x);
+  EXPECT_FLOAT_EQ(preview.position().y, cell.y);
   EXPECT_EQ(preview.find("newScoreBlockTxt").text(), std::to_string(f.gc().engine.currentScore));
   EXPECT_GT(f.gc().engine.currentScore, 0);
   // It pulses: mid-way through the 0.15 s impulse it is smaller.
