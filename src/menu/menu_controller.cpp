@@ -1,5 +1,7 @@
 #include "menu/menu_controller.h"
 
+#include <algorithm>
+
 #include "menu/menu_online.h"
 
 #include <cstdio>
@@ -112,6 +114,7 @@ void MenuController::ApplyLanguage() {
       {"exitConfirmText", "exit_confirm_text"},
       {"exitConfirmYesText", "yes"},
       {"exitConfirmNoText", "no"},
+      {"withFriendCodeHint", "newgame_dialog_friend_code_placeholder"},
   };
   for (const auto& [name, key] : labels) scenes.find(name).setText(lang.getString(key));
   scenes.find("newGameDialogStart1").setText(lang.getString("start") + "!");
@@ -151,9 +154,19 @@ void MenuController::addLocalEntry(const rules::ProgressData& record) {
   entry.find("IconOneDevice").setActive(true);
   entry.find("Side1Local").setActive(true);
   entry.find("Side2Local").setActive(true);
+  // Only the seats in play, spread over the side: a two-player game shows
+  // no "Player 3".
+  const int seats = record.playersCount > 0 ? std::min(record.playersCount, 4) : 4;
   for (int seat = 0; seat < 4; ++seat) {
     auto score = entry.find("Player" + std::to_string(seat + 1) + "Score");
     const int32_t* value = record.scores ? record.scores->find(seat) : nullptr;
+    const bool inPlay = record.playersCount > 0 ? seat < record.playersCount : value != nullptr;
+    auto box = entry.find("localSeat" + std::to_string(seat + 1));
+    box.setActive(inPlay);
+    if (inPlay) {
+      box.setAnchorMin({static_cast<float>(seat) / static_cast<float>(seats), box.anchorMin().y});
+      box.setAnchorMax({static_cast<float>(seat + 1) / static_cast<float>(seats), box.anchorMax().y});
+    }
     score.setActive(value != nullptr);
     if (value) score.setText(std::to_string(*value));
   }

@@ -42,9 +42,10 @@ class App {
     p.scenes.describeScene("game", board::testing::detail::describeGame);
     p.scenes.registerTemplate("GameInList", [](const Object& o) {
       // The template has its icons, sides and scores hidden.
-      for (const char* name : {"IconOneDevice", "Side1Local", "Side2Local", "Player1Score", "Player2Score",
-                               "Player3Score", "Player4Score"}) {
-        addChild(o, name).setActive(false);
+      for (const char* name : {"IconOneDevice", "Side1Local", "Side2Local"}) addChild(o, name).setActive(false);
+      // Each seat holds its score.
+      for (const char* n : {"1", "2", "3", "4"}) {
+        addChild(addChild(o, std::string("localSeat") + n), std::string("Player") + n + "Score").setActive(false);
       }
       addChild(o, "continueBtn");
     });
@@ -109,6 +110,10 @@ TEST_F(MenuOffline, TheSavedGameIsListedWithItsScoresAndContinuesWithTheRecordsP
   EXPECT_EQ(entries[0].find("Player1Score").text(), "14");
   EXPECT_EQ(entries[0].find("Player2Score").text(), "9");
   EXPECT_FALSE(entries[0].find("Player3Score").activeSelf());
+  // A two-player game shows two seats, no "Player 3" or "Player 4".
+  EXPECT_TRUE(entries[0].find("localSeat2").activeSelf());
+  EXPECT_FALSE(entries[0].find("localSeat3").activeSelf());
+  EXPECT_FALSE(entries[0].find("localSeat4").activeSelf());
   EXPECT_FALSE(a.find("noGamesInListContainer").activeSelf());
   entries[0].find("continueBtn").performClick();
   a.frames();
@@ -187,6 +192,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneDeviceWarning,
                          ::testing::Values(WarningCase{"new_game", "oneDeviceWarnNewButton", true},
                                            WarningCase{"continue", "oneDeviceWarnContinueButton", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuOffline, ANewGameLeftBeforeItsFirstMoveIsListedAndContinues) {
+  App a(dir);
+  a.find("startNewGameButton").performClick();
+  a.find("oneDeviceStartButton").performClick();
+  a.frames();
+  a.find("startGameButton").performClick();
+  a.find("menuMainMenuBtn").performClick();
+  a.frames();
+  ASSERT_EQ(a.p.scenes.currentSceneName(), "menu");
+  auto entries = a.find("GamesList").children();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].find("Player1Score").text(), "0");
+  entries[0].find("continueBtn").performClick();
+  a.frames();
+  ASSERT_NE(board::GameController::data, nullptr);
+  EXPECT_EQ(board::GameController::data->engine.currentPlayer, 1);
+  EXPECT_FALSE(a.find("mainMenu").activeSelf());
+}
 
 TEST_F(MenuOffline, AGameIsSavedAfterEveryTurnAndContinuesAfterTheAppWasClosed) {
   {

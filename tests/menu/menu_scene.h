@@ -3,6 +3,7 @@
 // controllers look for by name, as the QML scene holds them. Shared by the
 // menu's tests and by the online tests' devices.
 #include <initializer_list>
+#include <string>
 
 #include "platform/twin/twin_node.h"
 #include "platform/twin/twin_scenes.h"
@@ -49,9 +50,7 @@ inline void describeMenu(const Object& root) {
 
 inline void gameInList(const Object& entry) {
   addAll(entry, {"gamesListLocalDescr", "gamesListLocalScore", "lastTurnLabelSide1", "lastTurnLabelSide2",
-                 "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "localPlayer1Label",
-                 "localPlayer2Label", "localPlayer3Label", "localPlayer4Label", "Player1Score", "Player2Score",
-                 "Player3Score", "Player4Score", "Player1Nick", "Player2Nick", "Player1ScoreInternet",
+                 "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "Player1Nick", "Player2Nick", "Player1ScoreInternet",
                  "Player2ScoreInternet", "Player1LastTurnText", "Player2LastTurnText", "yourTurnCounter",
                  "hisTurnCounter", "unknownOpponentText", "continueBtn"});
   // Everything the menu shows or hides starts hidden.
@@ -60,6 +59,12 @@ inline void gameInList(const Object& entry) {
                            "Player2LastTurnTextContainer", "yourTurn", "hisTurn", "unknownOpponentContainer",
                            "knownOpponentContainer"}) {
     addChild(entry, name).setActive(false);
+  }
+  // The local game's seats, each with its label and score.
+  for (const char* n : {"1", "2", "3", "4"}) {
+    auto seat = addChild(entry, std::string("localSeat") + n);
+    addChild(seat, std::string("localPlayer") + n + "Label");
+    addChild(seat, std::string("Player") + n + "Score");
   }
   // Each seat's avatar lies inside its side, as on the screen.
   avatar(entry.find("Side1Internet"), "Player1Avatar");

@@ -43,13 +43,17 @@ SceneObject {
         anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0.72, 1); sizeDelta: Qt.point(0, 0)
         Label { objectName: "gamesListLocalDescr"; anchorMin: Qt.point(0, 0.62); anchorMax: Qt.point(1, 1); anchoredPosition: Qt.point(50, -10); sizeDelta: Qt.point(-100, 0); font.bold: true; font.pixelSize: 36 }
         Label { objectName: "gamesListLocalScore"; anchorMin: Qt.point(0, 0.38); anchorMax: Qt.point(1, 0.62); anchoredPosition: Qt.point(20, 0); sizeDelta: Qt.point(-40, 0); font.pixelSize: 28; color: Palette.inkSoft }
+        // Each seat: its label over its score, both centred, so a long label
+        // ("Гравець 4") keeps its first letter inside the card. The menu
+        // spreads the seats in play over the side.
         Repeater {
             model: 4
             SceneObject {
                 required property int index
-                anchorMin: Qt.point(index / 4, 0.05); anchorMax: Qt.point((index + 1) / 4, 0.38); sizeDelta: Qt.point(-10, 0); anchoredPosition: Qt.point(20, 0)
-                Label { objectName: "localPlayer" + (index + 1) + "Label"; wrapMode: Text.NoWrap; fontSizeMode: Text.HorizontalFit; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0.62, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 28; color: Palette.inkSoft; horizontalAlignment: Text.AlignRight }
-                Label { objectName: "Player" + (index + 1) + "Score"; active: false; anchorMin: Qt.point(0.66, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 34; font.bold: true }
+                objectName: "localSeat" + (index + 1)
+                anchorMin: Qt.point(index / 4, 0.03); anchorMax: Qt.point((index + 1) / 4, 0.38); sizeDelta: Qt.point(-20, 0); anchoredPosition: Qt.point(10, 0)
+                Label { objectName: "localPlayer" + (index + 1) + "Label"; wrapMode: Text.NoWrap; anchorMin: Qt.point(0, 0.52); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 26; color: Palette.inkSoft; horizontalAlignment: Text.AlignHCenter }
+                Label { objectName: "Player" + (index + 1) + "Score"; active: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0.55); sizeDelta: Qt.point(0, 0); font.pixelSize: 34; font.bold: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.NoWrap }
             }
         }
     }
@@ -69,7 +73,7 @@ SceneObject {
                 objectName: "Player" + (index + 1) + "Avatar"
                 color: "transparent"
                 anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(0, 0.5); pivot: Qt.point(0, 0.5); anchoredPosition: Qt.point(index === 0 ? 90 : 10, 10); sizeDelta: Qt.point(110, 110)
-                SceneImage { objectName: "avatarPicture"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }
+                SceneImage { objectName: "avatarPicture"; raycastTarget: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }
                 SceneObject { objectName: "levelContainer"; anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); sizeDelta: Qt.point(44, 44)
                     Rectangle { anchors.fill: parent; radius: width / 2; color: Palette.accent }
                     SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 24; font.bold: true; horizontalAlignment: Text.AlignHCenter; color: Palette.ink } }
