@@ -1,0 +1,193 @@
+// The screens a new player meets first, on the real scenes with real presses:
+// the text fields with their boxes and hints, a one-device game of four in
+// Ukrainian (seats, turn mark, rule variant, the game menu) that is listed in
+// the menu though it was left before its first move, and the score bubble
+// beside a word at the board's right edge. Screenshots when asked for.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+#include "menu/name_dialog.h"
+#include "menu/new_game_dialog.h"
+#include "platform/services.h"
+#include "rules/alphabet.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using board::GameController;
+using scene::processFor;
+using scene::waitFor;
+
+class MendedScreens : public scene::SceneFixture {
+ protected:
+  void press(const platform::Object& o, int settle = 500) {
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(o.rect()));
+    processFor(settle);
+  }
+  void press(const char* name, int settle = 500) { press(scenes().find(name), settle); }
+  void toMenu(const QString& language) {
+    start(language);
+    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
+    processFor(300);
+  }
+  void newOneDeviceGame() {
+    GlobalData::Instance->gameType = "local";
+    GlobalData::Instance->progress = {};
+    scenes().loadScene("game");
+    ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+    processFor(300);
+  }
+};
+
+TEST_F(MendedScreens, TheFieldsShowTheirBoxAndHintUntilTyped) {
+  toMenu(QStringLiteral("en"));
+  auto services = app_->platform->services();
+  // The dialogs as the online menu opens them (offline it does not).
+  NameDialog name(services, scenes().find("nameDialog"));
+  name.show();
+  processFor(400);
+  EXPECT_EQ(scenes().find("nameDialog").find("placeholderText").text(), "Enter a nickname");
+  screenshot(QStringLiteral("field-nickname-en"));
+  press(scenes().find("nameInput"), 200);
+  for (char c : std::string("Ann")) QTest::keyClick(&window(), c);
+  processFor(200);
+  EXPECT_EQ(scenes().find("nameInput").inputText(), "Ann");
+  screenshot(QStringLiteral("field-nickname-typed-en"));
+  name.close();
+  processFor(300);
+
+  NewGameDialog join(services, scenes().find("newGameDialog"), nullptr);
+  join.show();
+  join.showCodeInput();
+  // Online the dialog has no offline notice over the code block.
+  scenes().find("noInternetErrorMessage").setActive(false);
+  processFor(400);
+  EXPECT_EQ(scenes().find("withFriendCodeHint").text(), "Connection code");
+  screenshot(QStringLiteral("field-join-code-en"));
+  join.close();
+  processFor(300);
+
+  newOneDeviceGame();
+  press("startGameButton", 1500);
+  press("leftMenuButton", 700);
+  press("menuVocabularyBtn", 800);
+  EXPECT_EQ(scenes().find("proposalInputHint").text(), "Enter a word");
+  screenshot(QStringLiteral("field-dictionary-en"));
+}
+
+TEST_F(MendedScreens, AUkrainianGameOfFourShowsItsSeatsAndIsListedWhenLeftAtOnce) {
+  toMenu(QStringLiteral("ua"));
+  newOneDeviceGame();
+  press("playersCountPlusButton");
+  press("playersCountPlusButton");
+  press("startGameButton", 3500);  // the turn banner comes and goes
+  auto& gc = *GameController::data;
+  ASSERT_EQ(gc.engine.playersCount, 4);
+  for (int k = 1; k <= 4; ++k) {
+    const auto seat = scenes().find("localSeat_p" + std::to_string(k));
+    EXPECT_TRUE(seat.activeSelf()) << k;
+    EXPECT_EQ(seat.find("turnMark").activeSelf(), k == 1) << k;
+  }
+  EXPECT_EQ(scenes().find("gameTypeFewWordsTxt").text(), "Правила гри: Кілька слів");
+  screenshot(QStringLiteral("game-four-players-ua"));
+
+  // The one-device game menu: no gaps where the Internet buttons would be.
+  press("leftMenuButton", 800);
+  screenshot(QStringLiteral("game-menu-ua"));
+  const float step = scenes().find("menuMainMenuBtn").rect().y - scenes().find("menuVocabularyBtn").rect().y;
+  EXPECT_FLOAT_EQ(scenes().find("menuVocabularyBtn").rect().y - scenes().find("skipTurnButton").rect().y, step);
+
+  // Left before the first move: the menu lists it, with its four seats.
+  press("menuMainMenuBtn");
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  processFor(600);
+  const auto entries = scenes().find("GamesList").findAll("GameInList");
+  ASSERT_EQ(entries.size(), 1u);
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(entries[0].find("localSeat" + std::to_string(k)).activeSelf()) << k;
+  screenshot(QStringLiteral("menu-saved-game-four-ua"));
+}
+
+// Two players; "PLANTER" lies on cells 112 to 118, up to one cell before
+// the right edge; the rest of the English set in the bag.
+rules::ProgressData gameWithPlanter() {
+  rules::SeededRandom random(3);
+  rules::Alphabet alphabet("en", random);
+  alphabet.FillLettersFeed();
+  auto take = [&](const std::string& letter) {
+    auto it = std::find(alphabet.LettersFeed.begin(), alphabet.LettersFeed.end(), letter);
+    if (it != alphabet.LettersFeed.end()) alphabet.LettersFeed.erase(it);
+  };
+  const std::vector<std::string> rack1 = {"S", "C", "A", "T", "E", "D", "O"};
+  const std::vector<std::string> rack2 = {"G", "N", "I", "L", "U", "E", "R"};
+  const std::string word = "PLANTER";
+  rules::ProgressData r;
+  r.playersCount = 2;
+  r.currentPlayer = 1;
+  r.tilesOnHands.emplace();
+  r.scores.emplace();
+  r.boardData.emplace();
+  for (int i = 0; i < 225; ++i) r.boardData->set(i, "");
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const std::string letter(1, word[i]);
+    take(letter);
+    r.boardData->set(112 + static_cast<int>(i), letter);
+  }
+  for (const auto& l : rack1) take(l);
+  for (const auto& l : rack2) take(l);
+  r.tilesOnHands->set(0, rack1);
+  r.tilesOnHands->set(1, rack2);
+  r.scores->set(0, 18);
+  r.scores->set(1, 0);
+  r.LettersFeed = alphabet.LettersFeed;
+  r.newTurnLetterIds.emplace();
+  r.lastTurnWords = "";
+  r.gameRulesType = "fewWords";
+  r.language = "en";
+  return r;
+}
+
+TEST_F(MendedScreens, AtTheRightEdgeTheBubbleTakesTheFreeCellBelowAndTheExchangePanelIsOpaque) {
+  toMenu(QStringLiteral("en"));
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = gameWithPlanter();
+  scenes().loadScene("game");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+  processFor(3500);  // the turn banner comes and goes
+  auto& gc = *GameController::data;
+  EXPECT_FALSE(scenes().find("localSeat_p3").activeSelf());
+  EXPECT_FALSE(scenes().find("localSeat_p4").activeSelf());
+  // "S" on cell 119, the last of the row: "PLANTERS".
+  const auto from = canvasPoint(gc.UITiles.at(0)->object.rect());
+  const auto screen = scenes().camera().worldToScreen(gc.BoardSlots.at(119).object.position());
+  const QPoint to(static_cast<int>(screen.x), static_cast<int>(window().height() - screen.y));
+  QTest::mousePress(&window(), Qt::LeftButton, {}, from);
+  processFor(80);
+  for (int i = 1; i <= 6; ++i) {
+    const QPoint p = from + (to - from) * i / 6;
+    QMouseEvent move(QEvent::MouseMove, p, window().mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window(), &move);
+    processFor(50);
+  }
+  QTest::mouseRelease(&window(), Qt::LeftButton, {}, to);
+  processFor(800);
+  ASSERT_FALSE(gc.engine.board.slot(119)->free);
+  const auto bubble = scenes().find("newScoreBlock");
+  ASSERT_TRUE(bubble.activeSelf());
+  EXPECT_EQ(scenes().find("newScoreBlockTxt").text(), std::to_string(gc.engine.currentScore));
+  const auto below = gc.BoardSlots.at(134).object.position();
+  EXPECT_FLOAT_EQ(bubble.position().x, below.x);
+  EXPECT_FLOAT_EQ(bubble.position().y, below.y);
+  screenshot(QStringLiteral("game-bubble-right-edge-en"));
+
+  press("recallButton", 800);
+  press("swapButton", 600);
+  ASSERT_TRUE(scenes().find("SwapBlock").activeSelf());
+  screenshot(QStringLiteral("game-exchange-en"));
+}
+
+}  // namespace
