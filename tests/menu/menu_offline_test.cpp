@@ -114,6 +114,10 @@ TEST_F(MenuOffline, TheSavedGameIsListedWithItsScoresAndContinuesWithTheRecordsP
   EXPECT_TRUE(entries[0].find("localSeat2").activeSelf());
   EXPECT_FALSE(entries[0].find("localSeat3").activeSelf());
   EXPECT_FALSE(entries[0].find("localSeat4").activeSelf());
+  // The two share the side between them.
+  EXPECT_FLOAT_EQ(entries[0].find("localSeat1").anchorMax().x, 0.5f);
+  EXPECT_FLOAT_EQ(entries[0].find("localSeat2").anchorMin().x, 0.5f);
+  EXPECT_FLOAT_EQ(entries[0].find("localSeat2").anchorMax().x, 1.f);
   EXPECT_FALSE(a.find("noGamesInListContainer").activeSelf());
   entries[0].find("continueBtn").performClick();
   a.frames();
