@@ -36,6 +36,10 @@ Connection::Connection(platform::Services& services, net::ConnectionSettings set
   receivers.dictionary = [] { return net::DictionaryResponses::data; };
 
   platform::SocketOptions options;  // the client's defaults: 10 s timeout, 1 s to 5 s back-off
+  // The first attempt is made here, once the handlers are in place: a socket
+  // that opened itself could report its "connect" or "error" to nobody, and
+  // the first verdict would then wait for the 10 s limit or the next attempt.
+  options.autoConnect = false;
   options.url = settings_.endpointFor(GlobalData::Instance && GlobalData::Instance->testMode);
   options.caFile = settings_.caFile;
   if (services_.sockets && !options.url.empty()) {
@@ -43,6 +47,8 @@ Connection::Connection(platform::Services& services, net::ConnectionSettings set
   }
   if (socketManager) {
     reconnect_.emplace(options);
+    registerHandlers();
+    openSocketIfAllowed();
   } else {
     // Nothing to connect to: the verdict needs no waiting.
     socketChecked = true;

@@ -133,6 +133,29 @@ TEST_F(AppTest, LaunchGoesThroughIntroToTheMenuOnce) {
   EXPECT_EQ(GlobalData::Instance->dict, "WordLists/en");
 }
 
+// A server on loopback answers the socket before the launch scene's first
+// frame: the launch screen goes on at once, whether it connected or not.
+class AppLaunchWithServer : public AppTest, public ::testing::WithParamInterface<platform::twin::OpenAnswer> {};
+
+TEST_P(AppLaunchWithServer, ReachesTheMenuInTheFirstFrames) {
+  app.reset();
+  p.sockets.openAnswer = GetParam();
+  AppSettings settings;
+  settings.connection.endpoint = "wss://127.0.0.1:8443/socket.io/";
+  app = std::make_unique<Application>(services, settings);
+  app->launch();
+  p.loop.runFrames(3);
+  EXPECT_EQ(p.scenes.currentSceneName(), "menu");
+  ASSERT_NE(Connection::instance, nullptr);
+  EXPECT_EQ(Connection::instance->connected, GetParam() == platform::twin::OpenAnswer::Connect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AppLaunchWithServer,
+                         ::testing::Values(platform::twin::OpenAnswer::Connect, platform::twin::OpenAnswer::Fail),
+                         [](const auto& info) {
+                           return std::string(info.param == platform::twin::OpenAnswer::Connect ? "connect" : "error");
+                         });
+
 TEST_F(AppTest, OverlayOffersRestartOnlyAfterTenSeconds) {
   GlobalData::Instance->switchInternetWarning(true);
   p.loop.advance(10.0);

@@ -9,8 +9,12 @@ using platform::Reachability;
 
 class Verdict : public ConnectionFixture {};
 
-TEST_F(Verdict, FirstFrameRegistersEveryHandlerAndAsksToOpen) {
+TEST_F(Verdict, CreationRegistersEveryHandlerBeforeItAsksToOpen) {
   EXPECT_FALSE(connection->connection_checked);
+  // The client must not open itself: what it says before the handlers are in
+  // place reaches nobody.
+  EXPECT_FALSE(server().options.autoConnect);
+  EXPECT_EQ(server().openRequests, 1);
   frame();
   for (const char* event : {"connect", "reconnect", "error", "reconnect_failed", "disconnect", "response"}) {
     EXPECT_TRUE(server().hasHandler(event)) << event;
@@ -71,6 +75,25 @@ TEST_F(Verdict, BecomingDisconnectedClearsTheWaitAndClosesTheSocket) {
   EXPECT_EQ(connection->socketRequestTime, 0);
   EXPECT_EQ(server().closeRequests, closes + 1);
 }
+
+// A socket that answers inside open(), as one on loopback may before the next
+// frame: its answer is the first verdict, in the first frame.
+class ImmediateAnswer : public ConnectionFixture,
+                        public ::testing::WithParamInterface<platform::twin::OpenAnswer> {};
+
+TEST_P(ImmediateAnswer, IsTheVerdictOfTheFirstFrame) {
+  p.sockets.openAnswer = GetParam();
+  build();
+  frame();
+  EXPECT_TRUE(connection->connection_checked);
+  EXPECT_EQ(connection->connected, GetParam() == platform::twin::OpenAnswer::Connect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ImmediateAnswer,
+                         ::testing::Values(platform::twin::OpenAnswer::Connect, platform::twin::OpenAnswer::Fail),
+                         [](const auto& info) {
+                           return std::string(info.param == platform::twin::OpenAnswer::Connect ? "connect" : "error");
+                         });
 
 TEST_F(Verdict, NoNetworkAtLaunchGivesTheVerdictInTheFirstFrame) {
   p.device.setReachability(Reachability::NotReachable);

@@ -98,6 +98,7 @@ TEST(ScriptedSocket, RecordsWhatTheClientDidAndDeliversServerEvents) {
   twin::TwinPlatform p;
   SocketOptions options;
   options.url = "wss://127.0.0.1:8080/socket.io/";
+  options.autoConnect = false;
   auto client = p.sockets.create(options);
   auto* server = p.sockets.last();
   ASSERT_NE(server, nullptr);

@@ -40,6 +40,20 @@ ScriptedSocket::~ScriptedSocket() {
   log_->handlers_.clear();
 }
 
+void ScriptedSocket::open() {
+  ++log_->openRequests;
+  if (log_->open) return;
+  switch (log_->openAnswer) {
+    case OpenAnswer::None: return;
+    case OpenAnswer::Connect: log_->serverConnect(); return;
+    case OpenAnswer::Fail:
+      if (log_->failedAtOnce) return;
+      log_->failedAtOnce = true;
+      log_->serverError("connection refused");
+      return;
+  }
+}
+
 void ScriptedSocket::close() {
   ++log_->closeRequests;
   log_->open = false;
@@ -52,8 +66,11 @@ void ScriptedSocket::emitEvent(const std::string& event, const std::string& json
 std::unique_ptr<SocketClient> ScriptedSocketFactory::create(const SocketOptions& options) {
   auto log = std::make_shared<ScriptedSocketLog>();
   log->options = options;
+  log->openAnswer = openAnswer;
   created_.push_back(log);
-  return std::make_unique<ScriptedSocket>(log);
+  auto client = std::make_unique<ScriptedSocket>(log);
+  if (options.autoConnect) client->open();
+  return client;
 }
 
 std::string jsonString(std::string_view text) {

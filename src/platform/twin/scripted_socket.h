@@ -15,9 +15,17 @@ struct Emitted {
   std::string json;
 };
 
+// How a client answers open() by itself, as with a server on loopback: at
+// once, inside the call. Connect: "connect" whenever it is not open. Fail:
+// "error" for the first attempt only; the client then waits its back-off,
+// which the twin never ends (later attempts stay unanswered).
+enum class OpenAnswer { None, Connect, Fail };
+
 // What one created client saw; it stays readable after the client is gone.
 class ScriptedSocketLog {
  public:
+  OpenAnswer openAnswer = OpenAnswer::None;
+  bool failedAtOnce = false;
   SocketOptions options;
   std::vector<Emitted> emitted;
   int openRequests = 0;
@@ -43,7 +51,9 @@ class ScriptedSocket final : public SocketClient {
  public:
   explicit ScriptedSocket(std::shared_ptr<ScriptedSocketLog> log) : log_(std::move(log)) {}
   ~ScriptedSocket() override;
-  void open() override { ++log_->openRequests; }
+  // With options.autoConnect the client opens inside its creation, as the
+  // real one does, before anyone could register a handler.
+  void open() override;
   void close() override;
   bool isOpen() const override { return log_->open; }
   void on(const std::string& event, Handler handler) override { log_->handlers_[event] = std::move(handler); }
@@ -57,6 +67,8 @@ class ScriptedSocket final : public SocketClient {
 
 class ScriptedSocketFactory final : public SocketFactory {
  public:
+  // Given to every client created from now on.
+  OpenAnswer openAnswer = OpenAnswer::None;
   std::unique_ptr<SocketClient> create(const SocketOptions& options) override;
   const std::vector<std::shared_ptr<ScriptedSocketLog>>& created() const { return created_; }
   // The most recently created client; nullptr before the first.
