@@ -124,6 +124,8 @@ Json GameService::turnAnswer(storage::Id gameId, storage::Id me, const std::opti
   a["game_id"] = gameId;
   a["currentTurn"] = state->currentTurn;
   a["currentPlayer"] = state->currentPlayer;
+  // The host waits on "???" until someone joins; this tells him to reload.
+  a["seatTaken"] = state->player2 != 0;
   return a;
 }
 

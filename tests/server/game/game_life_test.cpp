@@ -117,9 +117,13 @@ TEST_F(GameLife, RepeatedSaveGetsTheSameAnswerAndIsAppliedOnce) {
     return send(device, {{"action", "checkForChangedTurn"}, {"gameId", std::to_string(id)}});
   };
   EXPECT_EQ(poll("host")["currentTurn"], 1);
+  EXPECT_EQ(poll("host")["seatTaken"], false);
   EXPECT_EQ(poll("guest")["reason"], "notYourGame");  // not seated yet
   send("guest", {{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}});
   EXPECT_EQ(poll("guest")["currentTurn"], 1);
+  // The host hears of the join at his next poll, before any move of the guest.
+  EXPECT_EQ(poll("host")["seatTaken"], true);
+  EXPECT_EQ(poll("host")["currentTurn"], 1);
   const Json second = send("guest", saveForm(played.game.records[2], id));
   ASSERT_FALSE(second.contains("failed")) << second.dump();
   // The poll sees the save at once, however recently it asked.
@@ -145,6 +149,10 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
   const Json first = send("host", saveForm(record, 0));
   const auto code = first["invite_code"].get<std::int64_t>();
   EXPECT_GE(code, 100000000);
+  const auto hostPoll = [&] {
+    return send("host", {{"action", "checkForChangedTurn"}, {"gameId", std::to_string(first["game_id"].get<st::Id>())}});
+  };
+  EXPECT_EQ(hostPoll()["seatTaken"], false);
   // A hosted game is never handed to a random opponent.
   EXPECT_EQ(send("late", {{"action", "joinOrLoadGame"}, {"gameRulesType", "oneLine"}})["joined"], "no");
   struct Attempt {
@@ -169,6 +177,7 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
       EXPECT_EQ(r["youArePlayer"], 2);
     }
   }
+  EXPECT_EQ(hostPoll()["seatTaken"], true);
   const Json menu = send("host", {{"action", "loadInfo"}, {"ratingsLoaded", "true"}});
   EXPECT_EQ(menu["games"][0]["inviteCode"], code);
   EXPECT_EQ(menu["games"][0]["opponentName"], "Bob");
