@@ -1,5 +1,6 @@
 #include "rules/record_validation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "rules/board.h"
@@ -73,7 +74,9 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
     return fail(RecordProblem::NumberOutOfRange, "counters " + std::to_string(r.skipCount) + "/" + std::to_string(r.noWordsTurnsCount));
   }
   if (!inRange(r.pointsToAdd, 0, kMaxScore)) return fail(RecordProblem::NumberOutOfRange, "pointsToAdd " + std::to_string(r.pointsToAdd));
-  if (!inRange(r.winnerId, 0, r.playersCount)) return fail(RecordProblem::NumberOutOfRange, "winnerId " + std::to_string(r.winnerId));
+  // The server's 3 in a game of two is a draw or a cancelled game.
+  const int32_t lastWinner = internet ? std::max(r.playersCount, 3) : r.playersCount;
+  if (!inRange(r.winnerId, 0, lastWinner)) return fail(RecordProblem::NumberOutOfRange, "winnerId " + std::to_string(r.winnerId));
   if (r.avatarsId) {
     for (const auto& [k, v] : *r.avatarsId) {
       if (!inRange(k, 0, 3) || v < 0) return fail(RecordProblem::NumberOutOfRange, "avatar of player " + std::to_string(k));

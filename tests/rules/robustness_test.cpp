@@ -44,6 +44,8 @@ TEST(BrokenRecords, EachGetsItsReasonAndChangesNothing) {
       {"own number 7", true, [](ProgressData& r) { r.youArePlayer = 7; }, RecordProblem::YouArePlayerOutOfRange},
       {"eight on a rack", false, [](ProgressData& r) { r.tilesOnHands->set(0, fixture::tiles("ABCDEFGH")); }, RecordProblem::RackTooLong},
       {"rack of player 6", false, [](ProgressData& r) { r.tilesOnHands->set(5, {}); }, RecordProblem::PlayerKeyOutOfRange},
+      {"winner 3 of a local game of 2", false, [](ProgressData& r) { r.winnerId = 3; }, RecordProblem::NumberOutOfRange},
+      {"winner 4 on the Internet", true, [](ProgressData& r) { r.winnerId = 4; }, RecordProblem::NumberOutOfRange},
       {"negative score", false, [](ProgressData& r) { r.scores->set(0, -5); }, RecordProblem::NumberOutOfRange},
       {"huge skip count", false, [](ProgressData& r) { r.skipCount = INT_MAX; }, RecordProblem::NumberOutOfRange},
       {"negative counter", false, [](ProgressData& r) { r.noWordsTurnsCount = -1; }, RecordProblem::NumberOutOfRange},
@@ -61,6 +63,16 @@ TEST(BrokenRecords, EachGetsItsReasonAndChangesNothing) {
     EXPECT_EQ(e.StartGame(bad).problem.problem, c.problem) << c.what;
     EXPECT_EQ(*e.SaveProgress(), before) << c.what;
   }
+}
+
+TEST(FinishedRecords, AnInternetDrawOrCancelledGameIsRestored) {
+  rules::SeededRandom random(1);
+  GameEngine e(GameKind::Internet, "en", random);
+  auto rec = fixture::record("en", {"CATSDOG", "BIRDMEN"});
+  rec.winnerId = 3;
+  rec.gameEndedDate = "25.12.2026";
+  ASSERT_TRUE(e.StartGame(rec).problem.ok());
+  EXPECT_EQ(e.winnerId, 3);
 }
 
 TEST(BrokenRecords, BlanksInFeedAndRacksAndMissingRacksAreTolerated) {
