@@ -112,6 +112,19 @@ Item {
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
             }
+            // An Internet game's final scores, under who won.
+            SceneText {
+                objectName: "gameOverScoresText"
+                active: false
+                anchorMin: Qt.point(0, 0.29)
+                anchorMax: Qt.point(1, 0.45)
+                sizeDelta: Qt.point(-80, 0)
+                color: Palette.inkSoft
+                font.family: Palette.family
+                font.pixelSize: 40
+                horizontalAlignment: Text.AlignHCenter
+                fontSizeMode: Text.Fit
+            }
             IconButton {
                 objectName: "restartButton"
                 anchorMin: Qt.point(0.3, 0)

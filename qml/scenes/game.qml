@@ -434,6 +434,7 @@ SceneObject {
         }
     }
 
+    OpponentMoveNotice {}
     GamePanels {}
     GameAlerts {}
     GameSetup {}

@@ -56,6 +56,9 @@ class GlobalData {
   std::shared_ptr<const dictionary::WordList> words;
   int numberOfWords = 0;
   rules::ProgressData progress;
+  // What the next game screen tells the player first (a refused move, said
+  // again over the stored game loaded after it).
+  std::string gameNotice;
   std::string dataPath;
   std::string gameType = "local";
   std::string lastScene = "menu";

@@ -18,5 +18,6 @@ std::span<const LanguageRow> shellTexts();
 std::span<const LanguageRow> menuTexts();
 std::span<const LanguageRow> statsTexts();
 std::span<const LanguageRow> gameTexts();
+std::span<const LanguageRow> onlineTexts();
 std::span<const LanguageRow> helpTexts();
 std::span<const LanguageRow> helpRulesTexts();

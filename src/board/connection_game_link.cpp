@@ -24,6 +24,10 @@ void ConnectionGameLink::getTimeLine(int32_t gameId) {
   if (Connection::instance) Connection::instance->getTimeLine(gameId);
 }
 
+void ConnectionGameLink::loadGame(int32_t gameId) {
+  if (Connection::instance) Connection::instance->loadGame(gameId);
+}
+
 bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
 
 }  // namespace board

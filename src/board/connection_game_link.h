@@ -14,6 +14,7 @@ class ConnectionGameLink final : public OnlineGameLink {
   bool connected() const override;
   void checkForChangedTurn(int32_t gameId) override;
   void getTimeLine(int32_t gameId) override;
+  void loadGame(int32_t gameId) override;
 };
 
 }  // namespace board

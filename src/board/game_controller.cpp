@@ -1,6 +1,7 @@
 #include "board/game_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/global_data.h"
 #include "app/language.h"
@@ -152,6 +153,10 @@ void GameController::StartGame() {
   // A new one-device game is stored at once: left before its first move,
   // it is still there to continue.
   if (localGame() && !record.hasBoard()) SaveProgress(engine.SaveProgress());
+  if (!localGame()) {
+    announceOpponentMove(record.lastTurnWords.value_or(""));
+    if (g && !g->gameNotice.empty()) showNotice(std::exchange(g->gameNotice, {}));
+  }
 }
 
 void GameController::ResetData() {
@@ -352,6 +357,7 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
     if (engine.winnerId > 0) {
       notYourTurnText.setText(text("game_ended") + " " + engine.gameEndedDate);
       notYourTurnPanel.setActive(true);
+      if (!localGame()) showOnlineResult();
     }
     leftButtonsPanel.setActive(false);
     rightButtonsPanel.setActive(false);

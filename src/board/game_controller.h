@@ -41,6 +41,8 @@ class OnlineGameLink {
   virtual void checkForChangedTurn(int32_t gameId) = 0;
   // The history panel's rows; a link without a server has none to give.
   virtual void getTimeLine(int32_t /*gameId*/) {}
+  // The stored game again, which replaces this screen when it comes.
+  virtual void loadGame(int32_t /*gameId*/) {}
 };
 
 // The draws of the engine's rack shuffle, kept so the screen moves its rack
@@ -207,6 +209,9 @@ class GameController {
   platform::Object singlePlayerScorePanel, multiPlayerScorePanel, leftHomeButton, leftMenuButton;
   // The game menu's button of an Internet game, whose left button goes home.
   platform::Object internetMenuButton;
+  // The final scores under the result, and the line that announces an
+  // opponent's exchange or skip (Internet games).
+  platform::Object gameOverScoresText, opponentMoveNotice;
   platform::Object leftButtonsPanel, rightButtonsPanel, giveUpButton, skipTurnButton;
   platform::Object gameTypeOneLine, gameTypeFewWords;
   platform::Object proposalInput, noInternetContainer, isInternetContainer;
@@ -277,12 +282,23 @@ class GameController {
     void chatMessagesLoaded(const net::Json& answer) override;
     void gotTimeLine(const net::Json& answer) override;
     void wordsChecked(const net::Json& answer) override;
-    void turnChecked(int gameTurn) override;
+    void turnChecked(int gameTurn, bool seatTaken) override;
+    void saveRefused(const std::string& reason, const std::string& detail) override;
     void gotWordsWithMeanings(const net::Json& answer) override;
 
    private:
     GameController& gc_;
   };
+
+  // Internet game: a refused save is told and the stored game loaded again;
+  // a finished game shows who won and the final scores; the opponent's
+  // exchange or skip is announced as his turn comes in.
+  void saveRefused(const std::string& reason, const std::string& detail);
+  void showOnlineResult();
+  void announceOpponentMove(const std::string& lastTurnWords);
+  void showNotice(const std::string& message);
+  // Run when the error alert is closed (once).
+  std::function<void()> afterErrorAlert_;
 
   // Internet game set-up: the history panel's header from the record, and
   // the history itself from the server.

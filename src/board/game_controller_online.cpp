@@ -92,9 +92,13 @@ void GameController::OnlineAnswers::wordsChecked(const net::Json& answer) {
   gc_.wordsChecked(reader.flag("valid"), reader.text("unknownWords"));
 }
 
-void GameController::OnlineAnswers::turnChecked(int gameTurn) {
+void GameController::OnlineAnswers::turnChecked(int gameTurn, bool seatTaken) {
   if (!Connection::instance) return;
-  net::turnChecked(onlineGame(), gameTurn, *Connection::instance);
+  net::turnChecked(onlineGame(), gameTurn, seatTaken, *Connection::instance);
+}
+
+void GameController::OnlineAnswers::saveRefused(const std::string& reason, const std::string& detail) {
+  gc_.saveRefused(reason, detail);
 }
 
 void GameController::OnlineAnswers::gotWordsWithMeanings(const net::Json&) {

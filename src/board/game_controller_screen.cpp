@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "app/global_data.h"
 #include "app/language.h"
@@ -72,6 +73,8 @@ void GameController::findObjects() {
   leftHomeButton = find("leftHomeButton");
   leftMenuButton = find("leftMenuButton");
   internetMenuButton = find("internetMenuButton");
+  gameOverScoresText = find("gameOverScoresText");
+  opponentMoveNotice = find("opponentMoveNotice");
   leftButtonsPanel = find("leftButtonsPanel");
   rightButtonsPanel = find("rightButtonsPanel");
   giveUpButton = find("giveUpButton");
@@ -480,6 +483,7 @@ void GameController::CloseNoWordAlert() {
 void GameController::CloseErrorAlert() {
   ErrorAlert.setActive(false);
   delayedUnPause();
+  if (auto next = std::exchange(afterErrorAlert_, nullptr)) next();
 }
 
 void GameController::HideConfirmationDialog() {

@@ -9,7 +9,7 @@ std::vector<std::string> gameSceneObjectNames() {
       "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel", "leftHomeButton", "leftMenuButton",
       "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton", "gameTypeOneLine",
       "gameTypeFewWords", "letterLeftTxt", "newScoreBlock", "newScoreBlockTxt", "newPlayerTitle",
-      "newPlayerTitleTxt", "notYourTurnPanel", "notYourTurnText",
+      "newPlayerTitleTxt", "notYourTurnPanel", "notYourTurnText", "gameOverScoresText", "opponentMoveNotice", "opponentMoveNoticeTxt",
       // side panels
       "menuPanel", "detailsPanel", "detailsPanelScroll", "chatPanel", "chatPanelScroll", "meaningsPanel",
       "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton", "meaningsButton", "proposalInput",

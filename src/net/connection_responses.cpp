@@ -40,9 +40,19 @@ void Connection::processResponse(std::string action, const std::string& text) {
   if (action.empty()) action = answer.text("action");
 
   if (answer.has("failed")) {
-    // A refused save was answered all the same: sending it again cannot help.
-    if (action == "saveGame") unansweredSave_.reset();
-    if (answer.text("reason") != "noPlayer") reloadMenuSceneInSeconds(1);
+    const std::string reason = answer.text("reason");
+    if (action == "saveGame") {
+      // A refused save was answered all the same: sending it again cannot help.
+      unansweredSave_.reset();
+      log("save refused: " + reason);
+      // The game screen tells the player and shows the stored game again.
+      auto* g = receivers.game ? receivers.game() : nullptr;
+      if (g) {
+        g->saveRefused(reason, answer.text("detail"));
+        return;
+      }
+    }
+    if (reason != "noPlayer") reloadMenuSceneInSeconds(1);
     return;
   }
   if (answer.has("facebookId")) {
@@ -102,7 +112,7 @@ void Connection::processResponse(std::string action, const std::string& text) {
       services_.scenes->loadScene("game");
     }
   } else if (action == "checkForChangedTurn") {
-    if (auto* g = game()) g->turnChecked(answer.integer("currentTurn"));
+    if (auto* g = game()) g->turnChecked(answer.integer("currentTurn"), answer.flag("seatTaken"));
   } else if (action == "getPlayerStats") {
     if (menu) menu->dataReceived(object);
   } else if (action == "sendProposal") {

@@ -37,8 +37,10 @@ void pollForChangedTurn(OnlineGameState& game, double dt, std::string_view gameT
   }
 }
 
-bool turnChecked(OnlineGameState& game, int gameTurn, Connection& connection) {
-  if (game.currentTurn >= gameTurn) return false;
+bool turnChecked(OnlineGameState& game, int gameTurn, bool seatTaken, Connection& connection) {
+  // The joined friend's name and avatar come with the whole game.
+  const bool joined = seatTaken && game.noOpponent == 1;
+  if (game.currentTurn >= gameTurn && !joined) return false;
   const double between = connection.timeBetweenInterstitials;
   if (connection.lastInterstitialShown > between && connection.lastInterstitialShown < 2 * between) {
     connection.lastInterstitialShown = between / 2;

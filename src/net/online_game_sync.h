@@ -39,9 +39,10 @@ void applySaveAnswer(OnlineGameState& game, const JsonReader& answer, Connection
 // unless it is the opponent's turn in a running Internet game.
 void pollForChangedTurn(OnlineGameState& game, double dt, std::string_view gameType, Connection& connection);
 
-// The poll's answer: a higher turn number than ours loads the game again
-// (and keeps an interstitial from interrupting right after the reload).
-// True when the game is being reloaded.
-bool turnChecked(OnlineGameState& game, int gameTurn, Connection& connection);
+// The poll's answer: a higher turn number than ours, or the seat taken in a
+// game still waiting for its opponent, loads the game again (and keeps an
+// interstitial from interrupting right after the reload). True when the game
+// is being reloaded.
+bool turnChecked(OnlineGameState& game, int gameTurn, bool seatTaken, Connection& connection);
 
 }  // namespace net

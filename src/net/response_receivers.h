@@ -37,7 +37,10 @@ class GameScreenResponses {
   virtual void chatMessagesLoaded(const Json& answer) = 0;
   virtual void gotTimeLine(const Json& answer) = 0;
   virtual void wordsChecked(const Json& answer) = 0;
-  virtual void turnChecked(int gameTurn) = 0;
+  // The poll's answer: the server's turn, and whether the second seat is taken.
+  virtual void turnChecked(int gameTurn, bool seatTaken) = 0;
+  // The server refused the last save ("reason" and "detail" of the refusal).
+  virtual void saveRefused(const std::string& reason, const std::string& detail) = 0;
   // The meanings panel's MeaningsDialog.
   virtual void gotWordsWithMeanings(const Json& answer) = 0;
 

@@ -37,6 +37,7 @@ class OnlineScreen : public ::testing::Test {
       detail::describeGame(root);
       platform::twin::addChild(root, "timeLineContainer");
       for (const char* name : {"multi_scoreTxt_p1", "multi_scoreTxt_p2"}) platform::twin::addChild(root, name);
+      platform::twin::addChild(platform::twin::addChild(root, "opponentMoveNotice"), "opponentMoveNoticeTxt");
     });
     f.p.scenes.registerTemplate("timeLineItem", [](const platform::Object& clone) {
       auto row = TwinNode::of(clone);

@@ -102,12 +102,16 @@ struct TurnCase {
   const char* name;
   int serverTurn;
   bool reloads;
+  int noOpponent = 0;      // the screen's: 1 while the game waits for its opponent
+  bool seatTaken = false;  // the server's
 };
 
 class TurnAnswers : public OnlineSync, public ::testing::WithParamInterface<TurnCase> {};
 
-TEST_P(TurnAnswers, OnlyAHigherTurnReloadsTheGame) {
-  EXPECT_EQ(net::turnChecked(game.state, GetParam().serverTurn, *connection), GetParam().reloads);
+TEST_P(TurnAnswers, AHigherTurnOrAJoinWhileWaitingReloadsTheGame) {
+  game.state.noOpponent = GetParam().noOpponent;
+  EXPECT_EQ(net::turnChecked(game.state, GetParam().serverTurn, GetParam().seatTaken, *connection),
+            GetParam().reloads);
   EXPECT_EQ(!server().emitted.empty(), GetParam().reloads);
   if (GetParam().reloads) {
     EXPECT_EQ(lastSent()["action"], "loadGame");
@@ -117,7 +121,11 @@ TEST_P(TurnAnswers, OnlyAHigherTurnReloadsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TurnAnswers,
                          ::testing::Values(TurnCase{"same", 3, false}, TurnCase{"lower", 2, false},
-                                           TurnCase{"higher", 4, true}),
+                                           TurnCase{"higher", 4, true},
+                                           TurnCase{"waiting_nobody_yet", 3, false, 1, false},
+                                           TurnCase{"waiting_friend_joined", 3, true, 1, true},
+                                           // A running game's seat is always taken.
+                                           TurnCase{"running_seat_taken", 3, false, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct InterstitialCase {
@@ -129,7 +137,7 @@ class InterstitialAfterReload : public OnlineSync, public ::testing::WithParamIn
 
 TEST_P(InterstitialAfterReload, IsPutOffOnlyStrictlyBetweenOnceAndTwiceTheInterval) {
   connection->lastInterstitialShown = GetParam().shown;
-  net::turnChecked(game.state, 4, *connection);
+  net::turnChecked(game.state, 4, false, *connection);
   EXPECT_EQ(connection->lastInterstitialShown, GetParam().expected);
 }
 

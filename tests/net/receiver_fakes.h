@@ -25,7 +25,8 @@ class MockGame : public net::GameScreenResponses {
   MOCK_METHOD(void, chatMessagesLoaded, (const net::Json&), (override));
   MOCK_METHOD(void, gotTimeLine, (const net::Json&), (override));
   MOCK_METHOD(void, wordsChecked, (const net::Json&), (override));
-  MOCK_METHOD(void, turnChecked, (int), (override));
+  MOCK_METHOD(void, turnChecked, (int, bool), (override));
+  MOCK_METHOD(void, saveRefused, (const std::string&, const std::string&), (override));
   MOCK_METHOD(void, gotWordsWithMeanings, (const net::Json&), (override));
   net::OnlineGameState state;
 };

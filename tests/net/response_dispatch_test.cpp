@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"unknown_action", R"({"action":"sendChatMessage","ok":true})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Dispatch, ARefusedSaveGoesToTheGameScreenOrElseReloadsTheMenu) {
+  withMenu();
+  answer(R"({"action":"saveGame","failed":true,"reason":"illegalTurn"})");
+  EXPECT_TRUE(menuReloads());
+}
+
 TEST_F(Dispatch, FacebookIdIsStoredUnlessTheAnswerFailed) {
   answer(R"({"action":"loadInfo","failed":true,"facebookId":"fb-1"})");
   EXPECT_EQ(connection->facebook_id, "");
@@ -116,9 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"readAllHistoryItems", R"({"action":"readAllHistoryItems"})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), readAllHistoryItemsComplete()); }},
         RouteCase{"checkForChangedTurn", R"({"action":"checkForChangedTurn","currentTurn":12})",
-                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(12)); }},
+                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(12, false)); }},
+        RouteCase{"checkForChangedTurn_seat_taken",
+                  R"({"action":"checkForChangedTurn","currentTurn":1,"seatTaken":true})",
+                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(1, true)); }},
         RouteCase{"checkForChangedTurn_missing_turn", R"({"action":"checkForChangedTurn"})",
-                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(0)); }},
+                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(0, false)); }},
+        RouteCase{"saveGame_refused",
+                  R"({"action":"saveGame","failed":true,"reason":"unknownWords","detail":"QAT"})",
+                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), saveRefused("unknownWords", "QAT")); }},
         RouteCase{"getPlayerStats", R"({"action":"getPlayerStats","level":3})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), dataReceived(has("level"))); }},
         RouteCase{"sendProposal", R"({"action":"sendProposal"})",

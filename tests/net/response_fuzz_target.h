@@ -42,7 +42,10 @@ struct CountingGame : net::GameScreenResponses {
   void chatMessagesLoaded(const net::Json&) override { ++calls; }
   void gotTimeLine(const net::Json&) override { ++calls; }
   void wordsChecked(const net::Json&) override { ++calls; }
-  void turnChecked(int turn) override { net::turnChecked(state, turn, *Connection::instance); }
+  void turnChecked(int turn, bool seatTaken) override {
+    net::turnChecked(state, turn, seatTaken, *Connection::instance);
+  }
+  void saveRefused(const std::string&, const std::string&) override { ++calls; }
   void gotWordsWithMeanings(const net::Json&) override { ++calls; }
   net::OnlineGameState state;
   int calls = 0;

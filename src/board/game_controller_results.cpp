@@ -1,0 +1,117 @@
+// The Internet game's messages on the game screen: a save the server refused,
+// the result of a finished game, and the opponent's exchange or skip.
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "app/global_data.h"
+#include "app/language.h"
+#include "board/game_controller.h"
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace board {
+
+namespace {
+
+// The refusal reasons a player can act on, in plain words; the others
+// (a malformed request, a wrong credential) say only that the move was lost.
+std::string_view refusalKey(std::string_view reason) {
+  struct Row {
+    std::string_view reason, key;
+  };
+  static constexpr Row rows[] = {
+      {"illegalTurn", "game_save_refused_illegal"},
+      {"unknownWords", "game_save_refused_words"},
+      {"notYourTurn", "game_save_refused_not_your_turn"},
+      {"gameOver", "game_save_refused_game_over"},
+      {"turnAlreadySaved", "game_save_refused_turn_taken"},
+      {"tooManySessions", "game_save_refused_sessions"},
+      {"tryAgain", "game_save_refused_try_again"},
+      {"noSuchGame", "game_save_refused_no_game"},
+      {"notYourGame", "game_save_refused_no_game"},
+  };
+  for (const auto& r : rows) {
+    if (r.reason == reason) return r.key;
+  }
+  return {};
+}
+
+constexpr const char* kHideNotice = "hideOpponentMoveNotice";
+constexpr double kNoticeSeconds = 3.5;
+
+}  // namespace
+
+void GameController::saveRefused(const std::string& reason, const std::string& detail) {
+  std::string message = text("game_save_refused");
+  if (const auto key = refusalKey(reason); !key.empty() && Language::instance) {
+    // Only the unknown words are worth repeating; the engine's detail of a
+    // rule refusal is for the log.
+    message += "\n" + (reason == "unknownWords" ? Language::instance->getFormattedString(key, detail) : text(key));
+  }
+  s_.log->line("save refused: " + reason + (detail.empty() ? "" : " (" + detail + ")"));
+  notYourTurnPanelInvalid = false;
+  showNotice(message);
+  if (engine.game_id > 0 && online) {
+    // The stored game replaces this screen; the new screen says it again.
+    if (auto* g = GlobalData::Instance) g->gameNotice = message;
+    online->loadGame(engine.game_id);
+  } else {
+    // A refused first move: the server stored no game to show.
+    afterErrorAlert_ = [this] { GoToMainMenu(); };
+  }
+}
+
+void GameController::showNotice(const std::string& message) {
+  pauseForAlert();
+  ErrorAlert.setActive(true);
+  ErrorAlert.find("errorAlertTxt").setPlainText(message);
+}
+
+void GameController::showOnlineResult() {
+  const auto seatName = [this](int32_t seat) {
+    const std::string& name = engine.players[static_cast<std::size_t>(seat - 1)].name;
+    return name.empty() ? std::string("???") : name;
+  };
+  const auto& me = engine.players[static_cast<std::size_t>(std::clamp(engine.you_are_player, 1, 2) - 1)];
+  const auto& other = engine.players[static_cast<std::size_t>(engine.you_are_player == 2 ? 0 : 1)];
+  std::string headline;
+  if (engine.winnerId == engine.you_are_player) {
+    headline = text("game_result_you_won");
+  } else if (engine.winnerId == 1 || engine.winnerId == 2) {
+    headline = Language::instance ? Language::instance->getFormattedString("game_result_player_won",
+                                                                          seatName(engine.winnerId))
+                                  : seatName(engine.winnerId);
+  } else {
+    // The server's 3: a draw, or a game cancelled before it was decided.
+    headline = text(me.score == other.score ? "game_result_draw" : "game_ended");
+  }
+  std::string scores;
+  for (int32_t seat = 1; seat <= 2; ++seat) {
+    if (!scores.empty()) scores += "\n";
+    scores += seatName(seat) + ": " + std::to_string(engine.players[static_cast<std::size_t>(seat - 1)].score);
+  }
+  gameOverText.setPlainText(headline);
+  gameOverScoresText.setPlainText(scores);
+  gameOverScoresText.setActive(true);
+  // Only the menu: an Internet game is not played again from here.
+  find("restartButton").setActive(false);
+  GameOverUI.setActive(true);
+}
+
+void GameController::announceOpponentMove(const std::string& lastTurnWords) {
+  opponentMoveNotice.setActive(false);
+  if (engine.winnerId > 0 || engine.currentPlayer != engine.you_are_player) return;
+  const char* key = lastTurnWords == rules::kSkipMarker   ? "game_opponent_skipped"
+                    : lastTurnWords == rules::kSwapMarker ? "game_opponent_swapped"
+                                                          : nullptr;
+  if (!key || !Language::instance) return;
+  const int32_t opponent = engine.you_are_player == 2 ? 1 : 2;
+  const std::string& name = engine.players[static_cast<std::size_t>(opponent - 1)].name;
+  opponentMoveNotice.find("opponentMoveNoticeTxt")
+      .setPlainText(Language::instance->getFormattedString(key, name.empty() ? "???" : name));
+  opponentMoveNotice.setActive(true);
+  invoker_.invoke(kHideNotice, kNoticeSeconds, [this] { opponentMoveNotice.setActive(false); });
+}
+
+}  // namespace board
