@@ -116,8 +116,8 @@ Item {
             SceneText {
                 objectName: "gameOverScoresText"
                 active: false
-                anchorMin: Qt.point(0, 0.29)
-                anchorMax: Qt.point(1, 0.45)
+                anchorMin: Qt.point(0, 0.31)
+                anchorMax: Qt.point(1, 0.47)
                 sizeDelta: Qt.point(-80, 0)
                 color: Palette.inkSoft
                 font.family: Palette.family

@@ -94,8 +94,11 @@ void GameController::showOnlineResult() {
   gameOverText.setPlainText(headline);
   gameOverScoresText.setPlainText(scores);
   gameOverScoresText.setActive(true);
-  // Only the menu: an Internet game is not played again from here.
+  // Only the menu, in the middle: an Internet game is not played again from here.
   find("restartButton").setActive(false);
+  const auto menuButton = find("gameOverMenuButton");
+  menuButton.setAnchorMin({0.5f, menuButton.anchorMin().y});
+  menuButton.setAnchorMax({0.5f, menuButton.anchorMax().y});
   GameOverUI.setActive(true);
 }
 

@@ -195,4 +195,53 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   EXPECT_NEAR(again[1].rect().y + again[1].rect().height, box.y + box.height - 170, 2);
 }
 
+// A game that has ended, the opponent to move no more: the result in place of
+// the bottom bar, with the way back to the menu.
+TEST_F(OnlineGameScreen, AFinishedGameShowsWhoWonAndTheFinalScores) {
+  auto r = gameOfTwo();
+  r.winnerId = 2;
+  r.gameEndedDate = "25.12.2026";
+  r.timeout = 0;
+  r.scores->set(0, 183);
+  r.scores->set(1, 201);
+  open(r);
+  ASSERT_TRUE(scenes().find("GameOverUI").activeSelf());
+  EXPECT_EQ(textOf("gameOverText"), "Bartholomew WON");
+  EXPECT_EQ(textOf("gameOverScoresText"), "Annabel: 183\nBartholomew: 201");
+  EXPECT_FALSE(scenes().find("restartButton").activeSelf());
+  EXPECT_TRUE(scenes().find("gameOverMenuButton").activeSelf());
+  GlobalData::Instance->switchInternetWarning(false);
+  processFor(200);
+  screenshot(QStringLiteral("online-result-en"));
+  clickObject("gameOverMenuButton");
+  EXPECT_TRUE(waitFor([&] { return scene() == "menu"; }));
+}
+
+TEST_F(OnlineGameScreen, TheOpponentsSkipIsAnnouncedAsHisTurnComesIn) {
+  auto r = gameOfTwo();
+  r.currentPlayer = 1;
+  r.lastTurnWords = "#skip#";
+  open(r);
+  ASSERT_TRUE(scenes().find("opponentMoveNotice").activeSelf());
+  EXPECT_EQ(textOf("opponentMoveNoticeTxt"), "Bartholomew skipped a turn");
+  GlobalData::Instance->switchInternetWarning(false);
+  processFor(100);
+  screenshot(QStringLiteral("online-opponent-skipped-en"));
+  processFor(3000);
+  EXPECT_FALSE(scenes().find("opponentMoveNotice").activeSelf());
+}
+
+TEST_F(OnlineGameScreen, ARefusedSaveIsToldOverTheBoard) {
+  auto r = gameOfTwo();
+  r.currentPlayer = 1;
+  open(r);
+  ASSERT_NE(net::GameScreenResponses::data, nullptr);
+  net::GameScreenResponses::data->saveRefused("unknownWords", "QAT");
+  GlobalData::Instance->switchInternetWarning(false);
+  processFor(200);
+  ASSERT_TRUE(scenes().find("ErrorAlert").activeSelf());
+  EXPECT_EQ(textOf("errorAlertTxt"), "YOUR MOVE WAS NOT ACCEPTED\nNot in the dictionary: QAT");
+  screenshot(QStringLiteral("online-move-refused-en"));
+}
+
 }  // namespace
