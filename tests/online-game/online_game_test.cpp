@@ -40,6 +40,13 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   world.runFor(b, 1);
   EXPECT_EQ(screen()->engine.you_are_player, 2);
   EXPECT_FALSE(screen()->engine.board.slot(moves[0].cells.front())->free) << "the host's first move is on the board";
+  // Before the friend moves, the host's poll tells of the join: his name
+  // replaces "???" and the panel gives the friend's time to move.
+  ASSERT_TRUE(world.runUntil(a, [&] {
+    return screen() && screen()->players[1].playerName.text() == "Bob" && screen()->engine.noOpponent == 0;
+  })) << "the host sees his friend: '" << screen()->players[1].playerName.text() << "'";
+  EXPECT_EQ(screen()->timeLinePlayer2Nick.text(), "Bob");
+  EXPECT_EQ(screen()->notYourTurnText.text().find(code), std::string::npos) << screen()->notYourTurnText.text();
 
   for (int round = 0; round < 2; ++round) {
     const int pollsBefore = countSent(a, "checkForChangedTurn");
@@ -56,6 +63,8 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
     return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0;
   })) << "the host learns the game is over: '" << screen()->notYourTurnText.text() << "'";
   EXPECT_EQ(screen()->engine.winnerId, 1);
+  EXPECT_TRUE(screen()->GameOverUI.activeSelf());
+  EXPECT_EQ(screen()->gameOverText.text(), "YOU WON!");
 
   toMenu(world, a);
   toMenu(world, b);
@@ -182,6 +191,17 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   const int guestPoints = screen()->engine.players[1].score;
   ASSERT_TRUE(winner == 1 || winner == 2) << "a winner, no draw: " << hostPoints << " to " << guestPoints;
   EXPECT_EQ(winner, hostPoints > guestPoints ? 1 : 2);
+  // Both devices show the result with the same final scores.
+  const std::string scores = "Gina: " + std::to_string(hostPoints) + "\nHank: " + std::to_string(guestPoints);
+  for (Device* d : {&a, &b}) {
+    d->activate();
+    EXPECT_TRUE(screen()->GameOverUI.activeSelf()) << d->name();
+    EXPECT_EQ(screen()->gameOverText.text(), screen()->engine.you_are_player == winner
+                                                 ? "YOU WON!"
+                                                 : std::string(winner == 1 ? "Gina" : "Hank") + " WON")
+        << d->name();
+    EXPECT_EQ(screen()->gameOverScoresText.text(), scores) << d->name();
+  }
   toMenu(world, a);
   toMenu(world, b);
   const std::vector<std::string> win{"Victory"}, loss{"Defeat"};
