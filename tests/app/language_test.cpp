@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 204> kAllKeys = {
+constexpr std::array<std::string_view, 218> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -69,6 +69,11 @@ constexpr std::array<std::string_view, 204> kAllKeys = {
     "game_menu_giveup", "game_vocabulary_wordcheck", "game_vocabulary_wordcheck_check", "game_vocabulary_proposal_no_internet",
     "game_vocabulary_proposal_descr", "game_vocabulary_proposal_btn", "game_joker_title", "game_onedevice_game_name",
     "game_onedevice_players_count", "game_chat_message_placeholder", "game_premium_tile_word", "game_premium_tile_letter",
+    // The Internet game's messages.
+    "game_save_refused", "game_save_refused_illegal", "game_save_refused_words", "game_save_refused_not_your_turn",
+    "game_save_refused_game_over", "game_save_refused_turn_taken", "game_save_refused_sessions",
+    "game_save_refused_try_again", "game_save_refused_no_game", "game_result_you_won", "game_result_player_won",
+    "game_result_draw", "game_opponent_skipped", "game_opponent_swapped",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};
@@ -229,6 +234,10 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"game_player_turn_local", {"{0}"}},
       {"game_player_turn", {"{0}"}},
       {"game_player_wins", {"{0}"}},
+      {"game_save_refused_words", {"{0}"}},
+      {"game_result_player_won", {"{0}"}},
+      {"game_opponent_skipped", {"{0}"}},
+      {"game_opponent_swapped", {"{0}"}},
   };
   for (std::string_view key : kAllKeys) {
     const auto row = std::find_if(withArguments.begin(), withArguments.end(),
