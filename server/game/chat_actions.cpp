@@ -11,12 +11,18 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   const std::string text = form.text("message");
   if (auto why = refuseText(text, kMaxChatChars, true)) return failed("sendChatMessage", "badMessage", *why);
   // The sender's seat is the server's, whatever "player" the form claims.
-  const auto message = db().addChatMessage(seated->game.id, seated->seat, text);
-  if (!message) return failed("sendChatMessage", reason::kNoGame);
+  const storage::ChatLimits limits{settings_.chatBurst, settings_.chatWindowSeconds, settings_.chatKeep};
+  const auto outcome = db().addChatMessage(seated->game.id, seated->seat, text, limits);
+  if (outcome.status == storage::ChatStatus::tooFast) {
+    return failed("sendChatMessage", reason::kTooManyMessages,
+                  "at most " + std::to_string(limits.burst) + " messages in " +
+                      std::to_string(limits.windowSeconds) + " seconds");
+  }
+  if (outcome.status != storage::ChatStatus::added) return failed("sendChatMessage", reason::kNoGame);
   Json a = Json::object();
   a["action"] = "sendChatMessage";
   a["game_id"] = seated->game.id;
-  a["id"] = message->id;
+  a["id"] = outcome.message.id;
   return a;
 }
 
@@ -27,8 +33,13 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   const auto after = form.integer("lastMessageId").value_or(0);
   // After its first poll the client has drawn its own messages already.
   const int fromSeat = after > 0 ? 3 - seated->seat : 0;
+  // One more than an answer carries tells whether older ones were left out.
+  const int cap = settings_.chatAnswerMessages;
+  auto messages = db().chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat, cap + 1);
+  const bool leftOut = messages.size() > std::size_t(cap);
+  if (leftOut) messages.erase(messages.begin());
   Json list = Json::array();
-  for (const auto& m : db().chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat)) {
+  for (const auto& m : messages) {
     Json item = Json::object();
     item["id"] = m.id;
     item["game_id"] = m.gameId;
@@ -42,6 +53,8 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   a["action"] = "getChatMessages";
   a["game_id"] = seated->game.id;
   a["chatMessages"] = std::move(list);
+  // The newest ones only: the client's next poll, from its highest id, goes on from there.
+  a["olderLeftOut"] = leftOut;
   a["unread"] = db().unreadChatCount(seated->game.id, seated->seat);
   return a;
 }

@@ -46,6 +46,7 @@ inline constexpr const char* kUnknownWords = "unknownWords";
 inline constexpr const char* kTurnTaken = "turnAlreadySaved";
 inline constexpr const char* kBusy = "tryAgain";
 inline constexpr const char* kTooManyNewPlayers = "tooManyNewPlayers";
+inline constexpr const char* kTooManyMessages = "tooManyMessages";
 }  // namespace reason
 
 Json failed(const std::string& action, const std::string& why, const std::string& detail = {});

@@ -19,6 +19,14 @@ struct GameSettings {
   int finishedListLimit = 30;    // finished games in the "loadInfo" list
   int ratingRows = 10;           // rows per period in "ratings" (the trophy places)
   int ratingsIntervalSeconds = 600;  // how often the ratings are recomputed
+  // Chat: a seat sends at most chatBurst messages in any chatWindowSeconds (2 a
+  // second, bursts of 10); a game keeps its newest chatKeep messages; one
+  // "getChatMessages" answer carries at most the newest chatAnswerMessages
+  // (some 110 KB at 500 four-byte characters each, far below the queue cap).
+  int chatBurst = 10;
+  int chatWindowSeconds = 5;
+  int chatKeep = 500;
+  int chatAnswerMessages = 50;
   // Test builds only: the "testAdvanceClock" action moves the server clock.
   bool clockControl = false;
 };

@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     gs.maxSessions = settings.maxSessions;
     gs.newPlayersPerAddress = settings.newPlayersPerAddress;
     gs.wrongCodesPerAddress = settings.wrongCodesPerAddress;
+    gs.chatBurst = settings.chatBurst;
+    gs.chatWindowSeconds = settings.chatWindowSeconds;
+    gs.chatKeep = settings.chatKeep;
+    gs.chatAnswerMessages = settings.chatAnswerMessages;
     gs.clockControl = settings.testClockStart > 0;
     if (gs.clientId.empty() && gs.clientSecret.empty()) {
       logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");

@@ -28,6 +28,9 @@ transport::TransportConfig transportConfigFrom(const ServerSettings& s) {
   c.maxPayload = s.maxPayload;
   c.maxConnections = s.maxConnections;
   c.maxQueuedBytes = s.maxQueuedBytes;
+  c.maxConnectionsPerAddress = s.maxConnectionsPerAddress;
+  c.readBytesPerSecond = s.readBytesPerSecond;
+  c.readBurstBytes = s.readBurstBytes;
   c.ioThreads = s.ioThreads;
   c.workerThreads = s.workerThreads;
   return c;

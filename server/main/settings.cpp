@@ -79,7 +79,14 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("shutdown-timeout-ms", po::value(&s.shutdownTimeoutMs)->default_value(s.shutdownTimeoutMs), "limit for requests in flight at shutdown")
       ("max-payload", po::value(&s.maxPayload)->default_value(s.maxPayload), "largest frame a client may send, bytes")
       ("max-connections", po::value(&s.maxConnections)->default_value(s.maxConnections), "connections served at once")
-      ("max-queued-bytes", po::value(&s.maxQueuedBytes)->default_value(s.maxQueuedBytes), "unsent answers per connection before it is closed");
+      ("max-queued-bytes", po::value(&s.maxQueuedBytes)->default_value(s.maxQueuedBytes), "unsent answers per connection before it is closed")
+      ("max-connections-per-address", po::value(&s.maxConnectionsPerAddress)->default_value(s.maxConnectionsPerAddress), "connections from one address (IPv6: one /64) at once; 0: no cap")
+      ("read-bytes-per-second", po::value(&s.readBytesPerSecond)->default_value(s.readBytesPerSecond), "what one connection may send on average before its reads are paced; 0: no pacing")
+      ("read-burst-bytes", po::value(&s.readBurstBytes)->default_value(s.readBurstBytes), "what one connection may send at once before pacing starts")
+      ("chat-burst", po::value(&s.chatBurst)->default_value(s.chatBurst), "chat messages one seat may send in any chat-window-seconds; 0: no limit")
+      ("chat-window-seconds", po::value(&s.chatWindowSeconds)->default_value(s.chatWindowSeconds), "window of chat-burst")
+      ("chat-keep", po::value(&s.chatKeep)->default_value(s.chatKeep), "newest chat messages a game keeps; 0: all")
+      ("chat-answer-messages", po::value(&s.chatAnswerMessages)->default_value(s.chatAnswerMessages), "newest chat messages one answer carries");
 
   po::options_description all;
   all.add(general).add(file);
@@ -126,6 +133,16 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
     checkPositive("handshake-timeout-ms", s.handshakeTimeoutMs);
     if (s.shutdownTimeoutMs < 0) throw std::runtime_error("shutdown-timeout-ms must not be negative");
     if (s.maxPayload < 64) throw std::runtime_error("max-payload must be at least 64");
+    if (s.readBytesPerSecond > 0 && s.readBurstBytes < s.maxPayload) {
+      throw std::runtime_error("read-burst-bytes must be at least max-payload");
+    }
+    if (s.chatBurst < 0 || s.chatKeep < 0) throw std::runtime_error("chat-burst and chat-keep must not be negative");
+    checkPositive("chat-window-seconds", s.chatWindowSeconds);
+    checkPositive("chat-answer-messages", s.chatAnswerMessages);
+    if (s.chatKeep > 0 && s.chatKeep < 2 * s.chatBurst) {
+      // The rate is counted over the kept messages of both seats.
+      throw std::runtime_error("chat-keep must be 0 or at least twice chat-burst");
+    }
     if (s.ioThreads == 0) throw std::runtime_error("io-threads must be positive");
     out.settings = s;
   } catch (const std::exception& e) {

@@ -41,9 +41,17 @@ struct ServerSettings {
   int closeTimeoutMs = 5000;
   int handshakeTimeoutMs = 10000;
   int shutdownTimeoutMs = 10000;
-  std::size_t maxPayload = 1000000;
+  std::size_t maxPayload = 65536;
   std::size_t maxConnections = 20000;
+  std::size_t maxConnectionsPerAddress = 50;
   std::size_t maxQueuedBytes = 4u << 20;
+  std::size_t readBytesPerSecond = 65536;  // per connection; 0: reads are not paced
+  std::size_t readBurstBytes = 262144;
+
+  int chatBurst = 10;  // messages a seat may send in any chat-window-seconds; 0: no limit
+  int chatWindowSeconds = 5;
+  int chatKeep = 500;            // newest messages a game keeps; 0: all
+  int chatAnswerMessages = 50;   // newest messages of one "getChatMessages" answer
 };
 
 struct SettingsOutcome {

@@ -197,6 +197,21 @@ struct ChatMessage {
   bool read = false;  // read by its addressee
 };
 
+// How much one seat may write and a game keeps. Counted in the database, in
+// the insert's transaction, so that every server process on it shares them.
+struct ChatLimits {
+  int burst = 0;          // messages one seat may send within windowSeconds; 0: no limit
+  int windowSeconds = 0;
+  int keep = 0;           // newest messages a game keeps, older ones are deleted; 0: all
+};
+
+enum class ChatStatus { added, noSeat, tooFast };
+
+struct ChatOutcome {
+  ChatStatus status = ChatStatus::noSeat;
+  ChatMessage message;  // when added
+};
+
 struct Proposal {
   Id id = 0;
   Id player = 0;

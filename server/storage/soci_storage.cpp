@@ -667,13 +667,18 @@ class SociStorage final : public Storage {
 
   // --- chat
 
-  std::optional<ChatMessage> addChatMessage(Id gameId, int seat, const std::string& text) override {
+  ChatOutcome addChatMessage(Id gameId, int seat, const std::string& text, const ChatLimits& limits) override {
     const ll gid = gameId, st = seat;
-    return guarded([&]() -> std::optional<ChatMessage> {
+    return guarded([&]() -> ChatOutcome {
+      // A flood is refused by this read first, without the write lock that
+      // every other writer of the database waits for; the check inside the
+      // transaction below is the one that counts.
+      if (sentTooFast(gid, st, limits)) return {ChatStatus::tooFast, {}};
       // Pollers ask for ids above the last one they saw, so within a game the
       // ids must become visible in increasing order: the game row's lock
       // makes each insert wait for the previous one's commit (on SQLite the
-      // write lock of BEGIN IMMEDIATE does the same).
+      // write lock of BEGIN IMMEDIATE does the same). The same lock makes the
+      // rate check exact across server processes.
       WriteTransaction tx(sql_, backend_);
       if (backend_ == Backend::postgresql) {
         firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
@@ -681,9 +686,10 @@ class SociStorage final : public Storage {
       // Only the seats: the game's record can be kilobytes.
       const auto seats = firstRow<ll, ll>(
           "SELECT player1, COALESCE(player2, 0) FROM games WHERE id = :g", gid);
-      if (!seats) return std::nullopt;
+      if (!seats) return {};
       const ll sender = seat == 1 ? std::get<0>(*seats) : seat == 2 ? std::get<1>(*seats) : 0;
-      if (sender == 0) return std::nullopt;
+      if (sender == 0) return {};
+      if (sentTooFast(gid, st, limits)) return {ChatStatus::tooFast, {}};
       const ll now = clock_->now();
       const auto inserted = firstRow<ll>(
           "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
@@ -691,24 +697,46 @@ class SociStorage final : public Storage {
           gid, st, sender, text, now);
       if (!inserted) throw StorageError("chat insert returned no id");
       const ll id = std::get<0>(*inserted);
+      if (limits.keep > 0) {
+        // Drops what lies beyond the newest `keep`: one message at a time
+        // once a game is full, found through the (game_id, id) index.
+        const ll skip = limits.keep;
+        prepared_.execute(
+            "DELETE FROM chat_messages WHERE game_id = :g AND id <= "
+            "(SELECT id FROM chat_messages WHERE game_id = :g2 ORDER BY id DESC LIMIT 1 OFFSET :k)",
+            gid, gid, skip);
+      }
       tx.commit();
-      return ChatMessage{id, gid, seat, sender, text, now, false};
+      return {ChatStatus::added, ChatMessage{id, gid, seat, sender, text, now, false}};
     });
   }
 
-  std::vector<ChatMessage> chatMessages(Id gameId, Id afterId, int fromSeat) override {
-    const ll gid = gameId, after = afterId, seat = fromSeat;
+  // True when the seat's limits.burst-th newest message of the game is younger
+  // than the window.
+  bool sentTooFast(ll gid, ll seat, const ChatLimits& limits) {
+    if (limits.burst <= 0 || limits.windowSeconds <= 0) return false;
+    const ll skip = limits.burst - 1;
+    const auto oldest = firstRow<ll>(
+        "SELECT created FROM chat_messages WHERE game_id = :g AND seat = :s "
+        "ORDER BY id DESC LIMIT 1 OFFSET :k",
+        gid, seat, skip);
+    return oldest && std::get<0>(*oldest) > clock_->now() - limits.windowSeconds;
+  }
+
+  std::vector<ChatMessage> chatMessages(Id gameId, Id afterId, int fromSeat, int newest) override {
+    const ll gid = gameId, after = afterId, seat = fromSeat, limit = newest < 0 ? 0 : newest;
     return guarded([&] {
       std::vector<ChatMessage> out;
       static const std::string bothSeats =
           "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE "
-          "game_id = :g AND id > :a AND 0 = :s ORDER BY id";
+          "game_id = :g AND id > :a AND 0 = :s ORDER BY id DESC LIMIT :n";
       static const std::string oneSeat =
           "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE "
-          "game_id = :g AND id > :a AND seat = :s ORDER BY id";
+          "game_id = :g AND id > :a AND seat = :s ORDER BY id DESC LIMIT :n";
       prepared_.query<ChatRow>(
           fromSeat == 0 ? bothSeats : oneSeat,
-          [&](const ChatRow& row) { out.push_back(row.toMessage()); }, gid, after, seat);
+          [&](const ChatRow& row) { out.push_back(row.toMessage()); }, gid, after, seat, limit);
+      std::reverse(out.begin(), out.end());
       return out;
     });
   }

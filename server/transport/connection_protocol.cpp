@@ -50,8 +50,9 @@ ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload
     }
   }
 
-  auto packet = parseSio(payload);
-  if (!packet) return closeWith(CloseCode::policyViolation, "malformed packet");
+  bool overLimit = false;
+  auto packet = parseSio(payload, requestLimits_, &overLimit);
+  if (!packet) return overLimit ? tooLarge() : closeWith(CloseCode::policyViolation, "malformed packet");
 
   switch (packet->type) {
     case SioType::connect: {
@@ -95,8 +96,15 @@ ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload
   return closeWith(CloseCode::policyViolation, "unknown packet");
 }
 
-ConnectionProtocol::Step ConnectionProtocol::requestFrom(std::string_view jsonText) {
-  auto request = parseJson(jsonText);
+ConnectionProtocol::Step ConnectionProtocol::tooLarge() const {
+  return closeWith(CloseCode::tooBig, "request over " + std::to_string(requestLimits_.values) + " values or a string over " +
+                                          std::to_string(requestLimits_.stringBytes) + " bytes");
+}
+
+ConnectionProtocol::Step ConnectionProtocol::requestFrom(std::string_view jsonText) const {
+  bool overLimit = false;
+  auto request = parseJson(jsonText, requestLimits_, &overLimit);
+  if (overLimit) return tooLarge();
   if (!request || !request->is_object()) {
     return closeWith(CloseCode::policyViolation, "message argument is not a JSON object");
   }

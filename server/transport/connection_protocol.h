@@ -24,7 +24,8 @@ enum class CloseCode : std::uint16_t {
 
 class ConnectionProtocol {
  public:
-  explicit ConnectionProtocol(std::string socketId) : socketId_(std::move(socketId)) {}
+  explicit ConnectionProtocol(std::string socketId, JsonLimits requestLimits = {})
+      : socketId_(std::move(socketId)), requestLimits_(requestLimits) {}
 
   struct Step {
     std::vector<std::string> replies;  // frames to send, in order
@@ -42,9 +43,11 @@ class ConnectionProtocol {
 
  private:
   Step onSocketIo(std::string_view payload);
-  static Step requestFrom(std::string_view jsonText);  // a "message" given as JSON text
+  Step requestFrom(std::string_view jsonText) const;  // a "message" given as JSON text
+  Step tooLarge() const;
 
   std::string socketId_;
+  JsonLimits requestLimits_;
   bool connected_ = false;
 };
 

@@ -42,20 +42,22 @@ namespace {
 // is complete, as the library does: the first position, the last value.
 class AppendingBuilder {
  public:
-  explicit AppendingBuilder(Json& root) : root_(root) {}
+  AppendingBuilder(Json& root, const JsonLimits& limits) : root_(root), limits_(limits) {}
 
   bool null() { return put(Json(nullptr)); }
   bool boolean(bool v) { return put(Json(v)); }
   bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
   bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
   bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
-  bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+  bool string(Json::string_t& v) { return within(v.size() <= limits_.stringBytes) && put(Json(std::move(v))); }
   bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
   bool start_object(std::size_t) {
+    if (!counted()) return false;
     open_.push_back(slot(Json::object()));
     return true;
   }
   bool key(Json::string_t& k) {
+    if (!within(k.size() <= limits_.stringBytes)) return false;
     open_.back()->get_ref<Json::object_t&>().emplace_back(std::move(k), nullptr);
     return true;
   }
@@ -65,6 +67,7 @@ class AppendingBuilder {
     return true;
   }
   bool start_array(std::size_t) {
+    if (!counted()) return false;
     open_.push_back(slot(Json::array()));
     return true;
   }
@@ -74,10 +77,20 @@ class AppendingBuilder {
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
+  bool overLimit() const { return overLimit_; }
+
  private:
   bool put(Json&& value) {
+    if (!counted()) return false;
     slot(std::move(value));
     return true;
+  }
+
+  // Every value counts, containers too; a member's name goes with its value.
+  bool counted() { return within(++built_ <= limits_.values); }
+  bool within(bool fits) {
+    if (!fits) overLimit_ = true;
+    return fits;
   }
 
   // Places value where the document expects the next one. Only the innermost
@@ -131,16 +144,22 @@ class AppendingBuilder {
   }
 
   Json& root_;
+  const JsonLimits& limits_;
+  std::size_t built_ = 0;
+  bool overLimit_ = false;
   std::vector<Json*> open_;
 };
 
 }  // namespace
 
-std::optional<Json> parseJson(std::string_view text) {
+std::optional<Json> parseJson(std::string_view text, const JsonLimits& limits, bool* overLimit) {
   if (!jsonDepthWithin(text, kMaxJsonDepth)) return std::nullopt;
   Json value;
-  AppendingBuilder builder(value);
-  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+  AppendingBuilder builder(value, limits);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    if (overLimit) *overLimit = builder.overLimit();
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -290,7 +309,7 @@ std::optional<TextEvent> scanTextEvent(std::string_view data) {
   return TextEvent{std::move(*name), std::move(*text)};
 }
 
-std::optional<SioPacket> parseSio(std::string_view payload) {
+std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& limits, bool* overLimit) {
   if (payload.empty()) return std::nullopt;
   const char t = payload.front();
   if (t < '0' || t > '6') return std::nullopt;
@@ -329,7 +348,7 @@ std::optional<SioPacket> parseSio(std::string_view payload) {
   }
 
   if (i < payload.size()) {
-    packet.data = parseJson(payload.substr(i));
+    packet.data = parseJson(payload.substr(i), limits, overLimit);
     if (!packet.data) return std::nullopt;
   }
   if (!dataFits(packet.type, packet.data)) return std::nullopt;

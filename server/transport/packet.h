@@ -2,6 +2,7 @@
 // Engine.IO 4 / Socket.IO 5 text packets as they travel over WebSocket: one
 // Engine.IO packet per text frame, a Socket.IO packet inside each "4" message.
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,16 @@ inline constexpr int kMaxJsonDepth = 64;
 // Strings are skipped, so brackets inside them do not count.
 bool jsonDepthWithin(std::string_view text, int limit);
 
-// Parses JSON text strictly (no trailing garbage, depth-limited); nullopt when malformed.
-std::optional<Json> parseJson(std::string_view text);
+// What one parse may build: a frame of small members costs far more to parse
+// than its bytes suggest, so a request is refused past these.
+struct JsonLimits {
+  std::size_t values = SIZE_MAX;       // values of any kind: members, array items, the containers
+  std::size_t stringBytes = SIZE_MAX;  // of one string or member name, unescaped
+};
+
+// Parses JSON text strictly (no trailing garbage, depth-limited, within
+// limits); nullopt when malformed or over a limit, which sets *overLimit.
+std::optional<Json> parseJson(std::string_view text, const JsonLimits& limits = {}, bool* overLimit = nullptr);
 
 std::optional<EioPacket> parseEio(std::string_view frame);
 
@@ -62,7 +71,8 @@ struct TextEvent {
   std::string text;
 };
 std::optional<TextEvent> scanTextEvent(std::string_view data);
-std::optional<SioPacket> parseSio(std::string_view payload);
+std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& limits = {},
+                                  bool* overLimit = nullptr);
 
 struct OpenParams {
   std::string sid;

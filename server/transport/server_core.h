@@ -2,6 +2,7 @@
 // Internal to the transport: the Beast/Asio types and the state the listeners and
 // sessions share. Only the transport's own .cpp files include this.
 #include <atomic>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -10,6 +11,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -52,6 +54,18 @@ struct ServerCore {
   bool offerDeferred(const Request& request, std::function<void(Json)> answer) const;
   // The answer sent when a handler fails or answers with something else than an object.
   static Json internalError(const Json& message);
+  // The "response" frame of an answer to message. An answer over a quarter of
+  // the queue cap is a fault of its handler (answers are capped far below it):
+  // it is logged as such and the client gets a failed "answerTooLarge" instead,
+  // so that a client that reads is never closed for it.
+  std::string answerFrame(const Json& message, const Json& answer, const std::string& connectionId) const;
+
+  // Per-address connection count (any stage): false, and nothing counted, when
+  // the address is at its cap.
+  bool admitAddress(const std::string& key);
+  void releaseAddress(const std::string& key);
+  // Logs a refused connection, at most once a second with the count since.
+  void logAddressRefusal(const std::string& key);
 
   void addSession(const std::shared_ptr<SessionBase>& session);
   void removeSession(SessionBase* session);
@@ -63,6 +77,10 @@ struct ServerCore {
   asio::thread_pool workers;
   std::atomic<bool> draining{false};
   std::atomic<std::size_t> sockets{0};  // accepted and not yet closed, any stage
+  std::mutex addressMutex;
+  std::unordered_map<std::string, std::size_t> perAddress;  // guarded by addressMutex
+  std::atomic<std::int64_t> lastRefusalLogMs{0};
+  std::atomic<std::size_t> refusedSinceLog{0};
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -74,16 +92,28 @@ struct ServerCore {
   bool deferredOpen = true;  // guarded by deferredGate
 };
 
-// Holds one unit of ServerCore::sockets for as long as a connection lives.
+// The key connections are counted under: the address, an IPv6 one by its
+// /64 (one subscriber's network), an IPv4-mapped one as IPv4.
+std::string addressKey(const asio::ip::address& address);
+
+// Holds one unit of ServerCore::sockets, and one of its address's count
+// (admitted by ServerCore::admitAddress), for as long as a connection lives.
 class SocketSlot {
  public:
-  explicit SocketSlot(std::shared_ptr<ServerCore> core) : core_(std::move(core)) { ++core_->sockets; }
-  ~SocketSlot() { --core_->sockets; }
+  SocketSlot(std::shared_ptr<ServerCore> core, std::string addressKey)
+      : core_(std::move(core)), addressKey_(std::move(addressKey)) {
+    ++core_->sockets;
+  }
+  ~SocketSlot() {
+    --core_->sockets;
+    core_->releaseAddress(addressKey_);
+  }
   SocketSlot(const SocketSlot&) = delete;
   SocketSlot& operator=(const SocketSlot&) = delete;
 
  private:
   std::shared_ptr<ServerCore> core_;
+  std::string addressKey_;
 };
 
 // Reads the HTTP request of a fresh connection: answers /health and refusals

@@ -50,6 +50,59 @@ bool ServerCore::offerDeferred(const Request& request, std::function<void(Json)>
   return false;
 }
 
+std::string ServerCore::answerFrame(const Json& message, const Json& answer, const std::string& connectionId) const {
+  std::string frame = encodeEvent("response", answer);
+  if (frame.size() <= config.maxQueuedBytes / 4) return frame;
+  Json refusal = internalError(message);
+  refusal["reason"] = "answerTooLarge";
+  log(LogLevel::error, "answer to \"" + refusal["action"].get<std::string>() + "\" on connection " +
+                           connectionId.substr(0, 6) + " is " + std::to_string(frame.size()) +
+                           " bytes, over a quarter of the queue cap (" + std::to_string(config.maxQueuedBytes) +
+                           "): sent \"answerTooLarge\" instead");
+  return encodeEvent("response", refusal);
+}
+
+std::string addressKey(const asio::ip::address& address) {
+  if (address.is_v6()) {
+    const auto v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+  }
+  return address.to_string();
+}
+
+bool ServerCore::admitAddress(const std::string& key) {
+  std::lock_guard lock(addressMutex);
+  auto& count = perAddress[key];
+  if (config.maxConnectionsPerAddress > 0 && count >= config.maxConnectionsPerAddress) {
+    if (count == 0) perAddress.erase(key);
+    return false;
+  }
+  ++count;
+  return true;
+}
+
+void ServerCore::releaseAddress(const std::string& key) {
+  std::lock_guard lock(addressMutex);
+  const auto it = perAddress.find(key);
+  if (it == perAddress.end()) return;
+  if (--it->second == 0) perAddress.erase(it);
+}
+
+void ServerCore::logAddressRefusal(const std::string& key) {
+  const auto refused = ++refusedSinceLog;
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t last = lastRefusalLogMs.load();
+  if (now - last < 1000 || !lastRefusalLogMs.compare_exchange_strong(last, now)) return;
+  refusedSinceLog -= refused;
+  log(LogLevel::warning, "refused " + std::to_string(refused) + " connection(s) at max-connections-per-address (" +
+                             std::to_string(config.maxConnectionsPerAddress) + "), the last from " + key);
+}
+
 void ServerCore::addSession(const std::shared_ptr<SessionBase>& session) {
   std::lock_guard lock(mutex);
   sessions.emplace(session.get(), session);
@@ -148,7 +201,16 @@ class Listener : public std::enable_shared_from_this<Listener> {
     beast::error_code addrError;
     const auto remote = socket.remote_endpoint(addrError);
     std::string peer = addrError ? std::string("unknown") : remote.address().to_string();
-    auto slot = std::make_unique<SocketSlot>(core_);
+    std::string key = addrError ? peer : addressKey(remote.address());
+    if (!core_->admitAddress(key)) {
+      // Closed before any TLS or HTTP work: refusing costs next to nothing.
+      core_->logAddressRefusal(key);
+      beast::error_code ignored;
+      socket.close(ignored);
+      accept();
+      return;
+    }
+    auto slot = std::make_unique<SocketSlot>(core_, std::move(key));
     if (tls_) {
       serveHttp(core_, TlsStream(std::move(socket), *tls_), std::move(peer), std::move(slot));
     } else {

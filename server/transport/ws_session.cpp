@@ -1,6 +1,6 @@
 // One Socket.IO connection over WebSocket: the open packet, pings, the connect
-// deadline, requests handed to the worker pool, and a byte-capped write queue
-// with one write in flight.
+// deadline, requests handed to the worker pool, reads paced to a byte
+// allowance, and a byte-capped write queue with one write in flight.
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -29,11 +29,14 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         peer_(std::move(peer)),
         slot_(std::move(slot)),
         sid_(randomId()),
-        protocol_(randomId()),
+        protocol_(randomId(), JsonLimits{core_->config.maxRequestValues, core_->config.maxRequestStringBytes}),
         pingTimer_(ws_.get_executor()),
         pongTimer_(ws_.get_executor()),
         connectTimer_(ws_.get_executor()),
-        closeTimer_(ws_.get_executor()) {}
+        closeTimer_(ws_.get_executor()),
+        paceTimer_(ws_.get_executor()),
+        allowance_(static_cast<double>(core_->config.readBurstBytes)),
+        refilled_(std::chrono::steady_clock::now()) {}
 
   ~WsSession() override {
     if (registered_) core_->removeSession(this);
@@ -104,14 +107,48 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
   // ---- reading
   void readNext() {
-    if (closing_) return;
+    if (closing_ || pacing_) return;
     if (inFlight_ >= core_->config.maxInFlightPerConnection) {
       readPaused_ = true;  // resumed when an answer comes back
+      return;
+    }
+    if (const auto wait = paceWait(); wait.count() > 0) {
+      // Unread frames wait in the socket, and TCP slows the sender down.
+      pacing_ = true;
+      paceTimer_.expires_after(wait);
+      paceTimer_.async_wait([self = this->shared_from_this()](beast::error_code e) {
+        self->pacing_ = false;
+        if (!e) self->readNext();
+      });
       return;
     }
     ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
       self->onRead(ec);
     });
+  }
+
+  // ---- pacing: a byte allowance that grows by readBytesPerSecond up to
+  // readBurstBytes. Every frame is paid for after it was read, so the work one
+  // connection makes the network thread do stays bounded whatever it sends.
+  std::chrono::milliseconds paceWait() {
+    const auto& cfg = core_->config;
+    if (cfg.readBytesPerSecond == 0) return std::chrono::milliseconds(0);
+    const auto now = std::chrono::steady_clock::now();
+    const double rate = static_cast<double>(cfg.readBytesPerSecond);
+    allowance_ = std::min(static_cast<double>(cfg.readBurstBytes),
+                          allowance_ + std::chrono::duration<double>(now - refilled_).count() * rate);
+    refilled_ = now;
+    if (allowance_ >= 0) return std::chrono::milliseconds(0);
+    if (!pacedLogged_) {
+      pacedLogged_ = true;
+      core_->log(LogLevel::info, "connection " + sid_.substr(0, 6) + " from " + peer_ + " paced: it sends over " +
+                                     std::to_string(cfg.readBytesPerSecond) + " bytes a second");
+    }
+    return std::chrono::milliseconds(static_cast<long>(-allowance_ / rate * 1000.0) + 1);
+  }
+
+  void pay(std::size_t frameBytes) {
+    allowance_ -= static_cast<double>(std::max(frameBytes, core_->config.minFrameCost));
   }
 
   void onRead(beast::error_code ec) {
@@ -138,6 +175,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       const auto data = buffer_.cdata();
       step = protocol_.onText(std::string_view(static_cast<const char*>(data.data()), data.size()));
     }
+    pay(buffer_.size());
     buffer_.consume(buffer_.size());
     apply(std::move(step));
     readNext();
@@ -162,7 +200,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     core_->requestStarted();
     if (dispatchDeferred(message)) return;
     if (core_->config.workerThreads == 0) {  // handlers that never block run right here
-      std::string frame = encodeEvent("response", core_->invoke(Request{sid_, peer_, std::move(message)}));
+      const Request request{sid_, peer_, std::move(message)};
+      std::string frame = core_->answerFrame(request.message, core_->invoke(request), sid_);
       core_->requestFinished();
       onAnswer(std::move(frame));
       return;
@@ -170,7 +209,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     asio::post(core_->workers, [self = this->shared_from_this(),
                                 request = Request{sid_, peer_, std::move(message)}]() mutable {
       // The answer's text is made here too, sparing the network thread.
-      std::string frame = encodeEvent("response", self->core_->invoke(request));
+      std::string frame = self->core_->answerFrame(request.message, self->core_->invoke(request), self->sid_);
       asio::post(self->ws_.get_executor(),
                  [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
       self->core_->requestFinished();
@@ -188,11 +227,11 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (request.message.is_object()) {
       if (const auto it = request.message.find("action"); it != request.message.end()) named["action"] = *it;
     }
-    auto answer = [weakSelf, weakCore, named = std::move(named)](Json a) {
+    auto answer = [weakSelf, weakCore, named = std::move(named), sid = sid_](Json a) {
       const auto core = weakCore.lock();
       if (!core) return;
       if (!a.is_object()) a = ServerCore::internalError(named);
-      std::string frame = encodeEvent("response", a);
+      std::string frame = core->answerFrame(named, a, sid);
       {
         std::shared_lock gate(core->deferredGate);
         if (core->deferredOpen) {
@@ -223,8 +262,14 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   void send(std::string frame) {
     if (closing_) return;
     if (queuedBytes_ + frame.size() > core_->config.maxQueuedBytes) {
+      // Answers are kept below the cap (ServerCore::answerFrame), so this is
+      // a client whose answers pile up: say how long its socket took none.
+      const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - lastWritten_);
       core_->log(LogLevel::warning, "connection " + sid_.substr(0, 6) + " from " + peer_ +
-                                        " closed: it does not read its answers");
+                                        " closed: it does not read its answers (" + std::to_string(queuedBytes_) +
+                                        " bytes unsent, nothing written for " + std::to_string(idle.count()) +
+                                        " ms, cap " + std::to_string(core_->config.maxQueuedBytes) + ")");
       abort();
       return;
     }
@@ -250,6 +295,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     }
     queuedBytes_ -= queue_.front().size();
     queue_.pop_front();
+    lastWritten_ = std::chrono::steady_clock::now();
     if (!queue_.empty()) {
       writeNext();
     } else if (pendingClose_) {
@@ -298,6 +344,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     pingTimer_.cancel();
     pongTimer_.cancel();
     connectTimer_.cancel();
+    paceTimer_.cancel();
   }
 
   std::shared_ptr<ServerCore> core_;
@@ -308,7 +355,10 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   std::string sid_;
   ConnectionProtocol protocol_;
   beast::flat_buffer buffer_;
-  asio::steady_timer pingTimer_, pongTimer_, connectTimer_, closeTimer_;
+  asio::steady_timer pingTimer_, pongTimer_, connectTimer_, closeTimer_, paceTimer_;
+  double allowance_;  // bytes; below 0 after a frame larger than what was left
+  std::chrono::steady_clock::time_point refilled_;
+  std::chrono::steady_clock::time_point lastWritten_ = std::chrono::steady_clock::now();
 
   std::deque<std::string> queue_;
   std::size_t queuedBytes_ = 0;
@@ -317,6 +367,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   bool writing_ = false;
   bool closing_ = false;
   bool readPaused_ = false;
+  bool pacing_ = false;
+  bool pacedLogged_ = false;
   bool awaitingPong_ = false;
   bool refusing_ = false;
   bool registered_ = false;

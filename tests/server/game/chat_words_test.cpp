@@ -66,6 +66,33 @@ TEST_F(ChatWords, MessagesUnreadCountsAndOwnMessages) {
   EXPECT_EQ(poll("stranger", id, 0)["reason"], "notYourGame");
 }
 
+TEST_F(ChatWords, AFloodIsRefusedAndAFloodedGameAnswersItsNewestFarBelowTheQueueCap) {
+  const auto id = startGame();
+  for (int i = 0; i < settings_.chatBurst; ++i) ASSERT_FALSE(chat("host", id, "hi").contains("failed")) << i;
+  EXPECT_EQ(chat("host", id, "hi").value("reason", ""), "tooManyMessages");
+  EXPECT_FALSE(chat("guest", id, "and me?").contains("failed"));  // the other seat has its own allowance
+  clock_->advance(settings_.chatWindowSeconds);
+  EXPECT_FALSE(chat("host", id, "hi again").contains("failed"));
+
+  // A game full of the longest messages (as a slow flood over hours leaves
+  // it): the first poll answers the newest only, far below the 4 MiB cap.
+  settings_.chatBurst = 0;
+  restart();
+  std::string longest;
+  for (int i = 0; i < 500; ++i) longest += "\u6F22";  // three bytes each
+  std::int64_t lastSent = 0;
+  for (int i = 0; i < 3 * settings_.chatAnswerMessages; ++i) lastSent = chat("host", id, longest)["id"].get<std::int64_t>();
+  const Json first = poll("guest", id, 0);
+  ASSERT_EQ(first["chatMessages"].size(), std::size_t(settings_.chatAnswerMessages));
+  EXPECT_EQ(first["chatMessages"].back()["id"], lastSent);
+  EXPECT_EQ(first["olderLeftOut"], true);
+  EXPECT_LT(first.dump().size(), std::size_t(4u << 20) / 16);
+  // The client asks again from its highest id: nothing older comes back.
+  const Json next = poll("guest", id, lastSent);
+  EXPECT_TRUE(next["chatMessages"].empty());
+  EXPECT_EQ(next["olderLeftOut"], false);
+}
+
 TEST_F(ChatWords, WordChecksEchoAndMarks) {
   newPlayer("d1", "Ann");
   struct Case {

@@ -7,7 +7,8 @@ const net = require('node:net');
 const h = require('./helpers');
 
 test('reference client', async (t) => {
-  const server = await h.startServer(['--log-level', 'debug', '--io-threads', '3']);
+  // A hundred clients from one address: no per-address cap here.
+  const server = await h.startServer(['--log-level', 'debug', '--io-threads', '3', '--max-connections-per-address', '0']);
   t.after(() => server.stop());
 
   await t.test('connects with a socket id apart from the engine session id', async () => {

@@ -51,11 +51,15 @@ test('an answer for a client that left is dropped and the server carries on', as
 });
 
 test('a client that does not read its answers is closed at the queue cap', async (t) => {
-  const server = await h.startServer(['--max-queued-bytes', '200000', '--max-payload', '100000']);
+  // Unpaced, so that the answers pile up quickly; each answer stays below a
+  // quarter of the cap, which is where a too-large answer would start.
+  const server = await h.startServer(['--max-queued-bytes', '200000', '--max-payload', '100000',
+                                      '--read-bytes-per-second', '0']);
   t.after(() => server.stop());
   const raw = await h.joinedRawSocket(server.plainPort);
   raw.ws._socket.pause();  // stop reading: answers pile up in the kernel, then in the server
-  const form = JSON.stringify({ action: 'loadInfo', filler: 'x'.repeat(60000) });
+  const form = JSON.stringify({ action: 'loadInfo', a: 'x'.repeat(10000), b: 'x'.repeat(10000),
+                                 c: 'x'.repeat(10000), d: 'x'.repeat(10000) });
   const frame = '42' + JSON.stringify(['message', form]);
   for (let i = 0; i < 400; i++) raw.ws.send(frame);  // 24 MB of answers asked for
   await h.withTimeout((async () => {

@@ -20,7 +20,7 @@ test('heartbeats', async (t) => {
     assert.deepEqual(open.upgrades, []);
     assert.equal(open.pingInterval, INTERVAL);
     assert.equal(open.pingTimeout, TIMEOUT);
-    assert.equal(open.maxPayload, 1000000);
+    assert.equal(open.maxPayload, 65536);
     raw.ws.close();
   });
 

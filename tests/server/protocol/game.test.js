@@ -106,6 +106,45 @@ test('chat with unread counts', async () => withServer(async (server, make) => {
   assert.equal(again.chatMessages.filter((m) => m.player === 1 && m.read === 1).length, 2);
 }));
 
+test('a chat flood from two connections of one device passes only the burst', async () => withServer(async (server, make) => {
+  const g = fewWords();
+  const [ann, bob] = await make('Ann', 'Bob');
+  const { id } = await play(g, ann, bob, 2);
+  const ann2 = await new Device(server, ann.id).open();
+  try {
+    const flood = (tag) => Array.from({ length: 15 }, (_, i) => (
+      { action: 'sendChatMessage', gameId: id, player: 1, message: `flood ${tag}${i}` }));
+    const answers = (await Promise.all([ann.burst(flood('a')), ann2.burst(flood('b'))])).flat();
+    assert.equal(answers.filter((a) => !a.failed).length, 10);
+    assert.ok(answers.filter((a) => a.failed).every((a) => a.reason === 'tooManyMessages'));
+    assert.equal((await bob.send({ action: 'sendChatMessage', gameId: id, player: 2, message: 'stop it' })).failed, undefined);
+    const poll = await bob.send({ action: 'getChatMessages', gameId: id, iAmPlayer: 2, lastMessageId: 0 });
+    assert.equal(poll.chatMessages.length, 11);
+    await ann.send({ action: 'testAdvanceClock', seconds: 5 });
+    assert.equal((await ann.send({ action: 'sendChatMessage', gameId: id, player: 1, message: 'sorry' })).failed, undefined);
+  } finally { ann2.close(); }
+}));
+
+test('the first chat poll of a flooded game answers the newest messages only', async () => withServer(async (server, make) => {
+  const g = fewWords();
+  const [ann, bob] = await make('Ann', 'Bob');
+  const { id } = await play(g, ann, bob, 2);
+  const longest = '\u6f22'.repeat(500);  // 500 characters of three bytes
+  let lastId = 0;
+  for (let i = 0; i < 120; i++) {
+    const a = await ann.send({ action: 'sendChatMessage', gameId: id, player: 1, message: longest });
+    assert.equal(a.failed, undefined, JSON.stringify(a));
+    lastId = a.id;
+  }
+  const first = await bob.send({ action: 'getChatMessages', gameId: id, iAmPlayer: 2, lastMessageId: 0 });
+  assert.equal(first.chatMessages.length, 50);
+  assert.equal(first.chatMessages.at(-1).id, lastId);
+  assert.equal(first.olderLeftOut, true);
+  assert.ok(Buffer.byteLength(JSON.stringify(first)) < (4 << 20) / 16);
+  const next = await bob.send({ action: 'getChatMessages', gameId: id, iAmPlayer: 2, lastMessageId: lastId });
+  assert.deepEqual(next.chatMessages, []);
+}, { extra: ['--chat-burst', '0'] }));
+
 test('a timeout ends the game for the waiting player; an unjoined game is cancelled', async () => withServer(async (server, make) => {
   const g = fewWords();
   const [ann, bob, cid] = await make('Ann', 'Bob', 'Cid');

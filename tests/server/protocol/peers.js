@@ -58,14 +58,27 @@ class Device {
   constructor(server, id) { this.server = server; this.id = id; }
   async open() { this.socket = await h.connectClient(this.server.url); return this; }
   close() { if (this.socket) this.socket.close(); }
-  send(fields) {
+  form(fields) {
     const form = { ...fields };
     for (const k of Object.keys(form)) form[k] = String(form[k]);
-    Object.assign(form, {
+    return Object.assign(form, {
       deviceModel: 'node', deviceUniqueIdentifier: this.id, deviceName: 'peer', facebookId: '',
       language: fields.language || 'en', version: '1.0.0', auth: AUTH,
     });
-    return h.request(this.socket, form);
+  }
+  send(fields) { return h.request(this.socket, this.form(fields)); }
+  // Sends the requests back to back and resolves with every answer.
+  async burst(list) {
+    const answers = [];
+    const all = new Promise((resolve) => {
+      const onAnswer = (a) => {
+        answers.push(a);
+        if (answers.length === list.length) { this.socket.off('response', onAnswer); resolve(answers); }
+      };
+      this.socket.on('response', onAnswer);
+    });
+    for (const fields of list) this.socket.emit('message', JSON.stringify(this.form(fields)));
+    return h.withTimeout(all, 10000, 'a burst of answers');
   }
   async named(name) {
     const a = await this.send({ action: 'setPlayerName', playerName: name, newPlayer: 'true' });

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -11,6 +12,17 @@ template <typename B>
 class ChatTest : public StorageTest<B> {};
 TYPED_TEST_SUITE(ChatTest, Backends, BackendNames);
 
+constexpr ChatLimits kNoLimits{};
+constexpr int kAll = 1000;
+
+// A message added without limits; nullopt when the seat is empty.
+std::optional<ChatMessage> add(Storage& s, Id game, int seat, const std::string& text,
+                               const ChatLimits& limits = kNoLimits) {
+  const ChatOutcome out = s.addChatMessage(game, seat, text, limits);
+  if (out.status != ChatStatus::added) return std::nullopt;
+  return out.message;
+}
+
 std::vector<Id> idsOf(const std::vector<ChatMessage>& messages) {
   std::vector<Id> ids;
   for (const ChatMessage& m : messages) ids.push_back(m.id);
@@ -21,21 +33,21 @@ TYPED_TEST(ChatTest, MessageIdsNeverStartAtOne) {
   // The client asks for messages above 1 after its first poll, so a message
   // with id 1 would never be shown.
   const Game g = this->runningGame();
-  auto first = this->store->addChatMessage(g.id, 1, "hello");
+  auto first = add(*this->store, g.id, 1, "hello");
   ASSERT_TRUE(first.has_value());
   EXPECT_GE(first->id, 2);
-  EXPECT_EQ(idsOf(this->store->chatMessages(g.id, 1, 0)), std::vector<Id>{first->id});
+  EXPECT_EQ(idsOf(this->store->chatMessages(g.id, 1, 0, kAll)), std::vector<Id>{first->id});
 }
 
 TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
   auto& s = *this->store;
   const Game g = this->runningGame();
   const Game other = this->runningGame("other");
-  const ChatMessage m1 = *s.addChatMessage(g.id, 1, "hi");
+  const ChatMessage m1 = *add(s, g.id, 1, "hi");
   this->clock->advance(5);
-  const ChatMessage m2 = *s.addChatMessage(g.id, 2, "привіт");
-  const ChatMessage m3 = *s.addChatMessage(g.id, 1, "how are you?");
-  s.addChatMessage(other.id, 1, "elsewhere");
+  const ChatMessage m2 = *add(s, g.id, 2, "привіт");
+  const ChatMessage m3 = *add(s, g.id, 1, "how are you?");
+  add(s, other.id, 1, "elsewhere");
   EXPECT_LT(m1.id, m2.id);
   EXPECT_LT(m2.id, m3.id);
   EXPECT_EQ(m2.sender, g.player2);
@@ -55,10 +67,10 @@ TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
       {m1.id, 2, {m2.id}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(idsOf(s.chatMessages(g.id, c.after, c.fromSeat)), c.expected)
+    EXPECT_EQ(idsOf(s.chatMessages(g.id, c.after, c.fromSeat, kAll)), c.expected)
         << "after " << c.after << " from seat " << c.fromSeat;
   }
-  EXPECT_EQ(s.chatMessages(g.id, m1.id, 2).at(0).text, "привіт");
+  EXPECT_EQ(s.chatMessages(g.id, m1.id, 2, kAll).at(0).text, "привіт");
 }
 
 TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters) {
@@ -73,7 +85,7 @@ TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters
     Id last = 1;
     for (;;) {
       const bool finalPoll = writersDone == 2;
-      for (const ChatMessage& m : poller->chatMessages(g.id, last, 0)) {
+      for (const ChatMessage& m : poller->chatMessages(g.id, last, 0, kAll)) {
         seen.insert(m.id);
         last = std::max(last, m.id);
       }
@@ -81,7 +93,7 @@ TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters
     }
   });
   auto write = [&](Storage& s, int seat) {
-    for (int i = 0; i < kEach; ++i) s.addChatMessage(g.id, seat, "m" + std::to_string(i));
+    for (int i = 0; i < kEach; ++i) add(s, g.id, seat, "m" + std::to_string(i));
     ++writersDone;
   };
   std::thread w1([&] { write(*writer1, 1); });
@@ -90,32 +102,106 @@ TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters
   w2.join();
   p.join();
   EXPECT_EQ(seen.size(), std::size_t(2 * kEach));
-  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0).size(), std::size_t(2 * kEach));
+  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0, kAll).size(), std::size_t(2 * kEach));
 }
 
 TYPED_TEST(ChatTest, ReadingMarksOnlyTheMessagesAddressedToTheReader) {
   auto& s = *this->store;
   const Game g = this->runningGame();
-  s.addChatMessage(g.id, 1, "one");
-  s.addChatMessage(g.id, 1, "two");
-  s.addChatMessage(g.id, 2, "three");
+  add(s, g.id, 1, "one");
+  add(s, g.id, 1, "two");
+  add(s, g.id, 2, "three");
   EXPECT_EQ(s.unreadChatCount(g.id, 2), 2);
   EXPECT_EQ(s.unreadChatCount(g.id, 1), 1);
   EXPECT_EQ(s.markChatRead(g.id, 2), 2);
   EXPECT_EQ(s.markChatRead(g.id, 2), 0);
   EXPECT_EQ(s.unreadChatCount(g.id, 2), 0);
   EXPECT_EQ(s.unreadChatCount(g.id, 1), 1);
-  for (const ChatMessage& m : s.chatMessages(g.id, 0, 0)) EXPECT_EQ(m.read, m.seat == 1) << m.text;
+  for (const ChatMessage& m : s.chatMessages(g.id, 0, 0, kAll)) EXPECT_EQ(m.read, m.seat == 1) << m.text;
 }
 
 TYPED_TEST(ChatTest, OnlySeatedPlayersWrite) {
   auto& s = *this->store;
   const Id host = this->newPlayer("host");
   const Game waiting = s.createGame(this->firstSave(host), answerOf).game;
-  EXPECT_FALSE(s.addChatMessage(waiting.id, 2, "nobody there").has_value());
-  EXPECT_FALSE(s.addChatMessage(waiting.id, 3, "no such seat").has_value());
-  EXPECT_FALSE(s.addChatMessage(waiting.id + 100, 1, "no such game").has_value());
-  EXPECT_TRUE(s.chatMessages(waiting.id, 0, 0).empty());
+  EXPECT_FALSE(add(s, waiting.id, 2, "nobody there").has_value());
+  EXPECT_FALSE(add(s, waiting.id, 3, "no such seat").has_value());
+  EXPECT_FALSE(add(s, waiting.id + 100, 1, "no such game").has_value());
+  EXPECT_TRUE(s.chatMessages(waiting.id, 0, 0, kAll).empty());
+}
+
+TYPED_TEST(ChatTest, ASeatSendsAtMostTheBurstWithinTheWindow) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  const Game other = this->runningGame("other");
+  const ChatLimits limits{3, 5, 0};
+  auto status = [&](Id game, int seat) { return s.addChatMessage(game, seat, "m", limits).status; };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(status(g.id, 1), ChatStatus::added) << i;
+  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  // The other seat and the same player's other game have their own allowance.
+  EXPECT_EQ(status(g.id, 2), ChatStatus::added);
+  EXPECT_EQ(status(other.id, 1), ChatStatus::added);
+  this->clock->advance(4);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  this->clock->advance(1);  // the first three are 5 s old: out of the window
+  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  EXPECT_EQ(s.chatMessages(g.id, 0, 1, kAll).size(), 6u);
+}
+
+TYPED_TEST(ChatTest, TheRateHoldsAcrossConnectionsWritingAtOnce) {
+  // Two server processes on one database: each has its own connection, and
+  // the limit is counted in the database, so together they still pass only
+  // the burst.
+  const Game g = this->runningGame();
+  const ChatLimits limits{5, 60, 0};
+  auto a = this->open();
+  auto b = this->open();
+  std::atomic<int> added{0};
+  auto write = [&](Storage& s) {
+    for (int i = 0; i < 20; ++i) {
+      if (s.addChatMessage(g.id, 1, "flood", limits).status == ChatStatus::added) ++added;
+    }
+  };
+  std::thread ta([&] { write(*a); });
+  std::thread tb([&] { write(*b); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(added.load(), 5);
+  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0, kAll).size(), 5u);
+}
+
+TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  const Game other = this->runningGame("other");
+  std::vector<Id> ids;
+  for (int i = 0; i < 7; ++i) ids.push_back(add(s, g.id, 1 + i % 2, "m" + std::to_string(i), {0, 0, 4})->id);
+  add(s, other.id, 1, "elsewhere", {0, 0, 4});
+  const std::vector<Id> kept(ids.end() - 4, ids.end());
+  EXPECT_EQ(idsOf(s.chatMessages(g.id, 0, 0, kAll)), kept);
+  EXPECT_EQ(s.chatMessages(other.id, 0, 0, kAll).size(), 1u);
+
+  struct Case {
+    Id after;
+    int fromSeat;
+    int newest;
+    std::vector<Id> expected;
+  };
+  const Case cases[] = {
+      {0, 0, 2, {ids[5], ids[6]}},      // the newest two, oldest first
+      {0, 1, 1, {ids[6]}},              // seat 1 wrote ids 0, 2, 4, 6
+      {ids[4], 0, 10, {ids[5], ids[6]}},
+      {ids[3], 0, 2, {ids[5], ids[6]}},  // more above the last seen than asked: the newest
+      {ids[6], 0, 2, {}},
+      {0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(idsOf(s.chatMessages(g.id, c.after, c.fromSeat, c.newest)), c.expected)
+        << "after " << c.after << " seat " << c.fromSeat << " newest " << c.newest;
+  }
 }
 
 TYPED_TEST(ChatTest, ProposalsWaitForReview) {

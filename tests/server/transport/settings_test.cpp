@@ -38,7 +38,7 @@ TEST(Settings, DefaultsServePlainOn8080) {
   EXPECT_EQ(out.settings->tlsPort, -1);
   EXPECT_EQ(out.settings->pingIntervalMs, 25000);
   EXPECT_EQ(out.settings->pingTimeoutMs, 20000);
-  EXPECT_EQ(out.settings->maxPayload, 1000000u);
+  EXPECT_EQ(out.settings->maxPayload, 65536u);
 }
 
 TEST(Settings, HelpListsEveryFlagAndDoesNotRun) {
@@ -85,6 +85,10 @@ TEST(Settings, RefusesWhatCannotRun) {
       {"--client-secret-file", "/nonexistent/secret"},
       {"--no-such-flag"},
       {"--port", "abc"},
+      {"--max-payload", "300000"},                        // over the read burst: a frame could never be read
+      {"--chat-window-seconds", "0"},
+      {"--chat-answer-messages", "0"},
+      {"--chat-keep", "15"},                              // the rate counts over the kept messages of both seats
   };
   for (const auto& args : bad) {
     const auto out = parse(args);
