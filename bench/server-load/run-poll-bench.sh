@@ -81,8 +81,11 @@ for backend in "${backends[@]}"; do
       db=(--db-backend postgresql --db-url "${VERDANO_PG_CONNINFO/dbname=postgres/dbname=$name}")
     fi
     log="$work/server-$backend-$n.log"
+    # Each load connection stands for many clients, all on one address: the
+    # per-address cap and the read pacing of one client are lifted.
     taskset -c "$server_cores" "$server" --bind 127.0.0.1 --port 0 --log-level warning --words-dir "$work" \
-      --max-sessions 100000 --new-players-per-address 0 --io-threads "$ncores" --worker-threads "$workers" "${db[@]}" >"$log" 2>&1 &
+      --max-sessions 100000 --new-players-per-address 0 --io-threads "$ncores" --worker-threads "$workers" "${db[@]}" \
+      --max-connections-per-address 0 --read-bytes-per-second 0 --chat-burst 0 >"$log" 2>&1 &
     pids+=($!)
     port=$(wait_port "$log")
     count=$((n + 1))

@@ -45,7 +45,7 @@ struct ServerSettings {
   std::size_t maxConnections = 20000;
   std::size_t maxConnectionsPerAddress = 50;
   std::size_t maxQueuedBytes = 4u << 20;
-  std::size_t readBytesPerSecond = 65536;  // per connection; 0: reads are not paced
+  std::size_t readBytesPerSecond = 32768;  // per connection; 0: reads are not paced
   std::size_t readBurstBytes = 262144;
 
   int chatBurst = 10;  // messages a seat may send in any chat-window-seconds; 0: no limit

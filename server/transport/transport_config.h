@@ -36,7 +36,7 @@ struct TransportConfig {
   // docs/server-operations.md, "Limits"); a frame is parsed on the network
   // thread, so the limit stays near what the protocol needs.
   std::size_t maxPayload = 65536;            // bytes of one frame
-  std::size_t maxRequestValues = 4096;       // JSON values of one request (a save has some 250)
+  std::size_t maxRequestValues = 1024;       // JSON values of one request (a save has some 250)
   std::size_t maxRequestStringBytes = 16384; // one string or member name of a request
   std::size_t maxHeaderBytes = 8192;         // the HTTP request before the upgrade
   std::size_t maxQueuedBytes = 4u << 20;     // unsent answers of one connection
@@ -46,9 +46,9 @@ struct TransportConfig {
   // Each connection reads at most readBytesPerSecond on average, readBurstBytes
   // at once; a frame costs at least minFrameCost. Beyond, reading pauses
   // until the allowance has grown back. 0: no pacing.
-  std::size_t readBytesPerSecond = 65536;
+  std::size_t readBytesPerSecond = 32768;
   std::size_t readBurstBytes = 262144;
-  std::size_t minFrameCost = 512;
+  std::size_t minFrameCost = 1024;
 
   unsigned ioThreads = 1;
   unsigned workerThreads = 4;  // 0: handlers run on the network threads (only for handlers that never block)

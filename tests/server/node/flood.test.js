@@ -44,8 +44,8 @@ test('request limits at their defaults', async (t) => {
 
   const closing = [
     { name: 'a frame over 64 KiB', text: JSON.stringify({ action: 'loadInfo', filler: 'x'.repeat(70000) }) },
-    { name: 'a request of 5,000 members', text: manyMembers(5000) },
-    { name: 'a request of 5,000 members, as an object', text: manyMembers(5000), asObject: true },
+    { name: 'a request of 1,100 members', text: manyMembers(1100) },
+    { name: 'a request of 1,100 members, as an object', text: manyMembers(1100), asObject: true },
     { name: 'a string of 20,000 bytes', text: JSON.stringify({ action: 'loadInfo', note: 'y'.repeat(20000) }) },
     { name: 'a member name of 20,000 bytes', text: `{"action":"loadInfo","${'k'.repeat(20000)}":1}` },
   ];
@@ -57,7 +57,7 @@ test('request limits at their defaults', async (t) => {
       assert.ok(!raw.frames.some((f) => f.startsWith('42')), 'no answer to it');
     });
   }
-  assert.match(server.log(), /request over 4096 values or a string over 16384 bytes/);
+  assert.match(server.log(), /request over 1024 values or a string over 16384 bytes/);
 });
 
 test('a connection that sends without pause is paced; another is served meanwhile', async (t) => {
