@@ -126,6 +126,30 @@ TEST(ParseJson, BuildsTheSameDocumentAsTheLibraryParser) {
   }
 }
 
+TEST(ParseJson, StopsAtTheRequestLimitsAndSaysSo) {
+  const JsonLimits limits{5, 4};
+  struct Case {
+    std::string text;
+    bool parsed;
+    bool overLimit;
+  };
+  const Case cases[] = {
+      {R"({"a":1,"b":[2,3]})", true, false},    // five values: the object, 1, the array, 2, 3
+      {R"({"a":1,"b":[2,3,4]})", false, true},  // six
+      {R"([[[[[]]]]])", true, false},
+      {R"([[[[[[]]]]]])", false, true},
+      {R"({"abcd":"wxyz"})", true, false},
+      {R"({"abcde":1})", false, true},          // a member name over four bytes
+      {R"(["ééé"])", false, true},  // six bytes once unescaped
+      {R"({"a":1,})", false, false},            // malformed, within the limits
+  };
+  for (const Case& c : cases) {
+    bool overLimit = false;
+    EXPECT_EQ(parseJson(c.text, limits, &overLimit).has_value(), c.parsed) << c.text;
+    EXPECT_EQ(overLimit, c.overLimit) << c.text;
+  }
+}
+
 TEST(Encode, WritesThePacketsClientsExpect) {
   EXPECT_EQ(encodeOpen({"abc", 25000, 20000, 1000000}),
             "0{\"sid\":\"abc\",\"upgrades\":[],\"pingInterval\":25000,\"pingTimeout\":20000,\"maxPayload\":1000000}");
