@@ -131,7 +131,9 @@ test('the first chat poll of a flooded game answers the newest messages only', a
   const { id } = await play(g, ann, bob, 2);
   const longest = '\u6f22'.repeat(500);  // 500 characters of three bytes
   let lastId = 0;
+  // A slow flood, as fast as the rate lets it: 10 messages every 5 s.
   for (let i = 0; i < 120; i++) {
+    if (i > 0 && i % 10 === 0) await ann.send({ action: 'testAdvanceClock', seconds: 5 });
     const a = await ann.send({ action: 'sendChatMessage', gameId: id, player: 1, message: longest });
     assert.equal(a.failed, undefined, JSON.stringify(a));
     lastId = a.id;
@@ -143,7 +145,7 @@ test('the first chat poll of a flooded game answers the newest messages only', a
   assert.ok(Buffer.byteLength(JSON.stringify(first)) < (4 << 20) / 16);
   const next = await bob.send({ action: 'getChatMessages', gameId: id, iAmPlayer: 2, lastMessageId: lastId });
   assert.deepEqual(next.chatMessages, []);
-}, { extra: ['--chat-burst', '0'] }));
+}));
 
 test('a timeout ends the game for the waiting player; an unjoined game is cancelled', async () => withServer(async (server, make) => {
   const g = fewWords();
