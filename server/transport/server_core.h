@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the transport: the Beast/Asio types and the state the listeners and
-// sessions share. Only the transport's own .cpp files include this.
+// sessions share. Only the transport's own .cpp files (and its tests) include this.
 #include <atomic>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
