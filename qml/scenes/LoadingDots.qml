@@ -1,8 +1,11 @@
-// A calm spinner for waits: three dots that breathe in turn.
+// A calm spinner for waits: three dots that breathe in turn, only while
+// shown (a hidden spinner that kept breathing would redraw the window on
+// every animation step).
 import QtQuick
 import Verdano.Platform
 
 SceneObject {
+    id: dots
     sizeDelta: Qt.point(220, 60)
     Row {
         anchors.centerIn: parent
@@ -16,6 +19,8 @@ SceneObject {
                 radius: 20
                 color: "white"
                 SequentialAnimation on opacity {
+                    objectName: "breath"
+                    running: dots.visible
                     loops: Animation.Infinite
                     PauseAnimation { duration: index * 200 }
                     NumberAnimation { from: 0.25; to: 1; duration: 400 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
 #include <QTest>
 
 #include "app/global_data.h"
@@ -36,6 +37,38 @@ TEST_F(SceneTest, LaunchesThroughTheLaunchScreenToTheMenuWithEveryNamedObject) {
   ASSERT_NE(GlobalData::Instance, nullptr);
   EXPECT_GT(GlobalData::Instance->numberOfWords, 50000);
   EXPECT_FALSE(scenes().find("LoadingScreen").activeSelf());
+}
+
+// The breathing animations of the loading dots under an item (Repeater
+// delegates included: walk the visual tree).
+void collectBreaths(QQuickItem* item, std::vector<QObject*>& out) {
+  for (QObject* child : item->children())
+    if (child->objectName() == QLatin1String("breath")) out.push_back(child);
+  for (QQuickItem* child : item->childItems()) collectBreaths(child, out);
+}
+
+// A hidden spinner that kept breathing would redraw the window on every
+// animation step: the dots breathe only while shown.
+TEST_F(SceneTest, LoadingDotsBreatheOnlyWhileShown) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu" && !scenes().find("LoadingScreen").activeSelf(); }));
+  auto* curtain = window().contentItem()->findChild<QQuickItem*>(QStringLiteral("LoadingScreen"));
+  ASSERT_NE(curtain, nullptr);
+  std::vector<QObject*> breaths;
+  collectBreaths(curtain, breaths);
+  ASSERT_EQ(breaths.size(), 3u) << "three dots";
+  const auto running = [&] {
+    int n = 0;
+    for (QObject* b : breaths) n += b->property("running").toBool();
+    return n;
+  };
+  EXPECT_EQ(running(), 0) << "the menu is up: its loading curtain is down";
+  scenes().find("LoadingScreen").setActive(true);
+  processFor(100);
+  EXPECT_EQ(running(), 3);
+  scenes().find("LoadingScreen").setActive(false);
+  processFor(100);
+  EXPECT_EQ(running(), 0);
 }
 
 // Names the game screen's controller looks up or binds.
