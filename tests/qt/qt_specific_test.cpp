@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +223,30 @@ TEST_F(QtScenesTest, ATapOnASwitchReachesTheListenersAndTheCodeStillSetsIt) {
   EXPECT_FALSE(toggle.isOn());
   toggle.setIsOn(true, false);
   EXPECT_TRUE(control->property("checked").toBool()) << "the code's value still reaches the switch";
+}
+
+// While the loop runs, Qt Quick's animations step with its frames (so the
+// window changes at most once a frame); stopped, Qt's own driver takes over.
+TEST_F(QtScenesTest, AnimationsStepWithTheLoopsFramesWhileItRuns) {
+  QQmlComponent component(&p->engine());
+  component.setData("import QtQuick\nItem { NumberAnimation on x { from: 0; to: 100000; duration: 100000 } }",
+                    QUrl());
+  std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+  item->setParentItem(p->scenes().sceneRootItem());
+  std::vector<std::int64_t> framesOfSteps;
+  QObject::connect(item.get(), &QQuickItem::xChanged, [&] { framesOfSteps.push_back(p->loop().frameCount()); });
+  p->loop().start();
+  spin(400);
+  p->loop().stop();
+  ASSERT_GE(framesOfSteps.size(), 5u) << "the animation ran";
+  for (std::size_t i = 1; i < framesOfSteps.size(); ++i)
+    EXPECT_LT(framesOfSteps[i - 1], framesOfSteps[i]) << "two steps in one frame, at step " << i;
+  const auto stepsWithTheLoop = framesOfSteps.size();
+  const double x = item->x();
+  spin(100);
+  EXPECT_GT(item->x(), x) << "without the loop the animation goes on";
+  EXPECT_GT(framesOfSteps.size(), stepsWithTheLoop);
 }
 
 }  // namespace

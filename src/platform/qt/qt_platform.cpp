@@ -127,6 +127,10 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
     return true;
   }();
   (void)styled;
+  // Everything runs on the main thread, and the loop steps the animations
+  // (QtLoop): Qt's threaded render loop would step them by its own driver at
+  // the display's rate. Set before the first window; QSG_RENDER_LOOP wins.
+  if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) qputenv("QSG_RENDER_LOOP", "basic");
   engine_ = std::make_unique<QQmlEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/"));
   window_ = std::make_unique<QQuickWindow>();

@@ -87,9 +87,11 @@ void SceneItem::setUi(bool ui) {
 }
 
 void SceneItem::setActive(bool active) {
+  // Controllers set flags every frame: only a change notifies the bindings.
+  const bool changed = active_ != active;
   active_ = active;
   setVisible(active);
-  emit activeChanged();
+  if (changed) emit activeChanged();
 }
 
 void SceneItem::setRectTransform(const RectTransform& rect) {
