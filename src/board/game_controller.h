@@ -16,6 +16,7 @@
 #include "net/online_game_sync.h"
 #include "net/response_receivers.h"
 #include "platform/loop.h"
+#include "platform/pointer_over_ui.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
 #include "rules/game_engine.h"
@@ -269,6 +270,8 @@ class GameController {
   std::deque<BoardTile> boardTileStore_;
   std::unordered_map<const platform::Node*, int32_t> cellByNode_;
   std::unique_ptr<SoundController> sound_;
+  // Asked every frame; casts again only when the pointer moved.
+  mutable platform::PointerOverUi overUi_;
   UITile* dragged_ = nullptr;
   std::optional<rules::ProgressData> lastSaved_;
   platform::Invoker invoker_;

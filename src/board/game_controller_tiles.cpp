@@ -263,12 +263,7 @@ platform::Vec3 GameController::pointerWorld() const {
   return s_.scenes->camera().screenToWorld({p.x, p.y, 10});
 }
 
-bool GameController::pointerOverUiAnywhere() const {
-  if (!s_.input->raycastUi(s_.input->pointerPosition()).empty()) return true;
-  if (s_.input->pointerOverUi()) return true;
-  const auto touches = s_.input->touches();
-  return !touches.empty() && s_.input->touchOverUi(touches.front().fingerId);
-}
+bool GameController::pointerOverUiAnywhere() const { return overUi_(*s_.input); }
 
 void GameController::tilePressed(UITile& t) {
   if (paused || curtain.activeSelf()) return;

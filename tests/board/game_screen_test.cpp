@@ -6,6 +6,7 @@
 
 #include "board/transformer.h"
 #include "game_fixture.h"
+#include "platform/twin/counting_input.h"
 #include "platform/twin/twin_node.h"
 
 namespace board::testing {
@@ -36,6 +37,32 @@ TEST_F(GameScreen, TheBackKeyClosesOneThingAtATimeThenLeavesToTheMenu) {
   EXPECT_TRUE(f.p.scenes.find("loading").activeSelf());
   EXPECT_EQ(f.p.log.lines().back(), "go to menu on escape");
   EXPECT_EQ(f.p.scenes.currentSceneName(), "menu");
+}
+
+// The screen asks each frame whether the pointer is over the user interface;
+// the ray cast walks every shown object, so a resting pointer must not pay it.
+TEST_F(GameScreen, AFrameCastsForTheUserInterfaceOnlyWhenThePointerMoved) {
+  platform::twin::CountingInput counted(f.p.input);
+  f.services.input = &counted;
+  const platform::Object button = f.p.scenes.find("applyButton");
+  button.setRaycastTarget(true);
+  const platform::Rect r = button.rect();
+  const float scale = f.p.scenes.canvasScale();
+  const platform::Vec2 onButton{(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale};
+  f.p.input.pointerMoved(f.cellPoint(112));
+  f.frame();
+  const int afterMove = counted.uiCasts();
+  EXPECT_GE(afterMove, 1);
+  EXPECT_FALSE(f.gc().uiTouched) << "the board's centre is no user interface";
+  for (int i = 0; i < 30; ++i) f.frame();
+  EXPECT_EQ(counted.uiCasts(), afterMove) << "a second of frames with the pointer at rest";
+  f.p.input.pointerMoved(onButton);
+  f.frame();
+  EXPECT_EQ(counted.uiCasts(), afterMove + 1);
+  EXPECT_TRUE(f.gc().uiTouched);
+  for (int i = 0; i < 30; ++i) f.frame();
+  EXPECT_EQ(counted.uiCasts(), afterMove + 1);
+  f.services.input = &f.p.input;
 }
 
 struct BackCase {

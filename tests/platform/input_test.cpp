@@ -1,6 +1,10 @@
 // Input edges per frame and press/hold/release on colliders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/pointer_over_ui.h"
+#include "platform/twin/counting_input.h"
 #include "platform/twin/twin_platform.h"
 
 namespace platform {
@@ -129,6 +133,49 @@ TEST(Input, PointerOverUiFollowsRaycastTargets) {
   p.input.touchChanged(4, Vec2{0, 0}, TouchPhase::Began);
   EXPECT_FALSE(p.input.touchOverUi(4));
   EXPECT_FALSE(p.input.touchOverUi(5)) << "no such finger";
+}
+
+
+// A screen that asks every frame casts again only when the pointer or the
+// first finger changed; the answer follows what is under them.
+TEST(Input, PointerOverUiCastsOnlyWhenThePointerChanged) {
+  TwinPlatform p;
+  const Object button = p.scenes.find("applyButton");
+  button.setSizeDelta(Vec2{200, 100});
+  button.setRaycastTarget(true);
+  twin::CountingInput counted(p.input);
+  PointerOverUi overUi;
+  std::vector<bool> answers;
+  auto frame = p.loop.onFrame([&](double) { answers.push_back(overUi(counted)); });
+  const Vec2 onButton{540, 960};
+  const Vec2 offButton{100, 100};
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool over;
+    int casts;  // in all, after the frame
+  } steps[] = {
+      {"the first frame", [] {}, false, 1},
+      {"a resting pointer", [] {}, false, 1},
+      {"moved onto the button", [&] { p.input.pointerMoved(onButton); }, true, 2},
+      {"resting on it", [] {}, true, 2},
+      {"pressed there", [&] { p.input.pointerPressed(onButton); }, true, 3},
+      {"held (the press edge is over)", [] {}, true, 4},
+      {"held still", [] {}, true, 4},
+      {"released", [&] { p.input.pointerReleased(onButton); }, true, 5},
+      {"after the release", [] {}, true, 6},
+      {"a finger off the button", [&] { p.input.touchChanged(1, offButton, TouchPhase::Began); }, false, 7},
+      {"the finger resting", [] {}, false, 8},
+      {"the finger still", [] {}, false, 8},
+      {"the finger slid onto it", [&] { p.input.touchChanged(1, onButton, TouchPhase::Moved); }, true, 9},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    p.loop.runFrames(1);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), step.over) << step.what;
+    EXPECT_EQ(counted.uiCasts(), step.casts) << step.what;
+  }
 }
 
 }  // namespace
