@@ -148,14 +148,18 @@ void QtSocketIoClient::startAttempt() {
       refusal = "TLS is not available";
     } else {
       tls = QSslConfiguration::defaultConfiguration();
-      auto authorities = QSslConfiguration::systemCaCertificates();
       if (!options_.caFile.empty()) {
-        const auto extra = QSslCertificate::fromPath(QString::fromStdString(options_.caFile), QSsl::Pem,
-                                                     QSslCertificate::PatternSyntax::FixedString);
-        if (extra.isEmpty()) refusal = "cannot read the certificate authority file " + options_.caFile;
-        authorities += extra;
+        if (!authorities_) {
+          auto authorities = QSslConfiguration::systemCaCertificates();
+          const auto extra = QSslCertificate::fromPath(QString::fromStdString(options_.caFile), QSsl::Pem,
+                                                       QSslCertificate::PatternSyntax::FixedString);
+          if (extra.isEmpty()) authoritiesRefusal_ = "cannot read the certificate authority file " + options_.caFile;
+          authorities += extra;
+          authorities_ = std::move(authorities);
+        }
+        refusal = authoritiesRefusal_;
+        tls.setCaCertificates(*authorities_);
       }
-      tls.setCaCertificates(authorities);
       tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     }
   }

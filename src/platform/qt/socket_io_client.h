@@ -2,13 +2,16 @@
 // The Socket.IO client of the Qt platform: Engine.IO 4 over one QWebSocket,
 // the default namespace only. Every handler runs from the Qt event loop of the
 // thread that made the client (the main thread). See docs/socket-client.md.
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/socket.h"
@@ -73,6 +76,13 @@ class QtSocketIoClient final : public QObject, public SocketClient {
   int failedAttempts_ = 0;       // since the last open
   Clock::time_point nextAttemptAt_{};
   std::string transportError_;   // the socket's own message for the current attempt
+  // With a CA file, the authorities a wss:// attempt trusts: the system's and
+  // the file's, read at the first attempt (parsing the system's store takes
+  // a good part of the app's start, and an offline client tries again every
+  // few seconds). Without one, OpenSSL looks up the system's roots itself,
+  // only those a handshake needs.
+  std::optional<QList<QSslCertificate>> authorities_;
+  std::string authoritiesRefusal_;
   std::uint64_t attempt_ = 0;    // tells a late report of an earlier attempt apart
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
