@@ -8,6 +8,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QFile>
+#include <QResource>
 #include <QQmlContext>
 
 #include "app/application.h"
@@ -20,8 +21,20 @@ namespace app {
 
 void prepareLookAndFeel() {
   QQuickStyle::setStyle(QStringLiteral("Material"));
+  // From data, not by file name: a font added by a resource's name is read
+  // into memory twice (the database's copy, then FreeType's when it is first
+  // drawn); data is shared, and an uncompressed resource is read in place.
   QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
-  while (fonts.hasNext()) QFontDatabase::addApplicationFont(fonts.next());
+  while (fonts.hasNext()) {
+    const QString path = fonts.next();
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+      QFontDatabase::addApplicationFontFromData(
+          QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+    } else if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+      QFontDatabase::addApplicationFontFromData(file.readAll());
+    }
+  }
   QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
 }
 
