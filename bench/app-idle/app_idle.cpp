@@ -15,7 +15,6 @@
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -112,25 +111,36 @@ int main(int argc, char** argv) {
   auto running = app::startApp(args);
   auto& platform = *running->platform;
   QQuickWindow& window = platform.window();
-  std::atomic<long> drawn{0};
-  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++drawn; }, Qt::DirectConnection);
-
   // The menu is there when its scene is loaded, its loading curtain is down
-  // and a frame of it has been drawn.
+  // and a frame of that has been drawn. The app renders on its main thread
+  // (its render loop is Qt's basic one), so frameSwapped comes there too.
+  // On a fresh device with a server, the menu opens on the nickname prompt
+  // (its loading curtain stays up behind it): that is the menu shown too.
+  const auto namePrompt = [&] { return platform.scenes().find("nameDialog").find("widget").isDialogOpen(); };
+  const auto menuUp = [&] {
+    return platform.scenes().currentSceneName() == "menu" &&
+           (!platform.scenes().find("LoadingScreen").activeSelf() || namePrompt());
+  };
+  long drawn = 0;
   double menuLoaded = 0;
+  double menuShown = 0;
+  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+    ++drawn;
+    if (menuShown == 0 && menuUp()) menuShown = bootClock();
+  }, Qt::DirectConnection);
   const bool reached = waitFor(
       [&] {
-        if (platform.scenes().currentSceneName() != "menu") return false;
-        if (menuLoaded == 0) menuLoaded = bootClock();
-        return !platform.scenes().find("LoadingScreen").activeSelf();
+        if (menuLoaded == 0 && platform.scenes().currentSceneName() == "menu") menuLoaded = bootClock();
+        return menuShown > 0;
       },
       30000);
-  const long drawnAtMenu = drawn;
-  if (reached) waitFor([&] { return drawn > drawnAtMenu; }, 2000);
-  const double menuShown = bootClock();
-  std::printf("start to menu: %.2f s (menu scene loaded at %.2f s; curtain down and drawn at %.2f s)%s\n",
-              menuShown - started, menuLoaded > 0 ? menuLoaded - started : 0.0, menuShown - started,
-              reached ? "" : " -- the menu did not show within 30 s");
+  if (reached) {
+    std::printf("start to menu: %.2f s (menu scene loaded at %.2f s)%s\n", menuShown - started,
+                menuLoaded > 0 ? menuLoaded - started : 0.0, namePrompt() ? ", on the nickname prompt" : "");
+  } else {
+    std::printf("start to menu: the menu did not show within 30 s (menu scene loaded at %.2f s)\n",
+                menuLoaded > 0 ? menuLoaded - started : 0.0);
+  }
   std::printf("resident memory at the menu: %.1f MB (peak %.1f MB)\n", statusMegabytes("VmRSS"),
               statusMegabytes("VmHWM"));
 
@@ -163,6 +173,24 @@ int main(int argc, char** argv) {
                 s.coreFrames > 0 ? 1000.0 * s.cpu / static_cast<double>(s.coreFrames) : 0.0,
                 statusMegabytes("VmRSS"), statusMegabytes("VmHWM"));
   };
+  if (reached && namePrompt()) {
+    // Signed up, the menu drops its curtain: the idle menu a player sees.
+    // (The menu may reload under the prompt: answer each prompt shown.)
+    platform::Object answered;
+    const bool signedUp = waitFor(
+        [&] {
+          const auto button = platform.scenes().find("nameDialogButton");
+          if (namePrompt() && button.activeInHierarchy() && button.node() != answered.node()) {
+            platform.scenes().find("nameInput").setInputText("Probe");
+            button.performClick();
+            answered = button;
+          }
+          return platform.scenes().currentSceneName() == "menu" && !namePrompt() &&
+                 !platform.scenes().find("LoadingScreen").activeSelf();
+        },
+        15000);
+    std::printf("signed up as \"Probe\": %s\n", signedUp ? "the menu is up" : "the menu is still waiting");
+  }
   measure("menu");
   if (!game) return reached ? 0 : 1;
 

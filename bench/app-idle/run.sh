@@ -28,7 +28,7 @@ work=$(mktemp -d)
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "${VERDANO_BENCH_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 bash server/main/make-local-cert.sh "$work/tls" >/dev/null
