@@ -140,6 +140,12 @@ std::string QtDevice::systemLanguage() const {
 }
 
 Reachability QtDevice::reachability() const {
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+  // Qt's only backend here asks NetworkManager over the system D-Bus: a bus
+  // connection, its thread and 3.5 MB resident, for what a refused or
+  // unroutable connection attempt tells as soon. Unknown: the socket decides.
+  return Reachability::ViaLocalAreaNetwork;
+#else
   // Try the system's backend once; without one the answer is unknown.
   static const bool loaded = QNetworkInformation::instance() ||
                              QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
@@ -150,6 +156,7 @@ Reachability QtDevice::reachability() const {
     case QNetworkInformation::Reachability::Disconnected: return Reachability::NotReachable;
     default: return Reachability::ViaLocalAreaNetwork;
   }
+#endif
 }
 
 std::string QtDevice::appIdentifier() const {
