@@ -1,8 +1,8 @@
 // The app's start-up and idle probe: starts the real app (offscreen unless a
 // platform is given), then reports the time from process start to the menu,
-// and over an idle spell on the menu and in a one-device game the frames
-// Qt Quick drew, the core's frames, the CPU the process used and its
-// resident memory. See README.md beside this file.
+// and over an idle spell on the menu, on the menu with its loading dots
+// shown, and in a one-device game: the frames Qt Quick drew, the core's
+// frames, the CPU the process used and its resident memory. See README.md.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -192,6 +192,11 @@ int main(int argc, char** argv) {
     std::printf("signed up as \"Probe\": %s\n", signedUp ? "the menu is up" : "the menu is still waiting");
   }
   measure("menu");
+  // The loading curtain up, its dots breathing: what an animation costs, and
+  // that the window is drawn at most once a frame.
+  platform.scenes().find("LoadingScreen").setActive(true);
+  measure("menu, loading dots shown");
+  platform.scenes().find("LoadingScreen").setActive(false);
   if (!game) return reached ? 0 : 1;
 
   // A new one-device game of two, its racks dealt.
