@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <functional>
 
 #include "app/global_data.h"
@@ -152,16 +153,16 @@ int main(int argc, char** argv) {
                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(&window, &move);
   };
-  const auto measure = [&](const char* where) {
+  const auto measure = [&](const char* where, int settle, int spellMs) {
     restPointer();
-    idle(settleMs);
+    idle(settle);
     Spell s;
     const long drawn0 = drawn;
     const auto core0 = platform.loop().frameCount();
     const double cpu0 = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    idle(idleMs);
+    idle(spellMs);
     s.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     s.drawn = drawn - drawn0;
     s.coreFrames = static_cast<long>(platform.loop().frameCount() - core0);
@@ -191,11 +192,12 @@ int main(int argc, char** argv) {
         15000);
     std::printf("signed up as \"Probe\": %s\n", signedUp ? "the menu is up" : "the menu is still waiting");
   }
-  measure("menu");
+  measure("menu", settleMs, idleMs);
   // The loading curtain up, its dots breathing: what an animation costs, and
-  // that the window is drawn at most once a frame.
+  // that the window is drawn at most once a frame. Under 5 s: after that the
+  // menu gives up waiting and starts over from the launch screen.
   platform.scenes().find("LoadingScreen").setActive(true);
-  measure("menu, loading dots shown");
+  measure("menu, loading dots shown", 500, std::min(idleMs, 4000));
   platform.scenes().find("LoadingScreen").setActive(false);
   if (!game) return reached ? 0 : 1;
 
@@ -210,6 +212,6 @@ int main(int argc, char** argv) {
   idle(300);
   platform.scenes().find("startGameButton").performClick();
   idle(1500);
-  measure("game");
+  measure("game", settleMs, idleMs);
   return reached ? 0 : 1;
 }
