@@ -79,6 +79,9 @@ void MenuOnline::Update(double dt) {
   timeFromLastMenuUpdate += dt;
   if (timeFromLastMenuUpdate > menuUpdateInterval + platform::kTimeTolerance && online()) {
     timeFromLastMenuUpdate = 0;
+    // A menu that opened offline lists nothing from the server yet: its first
+    // answer is awaited behind the loading screen, as at a connected start.
+    if (!infoShown_) menu_.showLoading();
     Connection::instance->loadInfo(ratingsDataLoaded);
   }
 
@@ -128,6 +131,7 @@ void MenuOnline::updateRatingsText() {
 
 void MenuOnline::infoLoaded(const net::Json& answer) {
   const net::JsonReader info(answer);
+  infoShown_ = true;
   menu_.statsButton.setActive(true);
   menu_.historyButton.setActive(true);
   menu_.ratingsButton.setActive(true);

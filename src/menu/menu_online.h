@@ -89,4 +89,5 @@ class MenuOnline final : public net::MenuResponses {
   platform::Object canvas_;
   platform::Subscription frame_;
   platform::Subscription focus_;
+  bool infoShown_ = false;  // an answer to "loadInfo" has been shown since the menu opened
 };

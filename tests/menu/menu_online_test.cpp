@@ -309,6 +309,28 @@ TEST_F(MenuOnlineTest, OfflineTimeKeepsGrowingAndTheReturnRefreshes) {
   EXPECT_EQ(countSent("loadInfo"), before + 1);
 }
 
+// Opened offline, the menu lists nothing from the server; when the connection
+// comes back its first answer is awaited behind the loading screen, not under
+// the empty lists and the offline line.
+TEST_F(MenuOnlineTest, AMenuOpenedOfflineShowsTheLoadingScreenUntilItsFirstAnswer) {
+  startMenu();
+  ASSERT_FALSE(connection->connected);
+  EXPECT_FALSE(menu->LoadingScreen.activeSelf());
+  frame();
+  p.sockets.last()->serverConnect();
+  frames(2);
+  ASSERT_EQ(countSent("loadInfo"), 1);
+  EXPECT_TRUE(menu->LoadingScreen.activeSelf());
+  answer(realisticInfo());
+  EXPECT_FALSE(menu->LoadingScreen.activeSelf());
+  EXPECT_FALSE(find("noInternetInListContainer").activeSelf());
+  EXPECT_THAT(historyIds(), ElementsAre(14, 16));
+  // The refresh of a menu that has its lists keeps them in view.
+  p.loop.advance(61);
+  EXPECT_EQ(countSent("loadInfo"), 2);
+  EXPECT_FALSE(menu->LoadingScreen.activeSelf());
+}
+
 TEST_F(MenuOnlineTest, RatingsStayFreshForTwoMinutes) {
   startOnline();
   auto withRatings = realisticInfo();
