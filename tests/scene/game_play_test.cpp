@@ -17,7 +17,6 @@
 namespace {
 
 using board::GameController;
-using scene::processFor;
 using scene::waitFor;
 
 // A valid two-player record: the racks as given, an empty board, the rest of
@@ -63,21 +62,22 @@ class GamePlayTest : public scene::SceneFixture {
   void dragWithMouse(QPoint from, QPoint to) {
     auto* w = &window();
     QTest::mousePress(w, Qt::LeftButton, {}, from);
-    processFor(80);
+    runAppTime(0.08);
     for (int i = 1; i <= 6; ++i) {
       const QPoint p = from + (to - from) * i / 6;
       QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
       QCoreApplication::sendEvent(w, &move);
-      processFor(50);
+      runAppTime(0.05);
     }
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-    processFor(600);
+    runAppTime(0.6);
   }
   void clickObject(const char* name) { clickAt(canvasPoint(scenes().find(name).rect())); }
   void clickAt(QPoint p) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, p);
-    processFor(400);
+    runAppTime(0.4);
   }
+  bool dialogOpen(const char* panel) { return scenes().find(panel).find("widget").isDialogOpen(); }
   platform::Object boardTileOn(int cell) {
     for (auto* bt : gc().BoardTiles) {
       if (bt->currentslot == cell && bt->object) return bt->object;
@@ -92,7 +92,7 @@ class GamePlayTest : public scene::SceneFixture {
     GlobalData::Instance->progress = record;
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    processFor(1200);  // the turn banner
+    runAppTime(1.2);  // the turn banner
   }
 };
 
@@ -147,8 +147,8 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   clickObject("applyButton");
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
-  processFor(1500);
-  EXPECT_EQ(gc().engine.currentPlayer, 2);
+  EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; })) << "the next player's turn";
+  runAppTime(1.5);  // the turn banner
   EXPECT_EQ(gc().engine.players[0].score, 12);
   EXPECT_EQ(boardTileOn(112).color().hex(), "#63FAFFFF");  // last turn's word
   const int left = lettersLeft();
@@ -161,20 +161,21 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   clickAt(rackTilePoint(0));
   clickAt(rackTilePoint(1));
   clickObject("swapConfirmButton");
-  processFor(1500);
-  EXPECT_FALSE(scenes().find("SwapBlock").activeSelf());
+  EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1 && !scenes().find("SwapBlock").activeSelf(); }))
+      << "the exchange ends the turn";
+  runAppTime(1.5);  // the turn banner
   EXPECT_EQ(lettersLeft(), left);
-  EXPECT_EQ(gc().engine.currentPlayer, 1);
   EXPECT_EQ(gc().engine.noWordsTurnsCount, 1);
 
   // Player 1 skips from the game menu.
   clickObject("leftMenuButton");
-  processFor(700);
+  ASSERT_TRUE(appShows([&] { return gc().isMenuOpen; }));
+  runAppTime(0.7);  // the menu slides in
   clickObject("menuSkipBtn");
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
-  processFor(1500);
-  EXPECT_EQ(gc().engine.currentPlayer, 2);
+  EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; })) << "the skip ends the turn";
+  runAppTime(1.5);  // the turn banner
   EXPECT_EQ(gc().engine.skipCount, 1);
   const auto rack2 = gc().engine.current().rack;
 
@@ -197,12 +198,14 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   // Three more skips make four in a row: the game ends, player 1 leads.
   for (int k = 0; k < 3; ++k) {
     clickObject("leftMenuButton");
-    processFor(700);
+    ASSERT_TRUE(appShows([&] { return gc().isMenuOpen; })) << "skip " << k;
+    runAppTime(0.7);  // the menu slides in
     clickObject("menuSkipBtn");
     clickObject("confirmBtnYes");
-    processFor(1200);
+    ASSERT_TRUE(appShows([&] { return gc().engine.skipCount == 2 + k || gc().engine.gameOver; })) << "skip " << k;
+    runAppTime(1.2);  // the turn banner
   }
-  ASSERT_TRUE(scenes().find("GameOverUI").activeSelf());
+  ASSERT_TRUE(appShows([&] { return scenes().find("GameOverUI").activeSelf(); }));
   EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER 1 WINS!");
   screenshot(QStringLiteral("game-over-en"));
   EXPECT_FALSE(rules::loadLocalProgress(GlobalData::Instance->dataPath).record.hasBoard());
@@ -224,7 +227,8 @@ TEST_F(GamePlayTest, MenuListsTheSavedGameAndStartsANewOneAfterTheWarning) {
   ASSERT_TRUE(rules::writeLocalProgress(GlobalData::Instance->dataPath, record).ok);
   restart();
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
-  processFor(300);
+  ASSERT_TRUE(appShows([&] { return !scenes().find("GamesList").findAll("GameInList").empty(); }));
+  runAppTime(0.3);
   const auto entries = scenes().find("GamesList").findAll("GameInList");
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_TRUE(entries[0].find("IconOneDevice").activeSelf());
@@ -233,29 +237,30 @@ TEST_F(GamePlayTest, MenuListsTheSavedGameAndStartsANewOneAfterTheWarning) {
   screenshot(QStringLiteral("menu-saved-game-en"));
 
   clickObject("startNewGameButton");
-  processFor(300);
-  ASSERT_TRUE(scenes().find("newGameDialog").find("widget").isDialogOpen());
+  ASSERT_TRUE(appShows([&] { return dialogOpen("newGameDialog"); }));
+  runAppTime(0.3);
   EXPECT_TRUE(scenes().find("noInternetErrorMessage").activeSelf());
   screenshot(QStringLiteral("menu-new-game-en"));
   clickObject("oneDeviceStartButton");
-  processFor(300);
-  ASSERT_TRUE(scenes().find("oneDeviceWarning").activeSelf());
+  ASSERT_TRUE(appShows([&] { return scenes().find("oneDeviceWarning").activeSelf(); }));
+  runAppTime(0.3);
   screenshot(QStringLiteral("menu-new-game-warning-en"));
   clickObject("oneDeviceWarnNewButton");
   ASSERT_TRUE(waitFor([&] { return scene() == "game"; }));
-  processFor(500);
+  runAppTime(0.5);
   EXPECT_TRUE(scenes().find("mainMenu").activeSelf());
 
   // Back in the menu, the saved game is continued from its entry.
   GlobalData::Instance->progress = {};
   scenes().loadScene("menu");
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
-  processFor(300);
+  ASSERT_TRUE(appShows([&] { return !scenes().find("GamesList").findAll("GameInList").empty(); }));
+  runAppTime(0.3);
   const auto again = scenes().find("GamesList").findAll("GameInList");
   ASSERT_EQ(again.size(), 1u);
   clickAt(canvasPoint(again[0].find("continueBtn").rect()));
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-  processFor(800);
+  runAppTime(0.8);
   EXPECT_FALSE(scenes().find("mainMenu").activeSelf());
   EXPECT_EQ(rackLetter(0), "C");
 }

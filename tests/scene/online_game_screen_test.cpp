@@ -16,7 +16,6 @@
 namespace {
 
 using board::GameController;
-using scene::processFor;
 using scene::waitFor;
 
 // Names the Internet side of the game screen looks up or binds.
@@ -81,7 +80,7 @@ class OnlineGameScreen : public scene::SceneFixture {
     GlobalData::Instance->progress = record;
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    processFor(1200);  // the turn banner
+    runAppTime(1.2);  // the turn banner
     const auto resolved = platform::resolveObjects(scenes(), kInternetNames);
     std::string missing;
     for (const auto& name : resolved.missing) missing += name + " ";
@@ -90,7 +89,7 @@ class OnlineGameScreen : public scene::SceneFixture {
   std::string textOf(const char* name) { return scenes().find(name).text(); }
   void clickObject(const char* name) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(scenes().find(name).rect()));
-    processFor(700);
+    runAppTime(0.7);
   }
 };
 
@@ -132,7 +131,7 @@ TEST_F(OnlineGameScreen, AHostedGameNobodyHasJoinedShowsItsInviteCodeAndAnEmptyS
   EXPECT_EQ(textOf("timeLinePlayer2Nick"), "???");
   EXPECT_FALSE(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").activeSelf());
   GlobalData::Instance->switchInternetWarning(false);
-  processFor(1200);  // the banner has passed
+  runAppTime(1.2);  // the banner has passed
   screenshot(QStringLiteral("online-invite-code-en"));
   clickObject("internetMenuButton");
   clickObject("historyButton");
@@ -147,7 +146,7 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   EXPECT_EQ(textOf("multi_scoreTxt_p1"), "16");
   // Without a server here the screen says it is offline; the picture is of the screen.
   GlobalData::Instance->switchInternetWarning(false);
-  processFor(200);
+  runAppTime(0.2);
   screenshot(QStringLiteral("online-waiting-en"));
 
   ASSERT_NE(net::GameScreenResponses::data, nullptr);
@@ -163,10 +162,10 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   net::GameScreenResponses::data->gotTimeLine({{"action", "getTimeLine"}, {"game_id", 57}, {"logs", logs}});
   // The game menu's button stays free of the waiting panel; the menu leads to the history.
   clickObject("internetMenuButton");
-  ASSERT_TRUE(gc().isMenuOpen);
+  ASSERT_TRUE(appShows([&] { return gc().isMenuOpen; }));
   screenshot(QStringLiteral("online-menu-en"));
   clickObject("historyButton");
-  EXPECT_TRUE(gc().isDetailsPanelOpen);
+  ASSERT_TRUE(appShows([&] { return gc().isDetailsPanelOpen; }));
   EXPECT_EQ(textOf("timeLinePlayer1Nick"), "Annabel");
   EXPECT_EQ(textOf("timeLinePlayer2Nick"), "Bartholomew");
   EXPECT_EQ(scenes().find("timeLinePlayer2Avatar").find("avatarPicture").image(), "avatars/avatar_40");
@@ -181,12 +180,12 @@ TEST_F(OnlineGameScreen, TheOpponentsTurnShowsTheTimeLeftAndTheHistoryHasItsHead
   EXPECT_GT(rows.front().rect().y, scroll.y + scroll.height) << "first row still in view";
   screenshot(QStringLiteral("online-history-en"));
   clickObject("detailsCloseButton");
-  EXPECT_FALSE(gc().isDetailsPanelOpen);
+  EXPECT_TRUE(appShows([&] { return !gc().isDetailsPanelOpen; }));
 
   // Every save answer brings the time line again: it replaces the rows, from the top.
   net::GameScreenResponses::data->gotTimeLine(
       {{"action", "getTimeLine"}, {"game_id", 57}, {"logs", net::Json(logs.begin(), logs.begin() + 2)}});
-  processFor(100);
+  runAppTime(0.1);
   const auto container = scenes().find("timeLineContainer");
   const auto again = container.findAll("timeLineItem");
   ASSERT_EQ(again.size(), 2u);

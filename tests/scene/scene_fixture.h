@@ -56,6 +56,20 @@ class SceneFixture : public ::testing::Test {
     launch();
   }
   std::string scene() const { return app_->platform->scenes().currentSceneName(); }
+
+  // Runs the event loop until the app's own clock has moved on by seconds:
+  // what its tweens and delayed calls count. A loaded machine runs fewer
+  // frames, each of a quarter second at most, so real time is no measure.
+  void runAppTime(double seconds) {
+    const auto& loop = app_->platform->loop();
+    const double until = loop.time() + seconds;
+    const std::int64_t frame = loop.frameCount();
+    // At least one frame: the app reads input once a frame.
+    ASSERT_TRUE(waitFor([&] { return loop.time() >= until && loop.frameCount() > frame; }, 60000))
+        << "the app's clock stood still";
+  }
+  // Waits for what the screen shows, with a bound in real time.
+  bool appShows(const std::function<bool()>& done) { return waitFor(done, 20000); }
   platform::Scenes& scenes() { return app_->platform->scenes(); }
   QQuickWindow& window() { return app_->platform->window(); }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-using scene::processFor;
 using scene::waitFor;
 using SceneTest = scene::SceneFixture;
 
@@ -102,7 +101,7 @@ TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   GlobalData::Instance->progress = {};
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game"; }));
-  processFor(200);
+  runAppTime(0.2);
   const auto resolved = platform::resolveObjects(scenes(), kGameNames);
   std::string missing;
   for (const auto& name : resolved.missing) missing += name + " ";
@@ -121,12 +120,15 @@ TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   screenshot(QStringLiteral("game-setup-en"));
   scenes().find("playersCountPlusButton").performClick();
   scenes().find("startGameButton").performClick();
-  processFor(1500);
-  EXPECT_FALSE(scenes().find("mainMenu").activeSelf());
+  auto shownTiles = [&] {
+    int shown = 0;
+    for (const auto& tile : scenes().find("UILettersPanel_p1").findAll("UITile")) shown += tile.activeSelf();
+    return shown;
+  };
+  EXPECT_TRUE(waitFor([&] { return !scenes().find("mainMenu").activeSelf() && shownTiles() == 7; }, 20000))
+      << "the racks are dealt: " << shownTiles() << " tiles shown";
+  runAppTime(1.5);  // the turn banner, for the picture
   EXPECT_EQ(scenes().root().findAll("BoardSlot").size(), 225u);
-  int shownTiles = 0;
-  for (const auto& tile : scenes().find("UILettersPanel_p1").findAll("UITile")) shownTiles += tile.activeSelf();
-  EXPECT_EQ(shownTiles, 7);
   // Three players took seven tiles each from the 109 of the English set.
   EXPECT_NE(scenes().find("letterLeftTxt").text().find("88"), std::string::npos);
   screenshot(QStringLiteral("game-start-en"));
@@ -160,7 +162,7 @@ TEST_P(SceneScreenshots, LaunchScreenAndMenuInEachLanguage) {
   screenshot(QStringLiteral("launch-") + language);
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
   EXPECT_EQ(GlobalData::Instance->language, GetParam());
-  processFor(300);
+  runAppTime(0.3);
   screenshot(QStringLiteral("menu-") + language);
   // The interface language's flag is the active one; the other two are clones.
   EXPECT_EQ(scenes().find("ActiveLanguageButton").find("flag").image(), "flags/" + language.toStdString() + "_flag");
