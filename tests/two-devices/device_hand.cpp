@@ -49,6 +49,16 @@ void DeviceHand::pause(int milliseconds) {
   while (timer.elapsed() < milliseconds) waitForEvents();
 }
 
+void DeviceHand::pauseForFrame(int milliseconds) {
+  auto& loop = app_.platform->loop();
+  const auto frame = loop.frameCount();
+  QElapsedTimer timer;
+  timer.start();
+  // The app reads the pointer once a frame: a press and its release within
+  // one frame (a loaded machine runs fewer) would never be seen as a drag.
+  while ((timer.elapsed() < milliseconds || loop.frameCount() == frame) && timer.elapsed() < 10000) waitForEvents();
+}
+
 void DeviceHand::settle(int milliseconds) {
   if (photographing()) pause(milliseconds);
 }
@@ -79,9 +89,9 @@ void DeviceHand::tap(const char* name) {
 
 void DeviceHand::tapAt(QPoint p) {
   QTest::mousePress(&window(), Qt::LeftButton, {}, p);
-  pause(60);
+  pauseForFrame(60);
   QTest::mouseRelease(&window(), Qt::LeftButton, {}, p);
-  pause(300);
+  pauseForFrame(300);
 }
 
 void DeviceHand::typeText(const std::string& text) {
@@ -100,21 +110,21 @@ void DeviceHand::clearField() {
 
 void DeviceHand::backKey() {
   QTest::keyClick(&window(), Qt::Key_Escape);
-  pause(300);
+  pauseForFrame(300);
 }
 
 void DeviceHand::drag(QPoint from, QPoint to) {
   auto* w = &window();
   QTest::mousePress(w, Qt::LeftButton, {}, from);
-  pause(80);
+  pauseForFrame(80);
   for (int i = 1; i <= 6; ++i) {
     const QPoint p = from + (to - from) * i / 6;
     QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(w, &move);
-    pause(50);
+    pauseForFrame(50);
   }
   QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-  pause(450);
+  pauseForFrame(450);
 }
 
 void DeviceHand::photograph(const QString& step, bool numbered) {

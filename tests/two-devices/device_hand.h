@@ -40,6 +40,8 @@ class DeviceHand {
   // device has failed, say) ends the wait at once. Throws with what.
   void waitUntil(const std::function<bool()>& done, int milliseconds, const std::string& what);
   void pause(int milliseconds);
+  // A pause of at least milliseconds that ends after the app's next frame.
+  void pauseForFrame(int milliseconds);
   // A pause that only a picture needs (an animation to finish): skipped when no pictures are taken.
   void settle(int milliseconds);
   bool photographing() const { return !shotsDir_.isEmpty(); }

@@ -9,8 +9,11 @@ bool dialogOpen(DeviceHand& hand, const char* panel) {
   return widget && widget.isDialogOpen();
 }
 
+// The menu with the server's answer: a menu that opened offline hides its
+// loading screen at once and shows the stored name, but no sessions panel.
 bool menuReady(DeviceHand& hand, const std::string& nickname) {
-  return hand.scene() == "menu" && !hand.shown("LoadingScreen") && hand.find("playerName").text() == nickname;
+  return hand.scene() == "menu" && !hand.shown("LoadingScreen") && hand.find("playerName").text() == nickname &&
+         hand.shown("sessionsContainer");
 }
 
 void waitForMenu(DeviceHand& hand, const std::string& nickname) {
