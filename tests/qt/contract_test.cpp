@@ -104,7 +104,12 @@ TEST_P(Contract, LoopRunsFramesAtThirtyAndFixedStepsAtSixty) {
   p->runFrames(9);
   ASSERT_GE(frames, 9);
   const double mean = frameTime / frames;
-  EXPECT_NEAR(mean, 1.0 / 30, p->realTime() ? 0.02 : 1e-9);
+  if (p->realTime()) {
+    // A loaded machine runs fewer frames than asked for, never more.
+    EXPECT_GE(mean, 1.0 / 30 - 0.005);
+  } else {
+    EXPECT_NEAR(mean, 1.0 / 30, 1e-9);
+  }
   // Fixed steps follow the frame time: two per frame of 1/30 s.
   EXPECT_NEAR(fixed, frameTime * 60, 2.0);
 }

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "platform/qt/qt_node.h"
 #include "platform/qt/qt_platform.h"
@@ -81,6 +83,24 @@ class QtScenesTest : public ::testing::Test {
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
+  // Spins at least ms and until the loop has run a frame: input is read once
+  // a frame, and a loaded machine may run none in a short spin.
+  void spinFrame(int ms) {
+    const auto frame = p->loop().frameCount();
+    QElapsedTimer t;
+    t.start();
+    while ((t.elapsed() < ms || p->loop().frameCount() == frame) && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  bool spinUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > 10000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
   QTemporaryDir dir;
   std::unique_ptr<QtPlatform> p;
 };
@@ -143,7 +163,8 @@ TEST_F(QtScenesTest, DestroyInsideItsOwnClickIsSafe) {
 
 TEST_F(QtScenesTest, TheCanvasKeepsItsWidthAndTakesTheWindowsShape) {
   p->window().resize(540, 1170);
-  spin(20);
+  ASSERT_TRUE(spinUntil([&] { return std::abs(p->scenes().canvasSize().y - 2340) < 0.5; }))
+      << "the canvas takes the new shape: " << p->scenes().canvasSize().y;
   const Vec2 canvas = p->scenes().canvasSize();
   EXPECT_FLOAT_EQ(canvas.x, 1080);
   EXPECT_NEAR(canvas.y, 2340, 0.5);
@@ -164,11 +185,11 @@ TEST_F(QtScenesTest, TouchesReachInputAndDriveThePointer) {
     if (p->input().pointerDown()) pointer = p->input().pointerPosition();
   });
   QTest::touchEvent(&p->window(), device).press(0, QPoint(100, 700));
-  spin(80);
+  spinFrame(80);
   QTest::touchEvent(&p->window(), device).move(0, QPoint(120, 650));
-  spin(80);
+  spinFrame(80);
   QTest::touchEvent(&p->window(), device).release(0, QPoint(120, 650));
-  spin(80);
+  spinFrame(80);
   ASSERT_FALSE(touches.empty());
   EXPECT_EQ(std::count(downs.begin(), downs.end(), true), 1);
   EXPECT_NEAR(pointer.x, 100, 1);
@@ -218,7 +239,7 @@ TEST_F(QtScenesTest, ATapOnASwitchReachesTheListenersAndTheCodeStillSetsIt) {
   EXPECT_TRUE(control->property("checked").toBool());
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(&p->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-  spin(20);
+  spinUntil([&] { return !heard.empty(); });
   EXPECT_EQ(heard, std::vector<bool>{false}) << "the tap reached the listeners";
   EXPECT_FALSE(toggle.isOn());
   toggle.setIsOn(true, false);
