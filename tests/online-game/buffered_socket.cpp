@@ -29,7 +29,10 @@ BufferedSocket::~BufferedSocket() {
 }
 
 void BufferedSocket::open() { inner_->open(); }
-void BufferedSocket::close() { inner_->close(); }
+void BufferedSocket::close() {
+  unanswered_ = 0;
+  inner_->close();
+}
 bool BufferedSocket::isOpen() const { return inner_->isOpen(); }
 
 void BufferedSocket::on(const std::string& event, Handler handler) {
@@ -42,7 +45,6 @@ void BufferedSocket::on(const std::string& event, Handler handler) {
       shared_->cutPending = true;
       return;
     }
-    if (event == "response") shared_->answers.push_back(payload);
     pending_.emplace_back(event, payload);
   });
 }
@@ -61,6 +63,7 @@ void BufferedSocket::emitEvent(const std::string& event, const std::string& json
   if (event == "message") {
     const auto argument = nlohmann::json::parse(jsonArgument, nullptr, false);
     shared_->sentForms.push_back(argument.is_string() ? argument.get<std::string>() : jsonArgument);
+    ++unanswered_;
   }
   inner_->emitEvent(event, jsonArgument);
 }
@@ -77,6 +80,12 @@ bool BufferedSocket::deliver() {
   auto alive = alive_;
   for (auto& [event, payload] : events) {
     if (!*alive) break;  // a handler destroyed this socket (its connection went)
+    if (event == "response") {
+      shared_->answers.push_back(payload);
+      if (unanswered_ > 0) --unanswered_;
+    }
+    // Whatever was on the wire is lost with the transport.
+    if (event == "disconnect") unanswered_ = 0;
     const auto found = handlers_.find(event);
     if (found != handlers_.end() && found->second) {
       auto handler = found->second;

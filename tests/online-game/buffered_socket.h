@@ -37,6 +37,10 @@ class BufferedSocket final : public platform::SocketClient {
   // Hands the kept-back events to the handlers; false when none waited.
   bool deliver();
   bool hasPending() const { return !pending_.empty(); }
+  // Requests sent on this transport whose answers have not reached the app.
+  // The connection's own flag cannot tell: any answer clears it, while
+  // another request (a turn poll sent before a scene change) is still out.
+  int unanswered() const { return unanswered_; }
   // Ends the transport under the client, as a dropped network would: the
   // client reports "disconnect" and comes back by itself.
   void cutTransport();
@@ -47,6 +51,7 @@ class BufferedSocket final : public platform::SocketClient {
   std::map<std::string, Handler> handlers_;
   std::deque<std::pair<std::string, std::string>> pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int unanswered_ = 0;
 };
 
 class BufferedSocketFactory final : public platform::SocketFactory {

@@ -90,11 +90,13 @@ void Device::activate() {
 void Device::launch() {
   activate();
   app->launch();
+  // A release build turns the app's log off; a failure message reads it.
+  p.log.setEnabled(true);
 }
 
 bool Device::busy() {
   activate();
-  if (auto* socket = sockets.live(); socket && socket->hasPending()) return true;
+  if (auto* socket = sockets.live(); socket && (socket->hasPending() || socket->unanswered() > 0)) return true;
   const auto* c = Connection::instance;
   if (!c) return false;
   return c->socketRequestInProgress || c->saveAwaitingAnswer() || c->wordCheckInProgress || !c->socketConnected;

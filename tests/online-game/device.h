@@ -65,7 +65,8 @@ class Device {
   // moves one frame while a request is on the wire (the server answers in
   // real time), or up to maxFrames when nothing is in flight.
   void step(int maxFrames);
-  // A request is on the wire, the socket is not up yet, or events wait.
+  // A request is on the wire (any request not answered yet, not only the
+  // last), the socket is not up yet, or events wait.
   bool busy();
 
   const std::string& name() const { return name_; }

@@ -1,11 +1,8 @@
 #include "local_server.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,35 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A loopback port nobody listens on now; never the client's test port 8080.
-int freePort() {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-      port = ntohs(a.sin_port);
-    }
-    ::close(s);
-    if (port > 0 && port != 8080) return port;
-  }
-  throw std::runtime_error("no free loopback port");
-}
-
-bool accepts(int port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
+// The TLS port the server names on its start line ("..., TLS port N"); 0 before it.
+int announcedTlsPort(const std::string& log) {
+  const std::string mark = "TLS port ";
+  const auto at = log.find(mark);
+  if (at == std::string::npos) return 0;
+  const auto end = log.find('\n', at);
+  if (end == std::string::npos) return 0;  // the line is not complete yet
+  return std::atoi(log.c_str() + at + mark.size());
 }
 
 std::string randomSecret() {
@@ -78,12 +54,11 @@ LocalServer::LocalServer() {
   }
   std::string words = (source / "assets/WordLists").string();
   if (fs::exists(source / "assets/meanings")) words += ":" + (source / "assets/meanings").string();
-  port_ = freePort();
 
   std::vector<std::string> args = {VERDANO_SERVER_BINARY,
                                    "--bind", "127.0.0.1",
                                    "--port", "-1",
-                                   "--tls-port", std::to_string(port_),
+                                   "--tls-port", "0",
                                    "--cert", (dir_ / "tls/server.pem").string(),
                                    "--key", (dir_ / "tls/server.key").string(),
                                    "--db-path", (dir_ / "game.sqlite").string(),
@@ -110,8 +85,11 @@ LocalServer::LocalServer() {
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!accepts(port_)) {
+  // The server picks its own port and names it: a port chosen here could be
+  // taken by another test program before the server binds it. A loaded
+  // machine may take a while to read the word lists.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((port_ = announcedTlsPort(log())) == 0) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

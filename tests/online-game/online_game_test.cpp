@@ -24,12 +24,13 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   startOnline(world, a, "friendCreateButton", "fewWordsButton");
   EXPECT_EQ(screen()->engine.inviteCode, 0) << "no code before the first save";
   playTurn(world, a);
-  ASSERT_TRUE(world.runUntil(a, [&] { return screen()->engine.inviteCode > 0; })) << "the save's answer has the code";
-  world.runFor(a, 1);
+  ASSERT_TRUE(world.runUntil(a, [&] { return screen() && screen()->engine.inviteCode > 0; }))
+      << "the save's answer has the code";
   const std::string code = std::to_string(screen()->engine.inviteCode);
-  EXPECT_NE(screen()->notYourTurnText.text().find(code), std::string::npos)
-      << "the waiting panel shows the code: " << screen()->notYourTurnText.text();
-  EXPECT_TRUE(screen()->notYourTurnPanel.activeSelf());
+  EXPECT_TRUE(world.runUntil(a, [&] {
+    return screen() && screen()->notYourTurnPanel.activeSelf() &&
+           screen()->notYourTurnText.text().find(code) != std::string::npos;
+  })) << "the waiting panel shows the code: " << (screen() ? screen()->notYourTurnText.text() : "(no game screen)");
 
   joinWithCode(b, "1" + code);
   ASSERT_TRUE(world.runUntil(b, [&] { return b.find("wrongCodeErrorMessage").activeSelf(); }))
@@ -59,17 +60,16 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   for (int cell : moves.back().cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << cell;
   giveUp(world, b);
   // The host's poll brings the end: the panel says the game is finished.
-  ASSERT_TRUE(world.runUntil(a, [&] {
-    return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0;
-  })) << "the host learns the game is over: '" << screen()->notYourTurnText.text() << "'";
+  ASSERT_TRUE(world.runUntil(a, finished)) << "the host learns the game is over: '"
+                                           << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'";
   EXPECT_EQ(screen()->engine.winnerId, 1);
   EXPECT_TRUE(screen()->GameOverUI.activeSelf());
   EXPECT_EQ(screen()->gameOverText.text(), "YOU WON!");
 
   toMenu(world, a);
   toMenu(world, b);
-  EXPECT_EQ(historyStatuses(a), std::vector<std::string>{"Victory"});
-  EXPECT_EQ(historyStatuses(b), std::vector<std::string>{"Defeat"});
+  expectHistory(world, a, {"Victory"});
+  expectHistory(world, b, {"Defeat"});
   for (Device* d : {&a, &b}) {
     d->activate();
     EXPECT_TRUE(d->find("GamesList").children().empty()) << d->name() << " lists no running session";
@@ -88,8 +88,9 @@ TEST_F(OnlineGame, ASaveWhoseAnswerIsLostIsSentAgainAfterTheReconnect) {
   hostAndJoin(world, a, b);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_TRUE(world.runUntil(b, myTurn, 30));
+  ASSERT_TRUE(world.runUntil(b, myTurn, 30)) << describe(b);
   const int gameId = screen()->engine.game_id;
+  ASSERT_GT(gameId, 0) << describe(b, 30);
   const int turnBefore = screen()->engine.currentTurn;
   const auto move = layFoundMove(world, b, *finder);
   ASSERT_FALSE(move.cells.empty());
@@ -97,19 +98,20 @@ TEST_F(OnlineGame, ASaveWhoseAnswerIsLostIsSentAgainAfterTheReconnect) {
   b.find("confirmBtnYes").performClick();
   ASSERT_TRUE(world.runUntil(b, [&] { return b.sockets.cutDone(); })) << "the save's answer came and was cut off";
   EXPECT_TRUE(Connection::instance->saveAwaitingAnswer());
-  EXPECT_TRUE(world.runUntil(b, [&] { return screen()->notYourTurnText.text() == "Loading..."; }, 5))
+  EXPECT_TRUE(world.runUntil(b, [&] { return screen() && screen()->notYourTurnText.text() == "Loading..."; }, 5))
       << "the waiting panel shows the loading text while the save is unanswered, not '"
-      << screen()->notYourTurnText.text() << "'";
+      << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'";
 
   ASSERT_TRUE(world.runUntil(b, [&] { return !Connection::instance->saveAwaitingAnswer(); }, 30))
       << "the save is answered after the reconnect";
   EXPECT_EQ(countSent(b, "saveGame"), 2) << "sent once more after the reconnect";
-  EXPECT_TRUE(world.runUntil(b, [&] {
-    return screen()->engine.currentTurn == turnBefore + 1 && screen()->notYourTurnText.text() != "Loading...";
-  })) << "the guest's panel shows the opponent's turn: '" << screen()->notYourTurnText.text() << "'";
+  ASSERT_TRUE(world.runUntil(b, [&] {
+    return screen() && screen()->engine.currentTurn == turnBefore + 1 && screen()->notYourTurnText.text() != "Loading...";
+  })) << "the guest's panel shows the opponent's turn: '"
+      << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'; " << describe(b, 40);
 
   const auto stored = probe->request({{"action", "loadGame"}, {"gameId", gameId}}, a.identifier());
-  EXPECT_EQ(stored.value("currentTurn", -1), turnBefore + 1) << "one turn, not two";
+  ASSERT_EQ(stored.value("currentTurn", -1), turnBefore + 1) << "one turn, not two: " << stored.dump();
   EXPECT_EQ(stored.value("currentPlayer", -1), 1);
   for (int cell : move.cells) {
     EXPECT_NE(stored["board_tiles"].at(static_cast<std::size_t>(cell)).get<std::string>(), "") << "cell " << cell;
@@ -132,7 +134,7 @@ TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
   startOnline(world, c, "randomOpponentStartButton", "oneLineButton");
   EXPECT_EQ(screen()->engine.gameRulesType, "oneLine");
   playTurn(world, c);
-  ASSERT_TRUE(world.runUntil(c, [&] { return screen()->engine.game_id > 0; }));
+  ASSERT_TRUE(world.runUntil(c, [&] { return screen() && screen()->engine.game_id > 0; }));
   const int gameId = screen()->engine.game_id;
   EXPECT_EQ(screen()->engine.inviteCode, 0) << "a random game has no invite code";
 
@@ -169,7 +171,7 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   std::string lastChanceText;
   for (int turn = 0; turn < 120; ++turn) {
     Device& mover = turn % 2 == 0 ? b : a;
-    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << mover.name() << ", turn " << turn;
+    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << describe(mover) << ", turn " << turn;
     if (finished()) break;
     if (screen()->ErrorAlert.activeSelf()) {
       lastChance = &mover;
@@ -205,8 +207,8 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   toMenu(world, a);
   toMenu(world, b);
   const std::vector<std::string> win{"Victory"}, loss{"Defeat"};
-  EXPECT_EQ(historyStatuses(a), winner == 1 ? win : loss);
-  EXPECT_EQ(historyStatuses(b), winner == 2 ? win : loss);
+  expectHistory(world, a, winner == 1 ? win : loss);
+  expectHistory(world, b, winner == 2 ? win : loss);
 
   const auto host = statsOf(a);
   const auto guest = statsOf(b);
