@@ -107,6 +107,7 @@ void MenuOnline::continueGame(int gameId) {
 }
 
 void MenuOnline::gameDataLoaded() {
+  gameOpening_ = true;
   if (auto* global = GlobalData::Instance) global->gameType = "internet";
   services_.scenes->loadScene("game");
 }
@@ -130,6 +131,9 @@ void MenuOnline::updateRatingsText() {
 }
 
 void MenuOnline::infoLoaded(const net::Json& answer) {
+  // A refresh answered after a game was opened, before the scene changes,
+  // would read the local save over the record of that game.
+  if (gameOpening_) return;
   const net::JsonReader info(answer);
   infoShown_ = true;
   menu_.statsButton.setActive(true);

@@ -90,4 +90,5 @@ class MenuOnline final : public net::MenuResponses {
   platform::Subscription frame_;
   platform::Subscription focus_;
   bool infoShown_ = false;  // an answer to "loadInfo" has been shown since the menu opened
+  bool gameOpening_ = false;  // a game's record has come: the game scene is on its way
 };

@@ -442,6 +442,23 @@ TEST_F(MenuOnlineTest, LoadedGameOpensTheGameSceneAsInternetGame) {
   EXPECT_THAT(p.scenes.loadHistory(), ElementsAre("game"));
 }
 
+// A refresh whose answer comes in the same frame as a joined game's record,
+// after it: the game scene opens with that record, not with the local save.
+TEST_F(MenuOnlineTest, ARefreshAnsweredAfterTheGamesRecordLeavesTheRecord) {
+  startOnline();
+  answer(realisticInfo());
+  p.loop.advance(61);
+  ASSERT_EQ(lastSent().value("action", ""), "loadInfo");
+  answer(Json{{"action", "joinFriendsGame"}, {"game_id", 12}, {"youArePlayer", 2}, {"currentPlayer", 2},
+              {"board_tiles", Json::array()}, {"letters_feed", "A,B"}});
+  answer(realisticInfo());
+  frame();
+  EXPECT_EQ(global->gameType, "internet");
+  EXPECT_EQ(global->progress.game_id, 12);
+  EXPECT_EQ(global->progress.youArePlayer, 2);
+  EXPECT_THAT(p.scenes.loadHistory(), ElementsAre("game"));
+}
+
 TEST_F(MenuOnlineTest, LabelsWithTheSessionLimitBonusesAndFormula) {
   p.preferences.setString("ratingFormula", "PP\\/5<b>");
   startOnline();
