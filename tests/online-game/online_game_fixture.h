@@ -93,7 +93,7 @@ class OnlineGame : public ::testing::Test {
 
   // One turn of the device: the finder's move, or a skip when none exists.
   void playTurn(World& world, Device& d) {
-    ASSERT_TRUE(world.runUntil(d, myTurn, 30)) << describe(d) << " gets the turn";
+    ASSERT_TRUE(world.runUntil(d, myTurn, 30)) << describe(d, 20) << "\n gets the turn";
     const auto move = layFoundMove(world, d, *finder);
     ASSERT_FALSE(HasFailure());
     if (move.cells.empty()) {

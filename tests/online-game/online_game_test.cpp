@@ -25,7 +25,7 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   EXPECT_EQ(screen()->engine.inviteCode, 0) << "no code before the first save";
   playTurn(world, a);
   ASSERT_TRUE(world.runUntil(a, [&] { return screen() && screen()->engine.inviteCode > 0; }))
-      << "the save's answer has the code";
+      << "the save's answer has the code; " << describe(a, 20);
   const std::string code = std::to_string(screen()->engine.inviteCode);
   EXPECT_TRUE(world.runUntil(a, [&] {
     return screen() && screen()->notYourTurnPanel.activeSelf() &&
@@ -39,7 +39,7 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   joinWithCode(b, code);
   ASSERT_TRUE(world.runUntil(b, [&] { return b.scene() == "game" && screen(); })) << "the right code opens the game";
   world.runFor(b, 1);
-  EXPECT_EQ(screen()->engine.you_are_player, 2);
+  EXPECT_EQ(screen()->engine.you_are_player, 2) << describe(b, 20);
   EXPECT_FALSE(screen()->engine.board.slot(moves[0].cells.front())->free) << "the host's first move is on the board";
   // Before the friend moves, the host's poll tells of the join: his name
   // replaces "???" and the panel gives the friend's time to move.
@@ -142,7 +142,7 @@ TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
   startNamed(world, d, "Frank");
   startOnline(world, d, "randomOpponentStartButton", "oneLineButton");
   EXPECT_EQ(screen()->engine.game_id, gameId) << "paired with the waiting game";
-  EXPECT_EQ(screen()->engine.you_are_player, 2);
+  EXPECT_EQ(screen()->engine.you_are_player, 2) << describe(d, 20);
   EXPECT_EQ(screen()->engine.gameRulesType, "oneLine");
   EXPECT_EQ(d.find("timeLinePlayer1Nick").text(), "Erin");
   for (int cell : moves[0].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "the first move, cell " << cell;
