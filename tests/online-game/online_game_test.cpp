@@ -45,7 +45,8 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   // replaces "???" and the panel gives the friend's time to move.
   ASSERT_TRUE(world.runUntil(a, [&] {
     return screen() && screen()->players[1].playerName.text() == "Bob" && screen()->engine.noOpponent == 0;
-  })) << "the host sees his friend: '" << screen()->players[1].playerName.text() << "'";
+  })) << "the host sees his friend: '" << (screen() ? screen()->players[1].playerName.text() : "(no game screen)")
+        << "'";
   EXPECT_EQ(screen()->timeLinePlayer2Nick.text(), "Bob");
   EXPECT_EQ(screen()->notYourTurnText.text().find(code), std::string::npos) << screen()->notYourTurnText.text();
 
@@ -63,7 +64,7 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   ASSERT_TRUE(world.runUntil(a, finished)) << "the host learns the game is over: '"
                                            << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'";
   EXPECT_EQ(screen()->engine.winnerId, 1);
-  EXPECT_TRUE(screen()->GameOverUI.activeSelf());
+  ASSERT_TRUE(world.runUntil(a, [] { return screen() && screen()->GameOverUI.activeSelf(); })) << "the result shows";
   EXPECT_EQ(screen()->gameOverText.text(), "YOU WON!");
 
   toMenu(world, a);
@@ -196,8 +197,7 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   // Both devices show the result with the same final scores.
   const std::string scores = "Gina: " + std::to_string(hostPoints) + "\nHank: " + std::to_string(guestPoints);
   for (Device* d : {&a, &b}) {
-    d->activate();
-    EXPECT_TRUE(screen()->GameOverUI.activeSelf()) << d->name();
+    ASSERT_TRUE(world.runUntil(*d, [] { return screen() && screen()->GameOverUI.activeSelf(); })) << d->name();
     EXPECT_EQ(screen()->gameOverText.text(), screen()->engine.you_are_player == winner
                                                  ? "YOU WON!"
                                                  : std::string(winner == 1 ? "Gina" : "Hank") + " WON")

@@ -19,28 +19,27 @@
 namespace {
 
 using board::GameController;
-using scene::processFor;
 using scene::waitFor;
 
 class MendedScreens : public scene::SceneFixture {
  protected:
   void press(const platform::Object& o, int settle = 500) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(o.rect()));
-    processFor(settle);
+    runAppTime(settle / 1000.0);
   }
   void press(const char* name, int settle = 500) { press(scenes().find(name), settle); }
   void toMenu(const QString& language) {
     start(language);
     ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
     ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
-    processFor(300);
+    runAppTime(0.3);
   }
   void newOneDeviceGame() {
     GlobalData::Instance->gameType = "local";
     GlobalData::Instance->progress = {};
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    processFor(300);
+    runAppTime(0.3);
   }
 };
 
@@ -50,27 +49,27 @@ TEST_F(MendedScreens, TheFieldsShowTheirBoxAndHintUntilTyped) {
   // The dialogs as the online menu opens them (offline it does not).
   NameDialog name(services, scenes().find("nameDialog"));
   name.show();
-  processFor(400);
+  runAppTime(0.4);
   EXPECT_EQ(scenes().find("nameDialog").find("placeholderText").text(), "Enter a nickname");
   screenshot(QStringLiteral("field-nickname-en"));
   press(scenes().find("nameInput"), 200);
   for (char c : std::string("Ann")) QTest::keyClick(&window(), c);
-  processFor(200);
+  runAppTime(0.2);
   EXPECT_EQ(scenes().find("nameInput").inputText(), "Ann");
   screenshot(QStringLiteral("field-nickname-typed-en"));
   name.close();
-  processFor(300);
+  runAppTime(0.3);
 
   NewGameDialog join(services, scenes().find("newGameDialog"), nullptr);
   join.show();
   join.showCodeInput();
   // Online the dialog has no offline notice over the code block.
   scenes().find("noInternetErrorMessage").setActive(false);
-  processFor(400);
+  runAppTime(0.4);
   EXPECT_EQ(scenes().find("withFriendCodeHint").text(), "Connection code");
   screenshot(QStringLiteral("field-join-code-en"));
   join.close();
-  processFor(300);
+  runAppTime(0.3);
 
   newOneDeviceGame();
   press("startGameButton", 1500);
@@ -105,7 +104,8 @@ TEST_F(MendedScreens, AUkrainianGameOfFourShowsItsSeatsAndIsListedWhenLeftAtOnce
   // Left before the first move: the menu lists it, with its four seats.
   press("menuMainMenuBtn");
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
-  processFor(600);
+  ASSERT_TRUE(appShows([&] { return !scenes().find("GamesList").findAll("GameInList").empty(); }));
+  runAppTime(0.6);
   const auto entries = scenes().find("GamesList").findAll("GameInList");
   ASSERT_EQ(entries.size(), 1u);
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(entries[0].find("localSeat" + std::to_string(k)).activeSelf()) << k;
@@ -157,7 +157,7 @@ TEST_F(MendedScreens, AtTheRightEdgeTheBubbleTakesTheFreeCellBelowAndTheExchange
   GlobalData::Instance->progress = gameWithPlanter();
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-  processFor(3500);  // the turn banner comes and goes
+  runAppTime(3.5);  // the turn banner comes and goes
   auto& gc = *GameController::data;
   EXPECT_FALSE(scenes().find("localSeat_p3").activeSelf());
   EXPECT_FALSE(scenes().find("localSeat_p4").activeSelf());
@@ -166,15 +166,15 @@ TEST_F(MendedScreens, AtTheRightEdgeTheBubbleTakesTheFreeCellBelowAndTheExchange
   const auto screen = scenes().camera().worldToScreen(gc.BoardSlots.at(119).object.position());
   const QPoint to(static_cast<int>(screen.x), static_cast<int>(window().height() - screen.y));
   QTest::mousePress(&window(), Qt::LeftButton, {}, from);
-  processFor(80);
+  runAppTime(0.08);
   for (int i = 1; i <= 6; ++i) {
     const QPoint p = from + (to - from) * i / 6;
     QMouseEvent move(QEvent::MouseMove, p, window().mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&window(), &move);
-    processFor(50);
+    runAppTime(0.05);
   }
   QTest::mouseRelease(&window(), Qt::LeftButton, {}, to);
-  processFor(800);
+  runAppTime(0.8);
   ASSERT_FALSE(gc.engine.board.slot(119)->free);
   const auto bubble = scenes().find("newScoreBlock");
   ASSERT_TRUE(bubble.activeSelf());

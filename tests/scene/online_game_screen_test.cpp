@@ -210,7 +210,7 @@ TEST_F(OnlineGameScreen, AFinishedGameShowsWhoWonAndTheFinalScores) {
   EXPECT_FALSE(scenes().find("restartButton").activeSelf());
   EXPECT_TRUE(scenes().find("gameOverMenuButton").activeSelf());
   GlobalData::Instance->switchInternetWarning(false);
-  processFor(200);
+  runAppTime(0.2);
   screenshot(QStringLiteral("online-result-en"));
   clickObject("gameOverMenuButton");
   EXPECT_TRUE(waitFor([&] { return scene() == "menu"; }));
@@ -224,9 +224,9 @@ TEST_F(OnlineGameScreen, TheOpponentsSkipIsAnnouncedAsHisTurnComesIn) {
   ASSERT_TRUE(scenes().find("opponentMoveNotice").activeSelf());
   EXPECT_EQ(textOf("opponentMoveNoticeTxt"), "Bartholomew skipped a turn");
   GlobalData::Instance->switchInternetWarning(false);
-  processFor(100);
+  runAppTime(0.1);
   screenshot(QStringLiteral("online-opponent-skipped-en"));
-  processFor(3000);
+  runAppTime(3.0);
   EXPECT_FALSE(scenes().find("opponentMoveNotice").activeSelf());
 }
 
@@ -237,7 +237,7 @@ TEST_F(OnlineGameScreen, ARefusedSaveIsToldOverTheBoard) {
   ASSERT_NE(net::GameScreenResponses::data, nullptr);
   net::GameScreenResponses::data->saveRefused("unknownWords", "QAT");
   GlobalData::Instance->switchInternetWarning(false);
-  processFor(200);
+  runAppTime(0.2);
   ASSERT_TRUE(scenes().find("ErrorAlert").activeSelf());
   EXPECT_EQ(textOf("errorAlertTxt"), "YOUR MOVE WAS NOT ACCEPTED\nNot in the dictionary: QAT");
   screenshot(QStringLiteral("online-move-refused-en"));

@@ -139,7 +139,7 @@ TEST_F(SceneTest, PressingAFlagSwitchesTheLanguage) {
   start(QStringLiteral("en"));
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
   ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
-  processFor(300);
+  runAppTime(0.3);
   platform::Object ukrainian;
   for (const auto& button : scenes().root().findAll("languageButton")) {
     if (button.find("flag").image() == "flags/ua_flag") ukrainian = button;
@@ -149,7 +149,7 @@ TEST_F(SceneTest, PressingAFlagSwitchesTheLanguage) {
   ASSERT_TRUE(waitFor([&] { return GlobalData::Instance && GlobalData::Instance->language == "ua"; }, 15000));
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
   EXPECT_EQ(scenes().find("ActiveLanguageButton").find("flag").image(), "flags/ua_flag");
-  processFor(300);
+  runAppTime(0.3);
   screenshot(QStringLiteral("menu-after-flag-press-ua"));
 }
 
