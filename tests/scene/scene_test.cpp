@@ -63,11 +63,9 @@ TEST_F(SceneTest, LoadingDotsBreatheOnlyWhileShown) {
   };
   EXPECT_EQ(running(), 0) << "the menu is up: its loading curtain is down";
   scenes().find("LoadingScreen").setActive(true);
-  processFor(100);
-  EXPECT_EQ(running(), 3);
+  EXPECT_TRUE(scene::waitFor([&] { return running() == 3; }, 3000)) << "shown: the dots breathe";
   scenes().find("LoadingScreen").setActive(false);
-  processFor(100);
-  EXPECT_EQ(running(), 0);
+  EXPECT_TRUE(scene::waitFor([&] { return running() == 0; }, 3000)) << "hidden again: they stop";
 }
 
 // Names the game screen's controller looks up or binds.
