@@ -19,6 +19,11 @@ constexpr float kRackTween = 0.25f;
 constexpr float kSwapLift = 60;
 constexpr std::string_view kInProgressColour = rules::kNewTileColour;
 
+// A joker on the board shows its letter but no score: it scores nothing.
+std::string boardScoreLabel(const std::string& rackLetter, int32_t score) {
+  return rackLetter == rules::kJoker ? std::string() : std::to_string(score);
+}
+
 }  // namespace
 
 // ----------------------------------------------------------- scene set-up
@@ -118,7 +123,7 @@ void GameController::makeRestoredBoardTiles() {
     bt.letter = cell.tile->letter;
     bt.score = cell.tile->score;
     bt.letterText.setPlainText(bt.letter);
-    bt.scoreText.setText(std::to_string(bt.score));
+    bt.scoreText.setText(cell.tile->joker ? std::string() : std::to_string(bt.score));
     bt.object.setLocalPosition({0, 0, -0.1f});
     if (bt.object.colliderSize().x == 0) bt.object.setColliderSize({1, 1});
     bt.object.setActive(true);
@@ -158,7 +163,7 @@ void GameController::SetLetter(UITile& t) {
     t.boardTile->letter = rt.letter;
     t.boardTile->score = engine.alphabet.GetLetterScore(rt.letter);
     t.boardTile->letterText.setPlainText(rt.letter);
-    t.boardTile->scoreText.setText(std::to_string(t.boardTile->score));
+    t.boardTile->scoreText.setText(boardScoreLabel(rt.letter, t.boardTile->score));
     return;
   }
   CreateNewBoardTile(t);
@@ -180,7 +185,7 @@ void GameController::CreateNewBoardTile(UITile& t) {
   bt.letter = rt.letter;
   bt.score = engine.alphabet.GetLetterScore(rt.letter);
   bt.letterText.setPlainText(bt.letter);
-  bt.scoreText.setText(std::to_string(bt.score));
+  bt.scoreText.setText(boardScoreLabel(rt.letter, bt.score));
   bt.object.setActive(false);
   BoardTiles.push_back(&bt);
   bindBoardTile(bt);

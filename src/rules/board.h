@@ -14,9 +14,10 @@ namespace rules {
 
 struct BoardTile {
   std::string letter;  // for a joker, the letter chosen for it
-  int32_t score = 0;   // 0 for a joker laid in this session
+  int32_t score = 0;   // 0 for a joker
   bool completed = false;
   int32_t rackIndex = -1;  // the rack slot it came from; -1 for a restored tile
+  bool joker = false;
 };
 
 struct BoardSlot {

@@ -101,6 +101,15 @@ void GameEngine::applyValidated(const ProgressData& pd) {
     if (text.empty()) continue;
     board.place(cell, BoardTile{text, alphabet.GetLetterScore(text), true, -1});
   }
+  // A joker keeps scoring 0 after a restore, when the record says where it lies.
+  if (pd.jokerCells) {
+    for (int32_t cell : *pd.jokerCells) {
+      if (auto* s = board.slot(cell); s && s->tile) {
+        s->tile->joker = true;
+        s->tile->score = 0;
+      }
+    }
+  }
   alphabet.setLettersFeed(*pd.LettersFeed);
   currentPlayer = pd.currentPlayer;
   playersCount = pd.playersCount;
@@ -188,6 +197,7 @@ bool GameEngine::LayTile(int32_t rackIndex, int32_t cell, const std::string& jok
     if (jokerLetter == kJoker || !alphabet.inSet(jokerLetter)) return false;
     bt.letter = jokerLetter;
     bt.score = 0;
+    bt.joker = true;
   }
   board.place(cell, std::move(bt));
   tile.laidOn = cell;
@@ -467,8 +477,14 @@ std::optional<ProgressData> GameEngine::SaveProgress() const {
   pd.playersCount = playersCount;
   OrderedMap<int32_t, std::string> cells;
   cells.reserve(kCellCount);
-  for (const auto& s : board.BoardSlots) cells.appendNew(s.index, s.completed && s.tile ? s.tile->letter : "");
+  std::vector<int32_t> jokers;
+  for (const auto& s : board.BoardSlots) {
+    const bool applied = s.completed && s.tile;
+    cells.appendNew(s.index, applied ? s.tile->letter : "");
+    if (applied && s.tile->joker) jokers.push_back(s.index);
+  }
   pd.boardData = std::move(cells);
+  pd.jokerCells = std::move(jokers);
   pd.LettersFeed = alphabet.LettersFeed;
   OrderedMap<int32_t, TextList> racks;
   OrderedMap<int32_t, int32_t> scores;

@@ -39,6 +39,10 @@ struct ProgressData {
   bool justCompletedPlay = false;
   std::optional<std::string> language;
   std::optional<std::string> gameRulesType;
+  // The board cells whose applied tile is a joker (it scores 0), ascending.
+  // Absent in records written before it existed: then no restored tile is
+  // known to be a joker and each scores its letter.
+  std::optional<std::vector<int32_t>> jokerCells;
 
   bool hasBoard() const { return boardData.has_value(); }
   bool operator==(const ProgressData&) const = default;

@@ -53,6 +53,11 @@ class Writer {
     }
     return true;
   }
+  bool numbers(const std::vector<std::int32_t>& items, const char* field) {
+    if (!count(items.size(), field)) return false;
+    for (std::int32_t v : items) i32(v, field);
+    return true;
+  }
   bool value(const std::string& s, const char* field) { return text(s, field); }
   bool value(const TextList& l, const char* field) { return list(l, field); }
   bool value(std::int32_t v, const char* field) { return i32(v, field); }
@@ -154,6 +159,15 @@ class Reader {
     }
     return true;
   }
+  bool numbers(std::vector<std::int32_t>& items, const char* field) {
+    std::size_t n = 0;
+    if (!count(n, kInt32Bytes, field)) return false;
+    items.resize(n);
+    for (auto& v : items) {
+      if (!i32(v, field)) return false;
+    }
+    return true;
+  }
   bool value(std::string& s, const char* field) { return text(s, field); }
   bool value(TextList& l, const char* field) { return list(l, field); }
   bool value(std::int32_t& v, const char* field) { return i32(v, field); }
@@ -232,6 +246,12 @@ bool visitFields(Io& io, Record& r) {
          textOpt(r.gameRulesType, "gameRulesType");
 }
 
+// The fields a version adds after those of version 1.
+template <class Io, class Record>
+bool visitVersion2Fields(Io& io, Record& r) {
+  return io.numbers(*r.jokerCells, "jokerCells");
+}
+
 }  // namespace
 
 std::string_view codecErrorName(CodecError code) {
@@ -252,8 +272,10 @@ std::string_view codecErrorName(CodecError code) {
 CodecResult<Bytes> encodeRecord(const ProgressData& record) {
   Writer w;
   for (std::uint8_t b : kRecordMagic) w.u8(b);
-  w.u16(kRecordFormatVersion);
+  const bool version2 = record.jokerCells.has_value();
+  w.u16(version2 ? 2 : 1);
   if (!visitFields(w, record)) return *w.failure();
+  if (version2 && !visitVersion2Fields(w, record)) return *w.failure();
   return w.take();
 }
 
@@ -267,11 +289,15 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
   }
   std::uint16_t version = 0;
   if (!r.u16(version, "version")) return *r.failure();
-  if (version != kRecordFormatVersion) {
+  if (version < 1 || version > kRecordFormatVersion) {
     return CodecFailure{CodecError::kUnsupportedVersion, 4, "version: " + std::to_string(version) + " is not readable"};
   }
   ProgressData record;
   if (!visitFields(r, record)) return *r.failure();
+  if (version >= 2) {
+    record.jokerCells.emplace();
+    if (!visitVersion2Fields(r, record)) return *r.failure();
+  }
   if (r.remaining() != 0) {
     return CodecFailure{CodecError::kTrailingBytes, r.position(),
                         std::to_string(r.remaining()) + " bytes after the last field"};

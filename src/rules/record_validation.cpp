@@ -127,6 +127,23 @@ RecordCheck checkConservation(const ProgressData& r, const Alphabet& alphabet) {
   if (jokersOnBoard != alphabet.quantityOf(kJoker) - jokersOff) {
     return fail(RecordProblem::LettersNotConserved, "board, racks and feed do not hold the letter set");
   }
+  if (!r.jokerCells) return {};
+  std::vector<bool> listed(kCellCount, false);
+  std::vector<int32_t> asJoker(kinds, 0);
+  for (int32_t cell : *r.jokerCells) {
+    const std::string where = "joker cell " + std::to_string(cell);
+    if (!inRange(cell, 0, kCellCount - 1)) return fail(RecordProblem::BadJokerCell, where + " is outside the board");
+    if (listed[static_cast<std::size_t>(cell)]) return fail(RecordProblem::BadJokerCell, where + " is listed twice");
+    listed[static_cast<std::size_t>(cell)] = true;
+    const std::string* text = r.boardData ? r.boardData->find(cell) : nullptr;
+    if (!text || text->empty()) return fail(RecordProblem::BadJokerCell, where + " holds no tile");
+    const int32_t i = alphabet.indexOf(*text);
+    if (i < 0) return fail(RecordProblem::BadJokerCell, where + " holds no letter of the set");
+    const auto k = static_cast<std::size_t>(i);
+    if (++asJoker[k] > onBoard[k] + offBoard[k] - alphabet.LettersList[k].qty) {
+      return fail(RecordProblem::BadJokerCell, where + ": every \"" + *text + "\" of the set is a letter tile");
+    }
+  }
   return {};
 }
 
@@ -146,6 +163,7 @@ const char* describe(RecordProblem p) {
     case RecordProblem::RackTooLong: return "rack holds more than seven tiles";
     case RecordProblem::NumberOutOfRange: return "number out of range";
     case RecordProblem::LettersNotConserved: return "letters not conserved";
+    case RecordProblem::BadJokerCell: return "joker cell that holds no joker";
   }
   return "unknown";
 }

@@ -24,6 +24,7 @@ enum class RecordProblem {
   RackTooLong,
   NumberOutOfRange,
   LettersNotConserved,
+  BadJokerCell,
 };
 
 struct RecordCheck {
@@ -41,6 +42,10 @@ RecordCheck validateRecord(const ProgressData& record, const Alphabet& alphabet,
 
 // Board, racks and feed hold exactly the letter set; letters on the board
 // beyond their quantity are the jokers that left the racks and the feed.
+// Listed joker cells must be such jokers: in range, listed once, holding a
+// letter, and no more of one letter than the board holds beyond its quantity
+// (a list may name fewer: a game restored from a record without the list
+// does not know its earlier jokers).
 RecordCheck checkConservation(const ProgressData& record, const Alphabet& alphabet);
 
 const char* describe(RecordProblem problem);

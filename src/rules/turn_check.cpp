@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace rules {
 namespace {
@@ -25,6 +26,34 @@ TextList rackOf(const ProgressData& r, int32_t k) {
   if (!r.tilesOnHands) return {};
   const TextList* l = r.tilesOnHands->find(k);
   return l ? nonBlank(*l) : TextList{};
+}
+
+// A rack is a set of tiles: its order is the player's (he may shuffle it).
+TextList sorted(TextList letters) {
+  std::sort(letters.begin(), letters.end());
+  return letters;
+}
+
+// whole less one occurrence of each letter of part, in whole's order; none
+// when part holds a letter whole does not.
+std::optional<TextList> without(const TextList& whole, const TextList& part) {
+  std::map<std::string, int32_t> left;
+  for (const auto& l : part) ++left[l];
+  TextList out;
+  for (const auto& l : whole) {
+    if (auto it = left.find(l); it != left.end() && it->second > 0) {
+      --it->second;
+    } else {
+      out.push_back(l);
+    }
+  }
+  if (out.size() + part.size() != whole.size()) return std::nullopt;
+  return out;
+}
+
+std::vector<int32_t> sortedCells(std::vector<int32_t> cells) {
+  std::sort(cells.begin(), cells.end());
+  return cells;
 }
 
 using Cells = std::array<std::string, kCellCount>;
@@ -114,7 +143,9 @@ TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const Pr
     return verdict(Reason::BoardChanged, "cell " + std::to_string(i));
   }
   for (int32_t k = 0; k < e.playersCount; ++k) {
-    if (rackOf(e, k) != rackOf(after, k)) return verdict(Reason::RackMismatch, "rack of player " + std::to_string(k + 1));
+    // The mover's rack in any order; the others' exactly as stored.
+    const bool same = k + 1 == mover ? sorted(rackOf(e, k)) == sorted(rackOf(after, k)) : rackOf(e, k) == rackOf(after, k);
+    if (!same) return verdict(Reason::RackMismatch, "rack of player " + std::to_string(k + 1));
   }
   auto ef = nonBlank(e.LettersFeed);
   auto af = nonBlank(after.LettersFeed);
@@ -145,6 +176,10 @@ TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const Pr
     return verdict(Reason::WrongNextPlayer, "next player " + std::to_string(after.currentPlayer) + ", expected " + std::to_string(e.currentPlayer));
   }
   if (e.justCompletedPlay != after.justCompletedPlay) return verdict(Reason::WrongCompletion, "justCompletedPlay");
+  // A record that lists its joker cells must list exactly the jokers on the board.
+  if (after.jokerCells && sortedCells(*after.jokerCells) != sortedCells(e.jokerCells.value_or(std::vector<int32_t>{}))) {
+    return verdict(Reason::WrongJokers, "the joker cells are not those of the jokers laid");
+  }
   return {};
 }
 
@@ -153,6 +188,7 @@ int progressOf(Reason r) {
   switch (r) {
     case Reason::Ok: return 100;
     case Reason::GameEnded: return 90;
+    case Reason::WrongJokers: return 85;
     case Reason::WrongCompletion: return 80;
     case Reason::WrongNextPlayer: return 70;
     case Reason::WrongCounters: return 60;
@@ -245,6 +281,7 @@ class Checker {
     v.completesPlay = after_.justCompletedPlay;
     v.points = after_.pointsToAdd;
     v.drawnLetters = std::move(drawn);
+    if (result.record && result.record->jokerCells) v.jokerCells = sortedCells(*result.record->jokerCells);
     return v;
   }
 
@@ -271,6 +308,8 @@ class Checker {
     return finish(replay, result, TurnKind::GiveUp, {});
   }
 
+  // The returned letters end the bag in the order the player's rack held
+  // them; the kept tiles may stand anywhere on his new rack.
   TurnVerdict trySwap() {
     const auto rackBefore = moverRackPositions();
     const auto rackAfter = rackOf(after_, mover_ - 1);
@@ -279,33 +318,47 @@ class Checker {
     TurnVerdict closest = verdict(Reason::RackMismatch, "the rack does not follow from an exchange");
     const std::size_t n = rackBefore.size();
     if (rackAfter.size() != n) return closest;
-    for (uint32_t mask = 1; mask < (1u << n); ++mask) {
-      TextList returned;
-      TextList drawn;
+    for (std::size_t k = 1; k <= n && k <= bagAfter.size(); ++k) {
+      const TextList returned(bagAfter.end() - static_cast<std::ptrdiff_t>(k), bagAfter.end());
+      // One stored tile for each returned letter.
+      std::vector<bool> marked(n, false);
       bool fits = true;
-      for (std::size_t i = 0; i < n && fits; ++i) {
-        if (mask & (1u << i)) {
-          returned.push_back(rackBefore[i].second);
-          drawn.push_back(rackAfter[i]);
-        } else if (rackAfter[i] != rackBefore[i].second) {
+      for (const auto& l : returned) {
+        std::size_t i = 0;
+        while (i < n && (marked[i] || rackBefore[i].second != l)) ++i;
+        if (i == n) {
           fits = false;
+          break;
         }
+        marked[i] = true;
       }
-      if (!fits) continue;
-      if (!feedFollows(bagBefore, drawn, returned, bagAfter)) {
+      if (!fits) {
+        // Any rack can follow from returning every tile: it is the bag that does not fit.
+        if (progressOf(closest.reason) < progressOf(Reason::BagMismatch)) {
+          closest = verdict(Reason::BagMismatch, "the letters that end the bag did not come from the rack");
+        }
+        continue;
+      }
+      TextList kept;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!marked[i]) kept.push_back(rackBefore[i].second);
+      }
+      const auto drawn = without(rackAfter, kept);
+      if (!drawn) continue;
+      if (!feedFollows(bagBefore, *drawn, returned, bagAfter)) {
         if (progressOf(closest.reason) < progressOf(Reason::BagMismatch)) {
           closest = verdict(Reason::BagMismatch, "drawn or returned letters do not match the bag");
         }
         continue;
       }
-      Replay replay(before_, ctx_, drawn);
+      Replay replay(before_, ctx_, *drawn);
       if (auto p = startProblem(replay)) return *p;
       for (std::size_t i = 0; i < n; ++i) {
-        if (mask & (1u << i)) replay.engine.SetSwapState(rackBefore[i].first, true);
+        if (marked[i]) replay.engine.SetSwapState(rackBefore[i].first, true);
       }
       const auto result = replay.engine.ApplySwap();
       if (!result.done) return verdict(Reason::BagMismatch, "the bag holds too few letters for the exchange");
-      auto v = finish(replay, result, TurnKind::Swap, drawn);
+      auto v = finish(replay, result, TurnKind::Swap, *drawn);
       if (v.ok()) return v;
       if (progressOf(v.reason) > progressOf(closest.reason)) closest = v;
     }
@@ -343,29 +396,19 @@ class Checker {
         }
       }
       if (!covers) continue;
-      // The chosen tiles are refilled in rack order; the others stay.
-      TextList drawn;
-      std::size_t at = 0;
-      bool rackFits = true;
-      for (std::size_t i = 0; i < m && rackFits; ++i) {
-        const bool chosen = mask & (1u << i);
-        if (!chosen || drawn.size() < k) {
-          if (at >= rackAfter.size()) {
-            rackFits = false;
-          } else if (!chosen && rackAfter[at] != rack[i].second) {
-            rackFits = false;
-          } else {
-            if (chosen) drawn.push_back(rackAfter[at]);
-            ++at;
-          }
-        }
+      // The new rack holds the tiles kept, in any order, and k refills.
+      TextList kept;
+      for (std::size_t i = 0; i < m; ++i) {
+        if (!(mask & (1u << i))) kept.push_back(rack[i].second);
       }
-      if (!rackFits || at != rackAfter.size()) {
+      const auto refills = without(rackAfter, kept);
+      if (!refills || refills->size() != k) {
         if (progressOf(closest.reason) < progressOf(Reason::RackMismatch)) {
           closest = verdict(Reason::RackMismatch, "the rack does not follow from the tiles laid");
         }
         continue;
       }
+      const TextList& drawn = *refills;
       if (!feedFollows(bagBefore, drawn, {}, bagAfter)) {
         if (progressOf(closest.reason) < progressOf(Reason::BagMismatch)) {
           closest = verdict(Reason::BagMismatch, "the refills did not come from the bag");
@@ -470,6 +513,7 @@ TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) 
   }
   if (ctx.player != 1) return verdict(Reason::WrongPlayer, "player 1 moves first");
   ProgressData before = after;
+  before.jokerCells.reset();  // the board is empty before the first move
   const Cells cells = cellsOf(after);
   OrderedMap<int32_t, std::string> empty;
   empty.reserve(kCellCount);
@@ -552,7 +596,37 @@ const char* describe(TurnCheckReason r) {
     case Reason::WrongCounters: return "wrong counters";
     case Reason::WrongNextPlayer: return "wrong next player";
     case Reason::WrongCompletion: return "wrong end-of-play flag";
+    case Reason::WrongJokers: return "wrong joker cells";
     case Reason::GameEnded: return "the turn ends the game";
+  }
+  return "unknown";
+}
+
+const char* reasonCode(TurnCheckReason r) {
+  switch (r) {
+    case Reason::Ok: return "ok";
+    case Reason::BadStoredRecord: return "badStoredRecord";
+    case Reason::BadRecord: return "badRecord";
+    case Reason::LettersNotConserved: return "lettersNotConserved";
+    case Reason::GameAlreadyOver: return "gameAlreadyOver";
+    case Reason::WrongPlayer: return "wrongPlayer";
+    case Reason::SettingsChanged: return "settingsChanged";
+    case Reason::BoardChanged: return "boardChanged";
+    case Reason::UnexpectedTiles: return "unexpectedTiles";
+    case Reason::NoTilesLaid: return "noTilesLaid";
+    case Reason::IllegalPlacement: return "illegalPlacement";
+    case Reason::TilesNotFromRack: return "tilesNotFromRack";
+    case Reason::RackMismatch: return "rackMismatch";
+    case Reason::BagMismatch: return "bagMismatch";
+    case Reason::WrongScores: return "wrongScores";
+    case Reason::WrongPoints: return "wrongPoints";
+    case Reason::WrongWords: return "wrongWords";
+    case Reason::WrongMarker: return "wrongMarker";
+    case Reason::WrongCounters: return "wrongCounters";
+    case Reason::WrongNextPlayer: return "wrongNextPlayer";
+    case Reason::WrongCompletion: return "wrongCompletion";
+    case Reason::WrongJokers: return "wrongJokers";
+    case Reason::GameEnded: return "gameEnded";
   }
   return "unknown";
 }

@@ -2,7 +2,9 @@
 // The server's check of a turn: given the stored record (the state before the
 // turn) and the record a client sends after it, is the difference exactly one
 // legal turn by the right player? The check replays the turn with the engine
-// on the stored record and compares the outcome field by field.
+// on the stored record and compares the outcome field by field. The mover's
+// rack is a set of tiles: he may have shuffled it, so any order of it is
+// accepted and kept; what it gains must have come out of the bag.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ enum class TurnCheckReason {
   WrongCounters,       // skipCount or noWordsTurnsCount
   WrongNextPlayer,
   WrongCompletion,     // justCompletedPlay
+  WrongJokers,         // the listed joker cells are not the jokers on the board
   GameEnded,           // the turn ends a one-device game, so no record follows
 };
 
@@ -58,6 +61,10 @@ struct TurnVerdict {
   std::vector<std::string> drawnLetters;
   bool completesPlay = false;
   bool gameOver = false;
+  // The cells that hold jokers after the turn, ascending: those the stored
+  // record lists and those of this move. What to store, whatever the sent
+  // record lists (or whether it lists any).
+  std::vector<int32_t> jokerCells;
   bool ok() const { return reason == TurnCheckReason::Ok; }
 };
 
@@ -72,5 +79,7 @@ TurnVerdict checkTurn(const ProgressData& before, const ProgressData& after, con
 TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& context);
 
 const char* describe(TurnCheckReason reason);
+// A short stable name for logs and answers, such as "rackMismatch".
+const char* reasonCode(TurnCheckReason reason);
 
 }  // namespace rules

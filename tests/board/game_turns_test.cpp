@@ -292,7 +292,10 @@ TEST(Turns, AfterTheEndARestartShowsTheSetupPanelEvenWhenNothingCouldBeSaved) {
   EXPECT_FALSE(f.p.scenes.find("GameUI").activeSelf());
 }
 
-TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithThatLettersScore) {
+// The local save file keeps which cells hold jokers: restored, a joker shows
+// its letter without a score and scores nothing; a save of an older build,
+// without the list, restores it with its letter's score as before.
+TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithoutAScore) {
   rules::ProgressData saved;
   {
     GameFixture f;
@@ -311,13 +314,21 @@ TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithThatLettersScore) {
     saved = *record;
   }
   EXPECT_EQ(saved.boardData->get(112, ""), "Q");
-  GameFixture g;
-  g.startFrom(saved);
-  auto* joker = g.tileOn(112);
-  ASSERT_NE(joker, nullptr);
-  EXPECT_EQ(platform::twin::TwinNode::of(joker->letterText)->visibleText(), "Q");
-  EXPECT_EQ(joker->scoreText.text(), std::to_string(g.gc().engine.alphabet.GetLetterScore("Q")));
-  EXPECT_EQ(joker->object.color().hex(), "#63FAFFFF");
+  EXPECT_EQ(saved.jokerCells, (std::vector<int32_t>{112}));
+  for (const bool oldSave : {false, true}) {
+    auto record = saved;
+    if (oldSave) record.jokerCells.reset();
+    GameFixture g;
+    g.startFrom(record);
+    auto* joker = g.tileOn(112);
+    ASSERT_NE(joker, nullptr);
+    EXPECT_EQ(platform::twin::TwinNode::of(joker->letterText)->visibleText(), "Q");
+    const int q = g.gc().engine.alphabet.GetLetterScore("Q");
+    EXPECT_EQ(joker->scoreText.text(), oldSave ? std::to_string(q) : "") << oldSave;
+    EXPECT_EQ(g.gc().engine.board.slot(112)->tile->score, oldSave ? q : 0) << oldSave;
+    EXPECT_EQ(joker->object.color().hex(), "#63FAFFFF");
+    EXPECT_EQ(g.tileOn(113)->scoreText.text(), "1") << "a letter tile keeps its score";
+  }
 }
 
 TEST(Turns, AGiveUpRunsAfterAQuarterSecondAndTheOtherPlayerWinsAfterHisTurn) {

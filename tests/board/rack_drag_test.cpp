@@ -174,7 +174,7 @@ TEST_F(JokerDrag, TheJokerAsksForItsLetterAndLandsWithIt) {
   ASSERT_NE(laid, nullptr);
   EXPECT_EQ(laid->letter, "Q");
   EXPECT_EQ(platform::twin::TwinNode::of(laid->letterText)->visibleText(), "Q");
-  EXPECT_EQ(laid->scoreText.text(), "0");
+  EXPECT_EQ(laid->scoreText.text(), "") << "a joker on the board shows no score";
   EXPECT_FALSE(f.p.scenes.find("SelectJokerLetter").activeSelf());
   // The board takes input again 0.1 s after the panel closed, not earlier.
   f.p.loop.runFrame(0.0999);

@@ -39,8 +39,11 @@ def opt(v, put):
 
 def record(r):
     g = r.get
+    # Version 2 is version 1 followed by the joker cells; without them a
+    # record is written as version 1.
+    jokers = g("jokerCells")
     return b"".join([
-        b"VDRC", struct.pack("<H", 1),
+        b"VDRC", struct.pack("<H", 1 if jokers is None else 2),
         i32(g("game_id", 0)), i32(g("playersCount", 0)), i32(g("youArePlayer", 0)),
         i32(g("currentTurn", 0)), i32(g("timeout", 0)),
         opt(g("boardData"), lambda m: int_map(m, text)),
@@ -60,6 +63,7 @@ def record(r):
         b"\x01" if g("justCompletedPlay", False) else b"\x00",
         opt(g("language"), text),
         opt(g("gameRulesType"), text),
+        b"" if jokers is None else u32(len(jokers)) + b"".join(i32(c) for c in jokers),
     ])
 
 
@@ -101,6 +105,9 @@ INTERNET_GAME = {
     "gameRulesType": "oneLine",
 }
 
+# The local game with its "І" on 113 laid by a joker, in version 2.
+JOKER_GAME = dict(LOCAL_GAME, jokerCells=[113])
+
 EMPTY_COLLECTIONS = {
     "boardData": [], "LettersFeed": [], "tilesOnHands": [], "scores": [],
     "newTurnLetterIds": [], "lastTurnWords": "", "names": [], "avatarsId": [],
@@ -116,9 +123,10 @@ def main():
         "valid_local_game.bin": local,
         "valid_internet_game.bin": record(INTERNET_GAME),
         "valid_empty_collections.bin": record(EMPTY_COLLECTIONS),
+        "valid_jokers.bin": record(JOKER_GAME),
         # Broken inputs the decoder must refuse; seeds for mutation as well.
         "bad_magic.bin": b"VDRX" + local[4:],
-        "future_version.bin": local[:4] + struct.pack("<H", 2) + local[6:],
+        "future_version.bin": local[:4] + struct.pack("<H", 3) + local[6:],
         "truncated.bin": local[: len(local) // 2],
         "trailing.bin": local + b"\x00",
         "huge_count.bin": record({})[:26] + b"\x01" + u32(0xFFFFFFFF),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,7 @@ ProgressData fullRecord() {
   r.justCompletedPlay = true;
   r.language = "ru";
   r.gameRulesType = "oneLine";
+  r.jokerCells = std::vector<int32_t>{112, INT32_MIN, 0};
   return r;
 }
 
@@ -100,6 +102,7 @@ const std::vector<OptionalField>& optionalFields() {
       {"hostFriendsGame", [](auto& r) { r.hostFriendsGame.reset(); }, [](auto& r) { r.hostFriendsGame.emplace(); }},
       {"language", [](auto& r) { r.language.reset(); }, [](auto& r) { r.language.emplace(); }},
       {"gameRulesType", [](auto& r) { r.gameRulesType.reset(); }, [](auto& r) { r.gameRulesType.emplace(); }},
+      {"jokerCells", [](auto& r) { r.jokerCells.reset(); }, [](auto& r) { r.jokerCells.emplace(); }},
   };
   return fields;
 }
@@ -188,6 +191,10 @@ ProgressData randomRecord(std::mt19937& rng) {
   r.justCompletedPlay = present();
   if (present()) r.language = text();
   if (present()) r.gameRulesType = text();
+  if (present()) {
+    r.jokerCells.emplace(static_cast<std::size_t>(pick(0, 4)));
+    for (auto& c : *r.jokerCells) c = num();
+  }
   return r;
 }
 
@@ -197,6 +204,34 @@ TEST(RecordCodec, RandomRecordsComeBackUnchanged) {
     const ProgressData r = randomRecord(rng);
     ASSERT_EQ(roundTrip(r), r) << "record " << i;
   }
+}
+
+// The joker cells came with version 2: a record without them is still
+// written as version 1, byte for byte as before, and one with them as
+// version 1 followed by the list.
+TEST(RecordCodec, JokerCellsMakeVersionTwoAndOnlyThem) {
+  ProgressData without = fullRecord();
+  without.jokerCells.reset();
+  ProgressData with = without;
+  with.jokerCells = std::vector<int32_t>{113, 7};
+  const Bytes v1 = encodeRecord(without).value();
+  const Bytes v2 = encodeRecord(with).value();
+  EXPECT_EQ(v1[4] | (v1[5] << 8), 1);
+  EXPECT_EQ(v2[4] | (v2[5] << 8), 2);
+  ASSERT_EQ(v2.size(), v1.size() + 4 + 2 * 4);
+  EXPECT_TRUE(std::equal(v1.begin() + 6, v1.end(), v2.begin() + 6)) << "version 1 fields unchanged";
+  EXPECT_EQ(Bytes(v2.end() - 12, v2.end()), (Bytes{2, 0, 0, 0, 113, 0, 0, 0, 7, 0, 0, 0}));
+
+  // Each version read with the other's body is refused, never misread.
+  Bytes v1AsTwo = v1;
+  v1AsTwo[4] = 2;
+  EXPECT_EQ(decodeRecord(v1AsTwo).error().code, CodecError::kTruncated);
+  Bytes v2AsOne = v2;
+  v2AsOne[4] = 1;
+  EXPECT_EQ(decodeRecord(v2AsOne).error().code, CodecError::kTrailingBytes);
+  Bytes hugeList = v2;
+  hugeList[v1.size()] = 3;  // three cells, two follow
+  EXPECT_EQ(decodeRecord(hugeList).error().code, CodecError::kLengthOutOfRange);
 }
 
 // Byte offset where a field's encoding starts: the first byte that differs
@@ -449,7 +484,7 @@ Bytes readFile(const std::filesystem::path& p) {
 
 TEST(RecordCodec, DocumentedLayoutFilesDecodeAndReencodeExactly) {
   for (const char* name : {"valid_new.bin", "valid_local_game.bin", "valid_internet_game.bin",
-                           "valid_empty_collections.bin"}) {
+                           "valid_empty_collections.bin", "valid_jokers.bin"}) {
     const Bytes bytes = readFile(corpusDir() / name);
     auto decoded = decodeRecord(bytes);
     ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().message;
@@ -471,6 +506,14 @@ TEST(RecordCodec, DocumentedLayoutFilesHoldTheirValues) {
   EXPECT_EQ(l.currentPlayer, 2);
   EXPECT_EQ(l.lastTurnWords, "КІТ");
   EXPECT_FALSE(l.language.has_value());
+  EXPECT_FALSE(l.jokerCells.has_value()) << "a version 1 file knows no jokers";
+
+  auto jokers = decodeRecord(readFile(corpusDir() / "valid_jokers.bin"));
+  ASSERT_TRUE(jokers.ok()) << jokers.error().message;
+  EXPECT_EQ(jokers.value().jokerCells, (std::vector<int32_t>{113}));
+  ProgressData same = jokers.value();
+  same.jokerCells.reset();
+  EXPECT_EQ(same, l) << "the other fields as in the version 1 file";
 
   auto net = decodeRecord(readFile(corpusDir() / "valid_internet_game.bin"));
   ASSERT_TRUE(net.ok());

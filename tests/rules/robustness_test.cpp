@@ -2,6 +2,7 @@
 // a reason, and a seeded random stream of broken records is survived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -23,6 +24,12 @@ struct BadRecord {
   std::function<void(ProgressData&)> spoil;
   RecordProblem problem;
 };
+
+// A thirteenth E on 112: a joker, which the bag no longer holds.
+void withJokerE(ProgressData& r) {
+  r.boardData->set(112, "E");
+  r.LettersFeed->erase(std::find(r.LettersFeed->begin(), r.LettersFeed->end(), "*"));
+}
 
 TEST(BrokenRecords, EachGetsItsReasonAndChangesNothing) {
   const std::vector<BadRecord> cases{
@@ -52,6 +59,10 @@ TEST(BrokenRecords, EachGetsItsReasonAndChangesNothing) {
       {"a tile too many", false, [](ProgressData& r) { r.LettersFeed->push_back("E"); }, RecordProblem::LettersNotConserved},
       {"a tile missing", false, [](ProgressData& r) { r.LettersFeed->pop_back(); }, RecordProblem::LettersNotConserved},
       {"a fourth joker", false, [](ProgressData& r) { r.LettersFeed->front() = "*"; }, RecordProblem::LettersNotConserved},
+      {"a joker cell off the board", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{225}; }, RecordProblem::BadJokerCell},
+      {"a joker cell without a tile", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{5}; }, RecordProblem::BadJokerCell},
+      {"a joker cell twice", true, [](ProgressData& r) { withJokerE(r); r.jokerCells = std::vector<int32_t>{112, 112}; }, RecordProblem::BadJokerCell},
+      {"a joker cell on a C while the joker laid is an E", false, [](ProgressData& r) { withJokerE(r); r.boardData->set(113, "C"); r.LettersFeed->erase(std::find(r.LettersFeed->begin(), r.LettersFeed->end(), "C")); r.jokerCells = std::vector<int32_t>{113}; }, RecordProblem::BadJokerCell},
   };
   for (const auto& c : cases) {
     rules::SeededRandom random(1);

@@ -61,7 +61,8 @@ struct Mutation {
 
 const std::vector<Mutation>& mutations() {
   static const std::vector<Mutation> list{
-      {"an old tile moved", {TurnCheckReason::BoardChanged},
+      // A moved joker leaves its listed joker cell empty: a malformed record.
+      {"an old tile moved", {TurnCheckReason::BoardChanged, TurnCheckReason::BadRecord},
        [](const ProgressData& before, ProgressData& after, int32_t&) {
          const int32_t from = firstOldTile(before);
          const int32_t to = firstFreeCell(after);
@@ -71,7 +72,8 @@ const std::vector<Mutation>& mutations() {
          return true;
        }},
       {"a new tile moved to another free cell",
-       {TurnCheckReason::IllegalPlacement, TurnCheckReason::WrongPoints, TurnCheckReason::WrongWords},
+       {TurnCheckReason::IllegalPlacement, TurnCheckReason::WrongPoints, TurnCheckReason::WrongWords,
+        TurnCheckReason::BadRecord},
        [](const ProgressData& before, ProgressData& after, int32_t&) {
          for (int32_t i = 0; i < 225; ++i) {
            if (!before.boardData->get(i).empty() || after.boardData->get(i).empty()) continue;
@@ -158,6 +160,13 @@ TEST_P(SelfPlay, EveryTurnPassesAndEveryCorruptionFailsWithItsReason) {
       ASSERT_TRUE(v.ok()) << "seed " << o.seed << " turn " << i << ": " << rules::describe(v.reason) << " (" << v.text
                           << ") words " << after.lastTurnWords.value_or("");
       if (seed > 1) continue;
+      // The mover may have shuffled his rack: any order of it passes.
+      ProgressData reordered = after;
+      if (auto* rack = reordered.tilesOnHands->find(game.movers[i] - 1); rack && rack->size() > 1) {
+        std::reverse(rack->begin(), rack->end());
+        const auto r = rules::checkTurn(before, reordered, contextFor(setup, game.movers[i]));
+        EXPECT_TRUE(r.ok()) << "rack reversed, seed " << o.seed << " turn " << i << ": " << r.text;
+      }
       for (const auto& m : mutations()) {
         ProgressData bad = after;
         int32_t sender = game.movers[i];

@@ -1,6 +1,8 @@
 // Setting a session up, the record a running game writes, and its restore.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "record_fixture.h"
 #include "rules/game_engine.h"
 
@@ -91,7 +93,7 @@ TEST(Restore, GivesBackTheSameGameAndTheLastWordsLightUp) {
   EXPECT_EQ(start.turn.bannerPlayer, 2);
   EXPECT_TRUE(f.board.BoardSlots[113].completed);
   EXPECT_FALSE(f.board.BoardSlots[113].free);
-  EXPECT_EQ(f.board.BoardSlots[113].tile->score, 1) << "a restored joker scores its letter";
+  EXPECT_EQ(f.board.BoardSlots[113].tile->score, 0) << "a restored joker scores nothing";
   EXPECT_EQ(f.alphabet.LettersFeed, e.alphabet.LettersFeed);
   EXPECT_EQ(fixture::rackText(f, 1), fixture::rackText(e, 1));
   EXPECT_EQ(fixture::rackText(f, 2), "BIRDMEN");
@@ -101,6 +103,42 @@ TEST(Restore, GivesBackTheSameGameAndTheLastWordsLightUp) {
   EXPECT_EQ(again.pointsToAdd, 0) << "the points of a turn are not restored";
   again.pointsToAdd = saved.pointsToAdd;
   EXPECT_EQ(again, saved) << "saving the restored game writes the same record";
+}
+
+// The record says which cells hold jokers, so a joker laid in an earlier
+// turn keeps scoring 0 in every later word through it; a record without the
+// list (written before it existed) scores every restored tile by its letter.
+TEST(Restore, AJokerOfAnEarlierTurnScoresNothingInALaterWord) {
+  fixture::FrontDraws draws;
+  GameEngine e(GameKind::Internet, "en", draws);
+  auto first = fixture::record("en", {"C*TSDOG", "BIRDMEN"}, "XYZ");
+  first.youArePlayer = 1;
+  ASSERT_TRUE(e.StartGame(first).problem.ok());
+  ASSERT_TRUE(fixture::lay(e, {112, 113, 114}, "CAT"));  // the A is the joker
+  const auto saved = *e.ApplyTurn().record;
+  EXPECT_EQ(saved.boardData->get(113), "A");
+  EXPECT_EQ(saved.jokerCells, (std::vector<int32_t>{113}));
+
+  struct Case {
+    const char* what;
+    std::optional<std::vector<int32_t>> jokerCells;
+    int tileScore;
+  };
+  for (const Case& c : {Case{"listed", std::vector<int32_t>{113}, 0}, Case{"no list", std::nullopt, 1}}) {
+    auto record = saved;
+    record.jokerCells = c.jokerCells;
+    record.youArePlayer = 2;
+    GameEngine g(GameKind::Internet, "en", draws);
+    ASSERT_TRUE(g.StartGame(record).problem.ok()) << c.what;
+    EXPECT_EQ(g.board.BoardSlots[113].tile->score, c.tileScore) << c.what;
+    // B on 98 and D on 128 (both double their letter): "BAD" down through the A on 113.
+    ASSERT_TRUE(fixture::lay(g, {98, 128}, "BD")) << c.what;
+    ASSERT_EQ(g.errorCode, 0) << c.what;
+    EXPECT_EQ(g.currentScore, 4 * 2 + c.tileScore + 3 * 2) << c.what;
+    const auto next = *g.ApplyTurn().record;
+    EXPECT_EQ(next.jokerCells, c.jokerCells ? c.jokerCells : std::vector<int32_t>{})
+        << c.what << ": the list goes on; without one no earlier joker is known";
+  }
 }
 
 TEST(Restore, DrawsOnlyForSlotsBeyondTheSavedRack) {
