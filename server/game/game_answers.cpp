@@ -58,6 +58,8 @@ Json wholeGame(const std::string& action, const storage::Game& game, const rules
     board.push_back(cell ? *cell : std::string());
   }
   a["board_tiles"] = std::move(board);
+  // Only when the record knows them: a game stored before the list says nothing.
+  if (record.jokerCells) a["joker_cells"] = *record.jokerCells;
   a["noOpponent"] = game.player2 == 0 ? 1 : 0;
   a["skipCount"] = record.skipCount;
   a["noWordsTurnsCount"] = record.noWordsTurnsCount;

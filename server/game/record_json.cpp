@@ -61,6 +61,7 @@ std::string recordToJson(const rules::ProgressData& r) {
   j["justCompletedPlay"] = r.justCompletedPlay;
   putOpt(j, "language", r.language);
   putOpt(j, "gameRulesType", r.gameRulesType);
+  putOpt(j, "jokerCells", r.jokerCells);
   return j.dump();
 }
 
@@ -94,6 +95,7 @@ std::optional<rules::ProgressData> recordFromJson(const std::string& text) {
     r.justCompletedPlay = j.value("justCompletedPlay", false);
     if (j.contains("language")) r.language = j["language"].get<std::string>();
     if (j.contains("gameRulesType")) r.gameRulesType = j["gameRulesType"].get<std::string>();
+    if (j.contains("jokerCells")) r.jokerCells = j["jokerCells"].get<std::vector<int32_t>>();
     return r;
   } catch (const json::exception&) {
     return std::nullopt;

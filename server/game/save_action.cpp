@@ -68,10 +68,18 @@ double luckOf(const std::vector<std::string>& drawn, const std::vector<std::stri
 
 int score(const rules::ProgressData& r, int key) { return r.scores ? r.scores->get(key, 0) : 0; }
 
-std::string refusalText(const rules::TurnVerdict& v) {
+// "illegalTurn" with the check that refused it: "check" is a code the
+// request log may show; "detail" may quote the record and stays out of it.
+Json refused(const char* check, const std::string& detail) {
+  Json a = failed(kAction, reason::kIllegalTurn, detail);
+  a["check"] = check;
+  return a;
+}
+
+Json refused(const rules::TurnVerdict& v) {
   std::string t = rules::describe(v.reason);
   if (!v.text.empty()) t += ": " + v.text;
-  return t;
+  return refused(rules::reasonCode(v.reason), t);
 }
 
 std::string recordKey(const std::string& record) {
@@ -97,13 +105,13 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     const std::string language = form.text("language");
     if (!isKnownLanguage(language)) return failed(kAction, reason::kBadRequest, "language");
     auto parsed = recordFromSaveForm(form, language);
-    if (!parsed.record) return failed(kAction, reason::kIllegalTurn, parsed.fault);
+    if (!parsed.record) return refused("badForm", parsed.fault);
     rules::ProgressData sent = std::move(*parsed.record);
     const std::string rulesType = *sent.gameRulesType;
     const auto verdict = rules::checkOpeningTurn(sent, {rules::GameKind::Internet, 1, language, rulesType});
-    if (!verdict.ok()) return failed(kAction, reason::kIllegalTurn, refusalText(verdict));
+    if (!verdict.ok()) return refused(verdict);
     if (verdict.kind == rules::TurnKind::GiveUp || verdict.gameOver || verdict.completesPlay) {
-      return failed(kAction, reason::kIllegalTurn, "a game cannot end on its first turn");
+      return refused("endsOnFirstTurn", "a game cannot end on its first turn");
     }
     std::vector<std::string> unknown;
     for (const auto& w : verdict.words) {
@@ -112,6 +120,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     if (!unknown.empty()) return failed(kAction, reason::kUnknownWords, joinWords(unknown, ", "));
     sent.youArePlayer = 0;
     sent.currentTurn = 1;
+    sent.jokerCells = verdict.jokerCells;
     const std::string record = recordToJson(sent);
     storage::NewGame g;
     g.host = me.id;
@@ -170,18 +179,18 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
   if (game->player2 == 0 || game->currentPlayer != seat) return failed(kAction, reason::kNotYourTurn);
 
   const auto before = recordFromJson(game->record);
-  if (!before) return failed(kAction, reason::kIllegalTurn, "the stored game cannot be read");
+  if (!before) return refused("badStoredGame", "the stored game cannot be read");
   auto parsed = recordFromSaveForm(form, game->language);
-  if (!parsed.record) return failed(kAction, reason::kIllegalTurn, parsed.fault);
+  if (!parsed.record) return refused("badForm", parsed.fault);
   rules::ProgressData sent = std::move(*parsed.record);
   // A loaded game does not know it was hosted; the server does.
   sent.hostFriendsGame = before->hostFriendsGame;
   if (sent.gameRulesType != game->rulesType) {
-    return failed(kAction, reason::kIllegalTurn, "the rule variant of a game cannot change");
+    return refused(rules::reasonCode(rules::TurnCheckReason::SettingsChanged), "the rule variant of a game cannot change");
   }
   const auto verdict =
       rules::checkTurn(*before, sent, {rules::GameKind::Internet, seat, game->language, game->rulesType});
-  if (!verdict.ok()) return failed(kAction, reason::kIllegalTurn, refusalText(verdict));
+  if (!verdict.ok()) return refused(verdict);
   std::vector<std::string> unknown;
   for (const auto& w : verdict.words) {
     if (!words_->hasWord(game->language, w)) unknown.push_back(w);
@@ -244,6 +253,8 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
   sent.youArePlayer = 0;
   sent.game_id = static_cast<int32_t>(game->id);
   sent.currentTurn = s.turn;
+  // Which tiles are jokers is the check's finding, not the client's word.
+  sent.jokerCells = verdict.jokerCells;
   s.record = recordToJson(sent);
 
   const int turnSeconds = settings_.turnSeconds;

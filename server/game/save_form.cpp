@@ -113,6 +113,19 @@ SaveFormResult recordFromSaveForm(const Form& form, const std::string& language)
   r.gameRulesType = rulesType;
   r.justCompletedPlay = form.flag("justCompletedPlay");
   r.language = language;
+  // Optional: a client that does not send it says nothing about jokers.
+  if (form.has("jokerCells")) {
+    const std::string* text = form.textRef("jokerCells");
+    if (!text) return fail("\"jokerCells\" is not a list of cells");
+    std::vector<int32_t> cells;
+    for (const auto& piece : splitComma(*text, false)) {
+      const auto cell = parseDecimal(piece);
+      if (!cell || *cell < 0 || *cell >= kBoardCells) return fail("\"jokerCells\" names no cell of the board");
+      if (cells.size() == static_cast<std::size_t>(kBoardCells)) return fail("\"jokerCells\" is too long");
+      cells.push_back(static_cast<int32_t>(*cell));
+    }
+    r.jokerCells = std::move(cells);
+  }
   out.record = std::move(r);
   return out;
 }
@@ -141,6 +154,11 @@ verdano::transport::Json saveFormFromRecord(const rules::ProgressData& r) {
   f["hostFriend"] = r.hostFriendsGame.value_or("false");
   f["gameRulesType"] = r.gameRulesType.value_or("fewWords");
   if (r.justCompletedPlay) f["justCompletedPlay"] = "true";
+  if (r.jokerCells) {
+    std::vector<std::string> cells;
+    for (int32_t c : *r.jokerCells) cells.push_back(std::to_string(c));
+    f["jokerCells"] = join(cells);
+  }
   if (r.scores) {
     for (const auto& [p, s] : *r.scores) f["scores_" + std::to_string(p)] = std::to_string(s);
   }

@@ -14,7 +14,10 @@ std::string textMember(const transport::Json& object, const char* key) {
 
 std::string outcomeOf(const transport::Json& answer) {
   if (answer.is_object() && (answer.contains("failed") || textMember(answer, "result") == "failed")) {
-    return "failed:" + loggable(textMember(answer, "reason"));
+    // The codes only: a refusal's detail may quote what the player sent.
+    std::string out = "failed:" + loggable(textMember(answer, "reason"));
+    if (const auto check = textMember(answer, "check"); !check.empty()) out += " check=" + loggable(check);
+    return out;
   }
   return "ok";
 }

@@ -150,6 +150,12 @@ void Connection::saveProgress(const rules::ProgressData& p) {
     std::sort(scores.begin(), scores.end());
     for (const auto& [player, score] : scores) form.add("scores_" + std::to_string(player), score);
   }
+  // Cell numbers, comma-joined; left out when the record does not know them.
+  if (p.jokerCells) {
+    std::string cells;
+    for (const std::int32_t c : *p.jokerCells) cells += (cells.empty() ? "" : ",") + std::to_string(c);
+    form.add("jokerCells", std::move(cells));
+  }
   unansweredSave_ = form;
   loadData(std::move(form));
 }

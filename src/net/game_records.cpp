@@ -71,6 +71,20 @@ rules::ProgressData loadedGameRecord(const JsonReader& a) {
   p.inviteCode = a.integer("inviteCode");
   p.language = a.text("language");
   p.gameRulesType = a.text("gameRulesType");
+  // A server that does not know the jokers sends none (or no array): every
+  // tile then scores its letter. Items that are no cell number are dropped;
+  // the record's check judges the rest.
+  const JsonReader jokerList = a.member("joker_cells");
+  if (jokerList.json().is_array()) {
+    std::vector<std::int32_t> jokers;
+    for (std::size_t i = 0; i < jokerList.size() && i < static_cast<std::size_t>(kBoardCells); ++i) {
+      const Json& item = jokerList.at(i).json();
+      if (!item.is_number_integer()) continue;
+      const auto cell = item.get<std::int64_t>();
+      if (cell >= 0 && cell < kBoardCells) jokers.push_back(static_cast<std::int32_t>(cell));
+    }
+    p.jokerCells = std::move(jokers);
+  }
   return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "net/local_date.h"
 
@@ -153,6 +154,28 @@ TEST(LoadedGameRecord, GarbageMembersReadAsZeroAndEmpty) {
   EXPECT_EQ(p.boardData->get(0), "");
   EXPECT_EQ(p.tilesOnHands->get(0), TextList{"7"});
   EXPECT_EQ(p.winnerId, std::numeric_limits<std::int32_t>::min());
+}
+
+// "joker_cells" is optional: a server that does not send it knows no jokers,
+// and the record then has no list (each tile scores its letter).
+TEST(LoadedGameRecord, JokerCellsOnlyWhenTheAnswerHasAList) {
+  struct Case {
+    const char* name;
+    const char* json;  // nullptr: the member is missing
+    std::optional<std::vector<std::int32_t>> expected;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, std::nullopt},
+      {"not a list", R"("112")", std::nullopt},
+      {"empty", "[]", std::vector<std::int32_t>{}},
+      {"two cells", "[112, 5]", std::vector<std::int32_t>{112, 5}},
+      {"items that are no cell dropped", R"([112, "7", -1, 225, 1.5, null, 224, 4294967408])", std::vector<std::int32_t>{112, 224}},
+  };
+  for (const auto& c : cases) {
+    Json a = loadAnswer();
+    if (c.json) a["joker_cells"] = Json::parse(c.json);
+    EXPECT_EQ(net::loadedGameRecord(JsonReader(a)).jokerCells, c.expected) << c.name;
+  }
 }
 
 TEST(WaitingGameRecord, HasOnlyItsFieldsAndNoBoard) {

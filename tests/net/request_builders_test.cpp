@@ -1,6 +1,7 @@
 // Every request of the catalogue: its action and fields in order (the
 // envelope that follows is the pipeline's, tested there).
 #include <functional>
+#include <optional>
 
 #include "connection_fixture.h"
 
@@ -147,6 +148,26 @@ TEST_F(SaveForm, HoldsEveryFieldInItsOrder) {
                     {"scores_0", "44"},        {"scores_1", "30"}};
   expected.insert(expected.end(), tail.begin(), tail.end());
   EXPECT_EQ(save(p), expected);
+}
+
+// The joker cells go last, comma-joined; a record that does not know them
+// sends no member, one without jokers an empty one.
+TEST_F(SaveForm, SendsTheJokerCellsTheRecordKnows) {
+  const std::pair<std::optional<std::vector<std::int32_t>>, const char*> cases[] = {
+      {std::nullopt, nullptr}, {std::vector<std::int32_t>{}, ""}, {std::vector<std::int32_t>{113, 7}, "113,7"}};
+  for (const auto& [cells, text] : cases) {
+    auto p = record();
+    p.jokerCells = cells;
+    const Fields fields = save(p);
+    const auto it = std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.first == "jokerCells"; });
+    if (!text) {
+      EXPECT_EQ(it, fields.end());
+      continue;
+    }
+    ASSERT_NE(it, fields.end()) << text;
+    EXPECT_EQ(it->second, text);
+    EXPECT_EQ(it, fields.end() - 1) << "after the scores";
+  }
 }
 
 TEST_F(SaveForm, LeavesOutJustCompletedPlayWhenNotSetAndSendsNoNamesOrAvatars) {

@@ -1,5 +1,6 @@
 // The server is the judge: every kind of cheat in a save is refused with a
 // reason and changes nothing; the honest save still goes through after.
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -84,12 +85,20 @@ TEST_F(FairPlay, EveryCheatIsRefusedAndChangesNothing) {
   const auto before = *storage_->game(id_);
   const auto& honest = played_.game.records[turn_ + 1];
   for (const auto& cheat : kCheats) {
-    auto forged = honest;
-    cheat.change(forged, mover_);
-    if (forged == honest) continue;  // the cheat does not apply to this turn
-    const Json a = send(device(mover_), saveForm(forged, id_));
-    EXPECT_EQ(a.value("reason", ""), "illegalTurn") << cheat.name << ": " << a.dump();
-    EXPECT_FALSE(a.value("detail", "").empty()) << cheat.name;
+    // Also with the mover's rack shuffled: its order hides no cheat.
+    for (const bool shuffled : {false, true}) {
+      auto forged = honest;
+      if (shuffled) {
+        auto& rack = *forged.tilesOnHands->find(mover_ - 1);
+        std::reverse(rack.begin(), rack.end());
+      }
+      const auto unchanged = forged;
+      cheat.change(forged, mover_);
+      if (forged == unchanged) continue;  // the cheat does not apply to this turn
+      const Json a = send(device(mover_), saveForm(forged, id_));
+      EXPECT_EQ(a.value("reason", ""), "illegalTurn") << cheat.name << (shuffled ? ", shuffled" : "") << ": " << a.dump();
+      EXPECT_FALSE(a.value("detail", "").empty()) << cheat.name;
+    }
   }
   const auto after = *storage_->game(id_);
   EXPECT_EQ(after.currentTurn, before.currentTurn);

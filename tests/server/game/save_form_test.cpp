@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "game/save_form.h"
@@ -46,6 +47,39 @@ TEST(SaveContentKeyTest, IsTheDigestOfTheFormsOwnMembersAsOneObject) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(saveContentKey(Form(c.form)), sha256Hex(c.text)) << c.what;
+  }
+}
+
+// "jokerCells" is optional: comma-joined cell numbers, written and read back
+// as they were; absent stays absent; anything else is no record.
+TEST(SaveFormJokerCells, RoundTripAndRefusals) {
+  rules::ProgressData r;
+  r.playersCount = 2;
+  r.tilesOnHands = rules::OrderedMap<int32_t, rules::TextList>{};
+  r.tilesOnHands->set(0, {"A"});
+  r.tilesOnHands->set(1, {"B"});
+  r.scores = rules::OrderedMap<int32_t, int32_t>{};
+  r.scores->set(0, 3);
+  r.scores->set(1, 0);
+  r.gameRulesType = "fewWords";
+  for (const auto& cells : {std::optional<std::vector<int32_t>>{}, std::optional<std::vector<int32_t>>{std::vector<int32_t>{}},
+                            std::optional<std::vector<int32_t>>{std::vector<int32_t>{113, 0, 224}}}) {
+    auto sent = r;
+    sent.jokerCells = cells;
+    const Json form = saveFormFromRecord(sent);
+    EXPECT_EQ(form.contains("jokerCells"), cells.has_value());
+    const auto back = recordFromSaveForm(Form(form), "en");
+    ASSERT_TRUE(back.record) << back.fault;
+    EXPECT_EQ(back.record->jokerCells, cells);
+  }
+  for (const Json& bad : {Json("225"), Json("-1"), Json("1,,2x"), Json("0x10"), Json(113), Json::array({113})}) {
+    auto sent = r;
+    sent.jokerCells = std::vector<int32_t>{};
+    Json form = saveFormFromRecord(sent);
+    form["jokerCells"] = bad;
+    const auto back = recordFromSaveForm(Form(form), "en");
+    EXPECT_FALSE(back.record) << bad.dump();
+    EXPECT_NE(back.fault.find("jokerCells"), std::string::npos) << back.fault;
   }
 }
 

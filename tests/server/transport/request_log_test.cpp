@@ -36,6 +36,10 @@ TEST(RequestLog, WritesOneLineWithActionOutcomeAndDurationButNoSecret) {
       {Json::parse(R"({"action":"loadInfo","result":"ok"})"), " ok "},
       {Json::parse(R"({"action":"loadInfo","failed":true,"reason":"noPlayer"})"), " failed:noPlayer "},
       {Json::parse(R"({"action":"loadInfo","result":"failed","reason":"bad\ncode"})"), " failed:bad?code "},
+      // A refused save: the reason and the check's code, never the detail (it may quote the record).
+      {Json::parse(R"({"action":"saveGame","failed":true,"reason":"illegalTurn","check":"wrongWords",
+                       "detail":"wrong words: words \"QUIZ\", expected \"QUIT\""})"),
+       " failed:illegalTurn check=wrongWords "},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
@@ -47,7 +51,7 @@ TEST(RequestLog, WritesOneLineWithActionOutcomeAndDurationButNoSecret) {
     EXPECT_NE(line.find("action=loadInfo"), std::string::npos) << line;
     EXPECT_NE(line.find(c.outcome), std::string::npos) << line;
     EXPECT_NE(line.find("ms\n"), std::string::npos) << line;
-    for (const char* secret : {"DEVICE-0123456789", "Z2FtZTpzM2NyM3Q=", "TOKEN-abcdef", "CONNID0123"}) {
+    for (const char* secret : {"DEVICE-0123456789", "Z2FtZTpzM2NyM3Q=", "TOKEN-abcdef", "CONNID0123", "QUI"}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
   }
