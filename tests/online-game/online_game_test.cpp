@@ -3,6 +3,8 @@
 // answer is lost with the connection.
 #include "online_game_fixture.h"
 
+#include <optional>
+
 namespace online_test {
 
 std::unique_ptr<LocalServer> OnlineGame::server;
@@ -155,6 +157,26 @@ TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
   for (int cell : moves[1].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << cell;
 }
 
+// The rack the device sent with its last save, as the server was told it.
+std::optional<std::string> lastSentRack(Device& d, int player) {
+  std::optional<std::string> rack;
+  for (const auto& text : d.sockets.sentForms()) {
+    const auto form = Json::parse(text, nullptr, false);
+    if (form.is_object() && form.value("action", std::string()) == "saveGame") {
+      rack = form.value("tilesOnHands_" + std::to_string(player - 1), std::string());
+    }
+  }
+  return rack;
+}
+
+std::string rackOnScreen(int player) {
+  std::string out;
+  for (const auto& l : board::GameController::data->engine.players[static_cast<std::size_t>(player - 1)].rack.savedLetters()) {
+    out += (out.empty() ? "" : ",") + l;
+  }
+  return out;
+}
+
 // A game to the end of play: the player whose opponent has gone out gets the
 // last-chance turn with error 10 when the record opens; the save that ends
 // play is answered with "game" "end"; a win and a loss in the two histories
@@ -216,6 +238,63 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   EXPECT_EQ(host.value("losts", -1), winner == 1 ? 0 : 1);
   EXPECT_EQ(guest.value("wins", -1), winner == 2 ? 1 : 0) << guest.dump();
   EXPECT_EQ(guest.value("losts", -1), winner == 2 ? 0 : 1);
+}
+
+// The guest shuffles his rack before each of his turns, in a whole game with
+// words, exchanges and skips: every save is accepted, and the game, reloaded
+// from the server at each turn, gives him back his own order. The jokers laid
+// score 0 and show no score on both boards after all those reloads.
+TEST_F(OnlineGame, AShuffledRackIsAcceptedEveryTurnAndJokersStayAtZero) {
+  Device a("shuffleHostA", *server, 51);
+  Device b("shuffleGuestB", *server, 52);
+  World world({&a, &b});
+  startNamed(world, a, "Ivy");
+  startNamed(world, b, "Jack");
+  hostAndJoin(world, a, b);
+  ASSERT_FALSE(HasFailure());
+
+  int shuffles = 0;
+  for (int turn = 0; turn < 120; ++turn) {
+    Device& mover = turn % 2 == 0 ? b : a;
+    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << mover.name() << ", turn " << turn;
+    if (finished()) break;
+    if (screen()->ErrorAlert.activeSelf()) mover.find("errorAlertCloseButton").performClick();
+    if (&mover == &b) {
+      if (const auto sent = lastSentRack(b, 2)) {
+        EXPECT_EQ(rackOnScreen(2), *sent) << "the guest's own order after the reload, turn " << turn;
+      }
+      b.find("shuffleButton").performClick();
+      ++shuffles;
+    }
+    playTurn(world, mover);
+    ASSERT_FALSE(HasFailure()) << "turn " << turn;
+  }
+  ASSERT_TRUE(world.runUntil(a, finished)) << "the game ends";
+  EXPECT_GT(shuffles, 5);
+  for (Device* d : {&a, &b}) {
+    for (const auto& text : d->sockets.answers()) {
+      EXPECT_EQ(text.find("failed"), std::string::npos) << d->name() << ": " << text.substr(0, 300);
+    }
+  }
+
+  const auto stored = probe->request({{"action", "loadGame"}, {"gameId", screen()->engine.game_id}}, b.identifier());
+  const auto jokers = stored.value("joker_cells", Json::array());
+  ASSERT_FALSE(jokers.empty()) << "the game laid a joker: " << stored.dump().substr(0, 200);
+  for (Device* d : {&a, &b}) {
+    d->activate();
+    for (const auto& cell : jokers) {
+      const auto* slot = screen()->engine.board.slot(cell.get<int>());
+      ASSERT_TRUE(slot && slot->tile) << d->name() << ", cell " << cell;
+      EXPECT_EQ(slot->tile->score, 0) << d->name() << ", cell " << cell;
+      int shown = 0;
+      for (const auto* bt : screen()->BoardTiles) {
+        if (bt->currentslot != cell.get<int>() || !bt->object) continue;
+        EXPECT_EQ(bt->scoreText.text(), "") << d->name() << ", cell " << cell;
+        ++shown;
+      }
+      EXPECT_EQ(shown, 1) << d->name() << ", cell " << cell;
+    }
+  }
 }
 
 }  // namespace
