@@ -192,6 +192,11 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   EXPECT_EQ(gc().engine.players[0].score, 12);
   ASSERT_TRUE(boardTileOn(112));
   EXPECT_EQ(boardTileOn(112).find("letter").text(), "A");
+  // The save kept which tile is the joker: its letter shows, without a score.
+  EXPECT_EQ(boardTileOn(112).find("score").text(), "");
+  EXPECT_EQ(boardTileOn(111).find("score").text(), "4");
+  EXPECT_EQ(gc().engine.board.slot(112)->tile->score, 0);
+  screenshot(QStringLiteral("game-restored-joker-en"));
   EXPECT_TRUE(gc().engine.board.slot(111)->completed);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(rackLetter(i), rack2.tiles[i].letter) << i;
 
