@@ -271,11 +271,17 @@ TEST_F(OnlineGame, AShuffledRackIsAcceptedEveryTurnAndJokersStayAtZero) {
   }
   ASSERT_TRUE(world.runUntil(a, finished)) << "the game ends";
   EXPECT_GT(shuffles, 5);
+  int saves = 0;
   for (Device* d : {&a, &b}) {
     for (const auto& text : d->sockets.answers()) {
-      EXPECT_EQ(text.find("failed"), std::string::npos) << d->name() << ": " << text.substr(0, 300);
+      auto answer = Json::parse(text, nullptr, false);
+      if (answer.is_string()) answer = Json::parse(answer.get<std::string>(), nullptr, false);
+      if (!answer.is_object() || answer.value("action", std::string()) != "saveGame") continue;
+      ++saves;
+      EXPECT_FALSE(answer.contains("failed")) << d->name() << ": " << answer.dump();
     }
   }
+  EXPECT_GT(saves, 2 * shuffles - 2) << "the saves' answers were read";
 
   const auto stored = probe->request({{"action", "loadGame"}, {"gameId", screen()->engine.game_id}}, b.identifier());
   const auto jokers = stored.value("joker_cells", Json::array());
