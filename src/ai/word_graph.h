@@ -1,0 +1,68 @@
+#pragma once
+// A word list as a minimal acyclic word graph (DAWG) in one flat array of
+// 32-bit edges. A node is a run of consecutive edges, the last one flagged;
+// each edge holds its letter code, whether the path through it ends a word,
+// and where its child node's run starts (0: no child). The file is the same
+// array behind a short header, so a load is one read and a size check.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/letter_codes.h"
+
+namespace ai {
+
+using Node = uint32_t;  // index of a node's first edge; 0 is no node
+inline constexpr Node kNoNode = 0;
+
+class WordGraph {
+ public:
+  // Every word of two or more letters all in the language's set; other words
+  // are dropped (the rules need two letters). Words of any case.
+  static WordGraph build(const LetterCodes& codes, const std::vector<std::string>& words);
+  // One word a line (the assets' word lists).
+  static std::vector<std::string> splitLines(std::string_view text);
+
+  // The serialised form; fromBytes refuses a truncated or inconsistent file.
+  std::string toBytes() const;
+  static std::optional<WordGraph> fromBytes(std::string_view bytes, std::string* error = nullptr);
+  static std::optional<WordGraph> load(const std::string& path, std::string* error = nullptr);
+
+  Node root() const { return root_; }
+  static Code letterOf(uint32_t edge) { return static_cast<Code>(edge & 0x3F); }
+  static bool endsWord(uint32_t edge) { return (edge & 0x40) != 0; }
+  static bool lastEdge(uint32_t edge) { return (edge & 0x80) != 0; }
+  static Node childOf(uint32_t edge) { return edge >> 8; }
+  uint32_t edge(uint32_t index) const { return edges_[index]; }
+
+  // The edge of node for letter, or 0 when the node has none.
+  uint32_t find(Node node, Code letter) const {
+    if (node == kNoNode) return 0;
+    for (uint32_t i = node;; ++i) {
+      const uint32_t e = edges_[i];
+      if (letterOf(e) == letter) return e;
+      if (lastEdge(e)) return 0;
+    }
+  }
+  bool contains(std::span<const Code> word) const;
+  std::size_t edgeCount() const { return edges_.size(); }
+  std::size_t bytes() const { return edges_.size() * sizeof(uint32_t); }
+  int letterCount() const { return letterCount_; }
+
+ private:
+  std::vector<uint32_t> edges_;
+  Node root_ = kNoNode;
+  int letterCount_ = 0;
+};
+
+// Graphs loaded once per file and shared read-only between games.
+std::shared_ptr<const WordGraph> sharedGraph(const std::string& path, std::string* error = nullptr);
+
+// The graph file of a language in a folder: "<folder>/<lang>.dawg".
+std::string graphPath(std::string_view folder, std::string_view language);
+
+}  // namespace ai
