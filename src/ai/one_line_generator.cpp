@@ -1,0 +1,226 @@
+#include "ai/one_line_generator.h"
+
+#include "rules/move_check.h"
+
+namespace ai {
+namespace {
+
+constexpr uint64_t bitOf(Code c) { return uint64_t{1} << c; }
+
+}  // namespace
+
+OneLineGenerator::OneLineGenerator(const WordGraph& graph, const LetterCodes& codes) : graph_(graph), codes_(codes) {
+  for (int c = 1; c <= codes.count(); ++c) letterScore_[static_cast<std::size_t>(c)] = codes.score(static_cast<Code>(c));
+}
+
+void OneLineGenerator::crossChecks(const Position& p) {
+  const bool empty = p.empty();
+  const uint64_t all = ~uint64_t{0};
+  for (int32_t cell = 0; cell < kCells; ++cell) {
+    const auto ci = static_cast<std::size_t>(cell);
+    anchor_[ci] = false;
+    if (p.letter[ci] != kNoLetter) continue;
+    const int32_t r = cell / kSide;
+    const int32_t c = cell % kSide;
+    auto occupied = [&](int32_t rr, int32_t cc) {
+      return rr >= 0 && rr < kSide && cc >= 0 && cc < kSide && p.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter;
+    };
+    anchor_[ci] = empty ? cell == rules::kCentreCell
+                        : occupied(r - 1, c) || occupied(r + 1, c) || occupied(r, c - 1) || occupied(r, c + 1);
+    for (int dir = 0; dir < 2; ++dir) {
+      // A line across is checked against the word down through the cell, and the reverse.
+      const int32_t dr = dir == 0 ? 1 : 0;
+      const int32_t dc = dir == 0 ? 0 : 1;
+      auto& allowed = allowed_[ci][static_cast<std::size_t>(dir)];
+      auto& score = crossScore_[ci][static_cast<std::size_t>(dir)];
+      if (!occupied(r - dr, c - dc) && !occupied(r + dr, c + dc)) {
+        allowed = all;
+        score = -1;
+        continue;
+      }
+      int32_t br = r, bc = c;
+      while (occupied(br - dr, bc - dc)) br -= dr, bc -= dc;
+      score = 0;
+      Node node = graph_.root();
+      bool alive = true;
+      for (int32_t rr = br, cc = bc; rr != r || cc != c; rr += dr, cc += dc) {
+        const auto k = static_cast<std::size_t>(rr * kSide + cc);
+        score += p.tileScore[k];
+        if (!alive) continue;
+        const uint32_t e = graph_.find(node, p.letter[k]);
+        node = WordGraph::childOf(e);
+        alive = e != 0 && node != kNoNode;
+      }
+      int32_t er = r + dr, ec = c + dc;
+      int32_t suffixCells = 0;
+      for (int32_t rr = er, cc = ec; occupied(rr, cc); rr += dr, cc += dc) {
+        score += p.tileScore[static_cast<std::size_t>(rr * kSide + cc)];
+        ++suffixCells;
+      }
+      allowed = 0;
+      if (!alive) continue;
+      for (uint32_t i = node;; ++i) {
+        const uint32_t e = graph_.edge(i);
+        bool ok;
+        if (suffixCells == 0) {
+          ok = WordGraph::endsWord(e);
+        } else {
+          Node n = WordGraph::childOf(e);
+          uint32_t last = 0;
+          int32_t rr = er, cc = ec;
+          for (int32_t s = 0; s < suffixCells; ++s, rr += dr, cc += dc) {
+            last = graph_.find(n, p.letter[static_cast<std::size_t>(rr * kSide + cc)]);
+            if (last == 0) break;
+            n = WordGraph::childOf(last);
+          }
+          ok = last != 0 && WordGraph::endsWord(last);
+        }
+        if (ok) allowed |= bitOf(WordGraph::letterOf(e));
+        if (WordGraph::lastEdge(e)) break;
+      }
+    }
+  }
+}
+
+void OneLineGenerator::generate(const Position& position, const RackCounts& rack, MoveSink& sink) {
+  position_ = &position;
+  sink_ = &sink;
+  rack_ = rack;
+  rackTiles_ = rack.tiles();
+  if (rackTiles_ == 0) return;
+  crossChecks(position);
+  for (int32_t i = 0; i < kSide; ++i) generateLine(i * kSide, false);
+  for (int32_t i = 0; i < kSide; ++i) generateLine(i, true);
+}
+
+void OneLineGenerator::generateLine(int32_t first, bool down) {
+  const int32_t step = down ? kSide : 1;
+  const auto dir = static_cast<std::size_t>(down ? 1 : 0);
+  const Position& p = *position_;
+  bool anyAnchor = false;
+  for (int32_t i = 0; i < kSide; ++i) {
+    const auto cell = static_cast<std::size_t>(first + i * step);
+    const auto ui = static_cast<std::size_t>(i);
+    line_.letter[ui] = p.letter[cell];
+    line_.tileScore[ui] = p.tileScore[cell];
+    line_.allowed[ui] = allowed_[cell][dir];
+    line_.crossScore[ui] = crossScore_[cell][dir];
+    const auto premium = rules::premiumOf(static_cast<int>(cell));
+    line_.letterFactor[ui] = premium.letterFactor;
+    line_.wordFactor[ui] = premium.wordFactor;
+    line_.anchor[ui] = anchor_[cell];
+    line_.sideNeighbour[ui] = line_.crossScore[ui] >= 0;
+    anyAnchor = anyAnchor || anchor_[cell];
+  }
+  if (!anyAnchor) return;
+  lineFirst_ = first;
+  down_ = down;
+  for (int32_t a = 0; a < kSide; ++a) {
+    if (!line_.anchor[static_cast<std::size_t>(a)]) continue;
+    anchorPos_ = a;
+    if (a > 0 && line_.letter[static_cast<std::size_t>(a - 1)] != kNoLetter) {
+      // The tiles before the anchor are the fixed start of every word here.
+      int32_t s = a - 1;
+      while (s > 0 && line_.letter[static_cast<std::size_t>(s - 1)] != kNoLetter) --s;
+      startPos_ = s;
+      placedCount_ = 0;
+      extend(s, graph_.root(), 0, 1, 0);
+      continue;
+    }
+    // Free cells before the anchor that touch nothing: the word may start on any of them.
+    int32_t limit = 0;
+    while (a - limit - 1 >= 0 && !line_.anchor[static_cast<std::size_t>(a - limit - 1)] &&
+           line_.letter[static_cast<std::size_t>(a - limit - 1)] == kNoLetter) {
+      ++limit;
+    }
+    if (limit > rackTiles_ - 1) limit = rackTiles_ - 1;
+    for (int32_t k = 0; k <= limit; ++k) {
+      startPos_ = a - k;
+      placedCount_ = 0;
+      extend(a - k, graph_.root(), 0, 1, 0);
+    }
+  }
+}
+
+void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum) {
+  const auto up = static_cast<std::size_t>(pos);
+  const bool endsHere = pos + 1 == kSide || line_.letter[up + 1] == kNoLetter;
+  const Code onBoard = line_.letter[up];
+  if (onBoard != kNoLetter) {
+    const uint32_t e = graph_.find(node, onBoard);
+    if (e == 0) return;
+    move_.word[up] = onBoard;
+    mainSum += line_.tileScore[up];
+    if (endsHere && WordGraph::endsWord(e) && pos >= anchorPos_ && placedCount_ > 0) {
+      record(pos, mainSum * mainMult + crossSum);
+    }
+    const Node child = WordGraph::childOf(e);
+    if (pos + 1 < kSide && child != kNoNode) extend(pos + 1, child, mainSum, mainMult, crossSum);
+    return;
+  }
+  if (placedCount_ == rackTiles_ || node == kNoNode) return;
+  const uint64_t allowed = line_.allowed[up];
+  const int32_t lf = line_.letterFactor[up];
+  const int32_t wf = line_.wordFactor[up];
+  const int32_t cross = line_.crossScore[up];
+  const uint16_t bit = static_cast<uint16_t>(1u << pos);
+  for (uint32_t i = node;; ++i) {
+    const uint32_t e = graph_.edge(i);
+    const Code letter = WordGraph::letterOf(e);
+    if (allowed & bitOf(letter)) {
+      const auto li = static_cast<std::size_t>(letter);
+      for (int joker = 0; joker < 2; ++joker) {
+        if (joker == 0 ? rack_.count[li] == 0 : rack_.jokers == 0) continue;
+        const int32_t value = joker ? 0 : letterScore_[li] * lf;
+        if (joker) {
+          --rack_.jokers;
+          move_.jokers |= bit;
+        } else {
+          --rack_.count[li];
+        }
+        move_.placed |= bit;
+        move_.word[up] = letter;
+        ++placedCount_;
+        const int32_t sum = mainSum + value;
+        const int32_t mult = mainMult * wf;
+        const int32_t crossAll = cross >= 0 ? crossSum + (cross + value) * wf : crossSum;
+        if (endsHere && WordGraph::endsWord(e) && pos >= anchorPos_) record(pos, sum * mult + crossAll);
+        const Node child = WordGraph::childOf(e);
+        if (pos + 1 < kSide && child != kNoNode) extend(pos + 1, child, sum, mult, crossAll);
+        --placedCount_;
+        move_.placed &= static_cast<uint16_t>(~bit);
+        if (joker) {
+          ++rack_.jokers;
+          move_.jokers &= static_cast<uint16_t>(~bit);
+        } else {
+          ++rack_.count[li];
+        }
+      }
+    }
+    if (WordGraph::lastEdge(e)) break;
+  }
+}
+
+void OneLineGenerator::record(int32_t end, int32_t score) {
+  // A lone new tile with a word across is the across pass's placement.
+  if (down_ && placedCount_ == 1) {
+    for (int32_t i = startPos_; i <= end; ++i) {
+      if ((move_.placed >> i) & 1u) {
+        if (line_.sideNeighbour[static_cast<std::size_t>(i)]) return;
+      }
+    }
+  }
+  Move m;
+  const int32_t step = down_ ? kSide : 1;
+  m.start = lineFirst_ + startPos_ * step;
+  m.down = down_;
+  m.length = end - startPos_ + 1;
+  for (int32_t i = 0; i < m.length; ++i) m.word[static_cast<std::size_t>(i)] = move_.word[static_cast<std::size_t>(startPos_ + i)];
+  const uint16_t span = static_cast<uint16_t>(((1u << m.length) - 1u) << startPos_);
+  m.placed = static_cast<uint16_t>((move_.placed & span) >> startPos_);
+  m.jokers = static_cast<uint16_t>((move_.jokers & span) >> startPos_);
+  m.score = score + (placedCount_ == rackTiles_ ? rules::kRackBonus : 0);
+  sink_->add(m);
+}
+
+}  // namespace ai

@@ -1,0 +1,70 @@
+#pragma once
+// Every one-line placement of a rack, each with its exact score, from the
+// anchors of the board (Appel and Jacobson's method over our word graph):
+// cross-checks first say which letters each free cell accepts and what the
+// word across it already scores; then, per anchor, words are grown from each
+// possible start through the anchor while the graph has a path for them.
+#include <array>
+#include <cstdint>
+
+#include "ai/move.h"
+#include "ai/position.h"
+#include "ai/word_graph.h"
+
+namespace ai {
+
+class MoveSink {
+ public:
+  virtual ~MoveSink() = default;
+  virtual void add(const Move& move) = 0;
+};
+
+class OneLineGenerator {
+ public:
+  OneLineGenerator(const WordGraph& graph, const LetterCodes& codes);
+
+  // Calls sink.add once per distinct placement (cells, letters, which tiles
+  // are jokers). A placement of one tile is given once, across when it makes
+  // a word across.
+  void generate(const Position& position, const RackCounts& rack, MoveSink& sink);
+
+ private:
+  struct Line {
+    std::array<Code, kSide> letter{};
+    std::array<int32_t, kSide> tileScore{};
+    std::array<uint64_t, kSide> allowed{};
+    std::array<int32_t, kSide> crossScore{};  // -1: no word across the line here
+    std::array<int32_t, kSide> letterFactor{};
+    std::array<int32_t, kSide> wordFactor{};
+    std::array<bool, kSide> anchor{};
+    std::array<bool, kSide> sideNeighbour{};  // the cell touches a tile along the other direction
+  };
+
+  void crossChecks(const Position& position);
+  void generateLine(int32_t first, bool down);
+  void extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum);
+  void record(int32_t end, int32_t score);
+
+  const WordGraph& graph_;
+  const LetterCodes& codes_;
+  std::array<int32_t, kMaxCodes> letterScore_{};
+  // Per cell and direction of the line (0 across, 1 down).
+  std::array<std::array<uint64_t, 2>, kCells> allowed_{};
+  std::array<std::array<int32_t, 2>, kCells> crossScore_{};
+  std::array<bool, kCells> anchor_{};
+
+  // The search in progress.
+  const Position* position_ = nullptr;
+  MoveSink* sink_ = nullptr;
+  RackCounts rack_{};
+  int32_t rackTiles_ = 0;
+  Line line_{};
+  int32_t lineFirst_ = 0;
+  bool down_ = false;
+  int32_t anchorPos_ = 0;
+  int32_t startPos_ = 0;
+  int32_t placedCount_ = 0;
+  Move move_{};
+};
+
+}  // namespace ai

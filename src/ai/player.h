@@ -1,0 +1,51 @@
+#pragma once
+// The computer's choice of a one-line move at three strengths, each the same
+// for the same position, rack and seed. Strong plays the best score; medium
+// a good move from the upper ranks; weak a modest word of a few tiles. Every
+// move it returns has passed the rules engine's move check.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/letter_codes.h"
+#include "ai/move.h"
+#include "ai/rules_bridge.h"
+#include "ai/word_graph.h"
+#include "rules/board.h"
+#include "rules/rack.h"
+
+namespace ai {
+
+enum class Level { Weak, Medium, Strong };
+
+std::optional<Level> levelFromName(std::string_view name);  // "weak", "medium", "strong"
+
+// All one-line placements, best score first (ties in generation order).
+std::vector<Move> allMoves(const WordGraph& graph, const LetterCodes& codes, const Position& position,
+                           const RackCounts& rack);
+
+struct Proposal {
+  std::optional<Move> move;  // none: no legal placement (exchange or skip)
+  std::vector<RackPlacement> tiles;
+  std::vector<std::string> words;
+  int32_t score = 0;
+  // Candidates the engine's check refused on the way (a generator fault: logged by the caller).
+  std::vector<std::string> refusals;
+};
+
+class Player {
+ public:
+  Player(const WordGraph& graph, const LetterCodes& codes) : graph_(graph), codes_(codes) {}
+
+  Proposal propose(const rules::Board& board, const rules::Rack& rack, Level level, uint64_t seed) const;
+  // The order a level tries the moves in; the first the engine accepts is played.
+  std::vector<Move> preference(std::vector<Move> moves, Level level, uint64_t seed) const;
+
+ private:
+  const WordGraph& graph_;
+  const LetterCodes& codes_;
+};
+
+}  // namespace ai

@@ -1,0 +1,58 @@
+#include "ai_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "rules/game_engine.h"
+
+namespace ai_test {
+
+const Language& language(const std::string& lang) {
+  static std::map<std::string, Language> loaded;
+  auto it = loaded.find(lang);
+  if (it == loaded.end()) {
+    std::string error;
+    auto graph = ai::sharedGraph(ai::graphPath(VERDANO_AI_GRAPHS, lang), &error);
+    if (!graph) ADD_FAILURE() << error;
+    it = loaded.emplace(lang, Language{ai::LetterCodes(lang), std::move(graph)}).first;
+  }
+  return it->second;
+}
+
+GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
+                    const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn) {
+  const auto& l = language(lang);
+  const ai::Player player(*l.graph, l.codes);
+  rules::SeededRandom random(seed);
+  rules::GameEngine e(rules::GameKind::Local, lang, random);
+  e.StartNewGame(2);
+  e.gameRulesType = "oneLine";
+  GameResult g;
+  for (; g.turns < 200 && !e.gameOver; ++g.turns) {
+    const int32_t seat = e.currentPlayer - 1;
+    auto& rack = e.current().rack;
+    if (onTurn) onTurn(e.board, rack);
+    const auto p = player.propose(e.board, rack, seat == 0 ? first : second, seed * 1000 + static_cast<uint64_t>(g.turns));
+    g.refusals += static_cast<int32_t>(p.refusals.size());
+    rules::TurnResult r;
+    if (p.move) {
+      for (const auto& t : p.tiles) EXPECT_TRUE(e.LayTile(t.rackIndex, t.cell, t.jokerLetter));
+      r = e.ApplyTurn();
+      EXPECT_TRUE(r.done || r.record || r.gameOver) << "the engine refused a proposed move";
+    } else {
+      // No placement: exchange what the bag can take, else skip.
+      std::size_t marked = 0;
+      for (std::size_t i = 0; i < rack.tiles.size() && marked < e.alphabet.LettersFeed.size(); ++i) {
+        if (rack.tiles[i].shown() && e.SetSwapState(static_cast<int32_t>(i), true)) ++marked;
+      }
+      r = marked > 0 ? e.ApplySwap() : e.ConfirmSkip();
+    }
+    if (r.gameOver) break;
+  }
+  g.scores[0] = e.players[0].score;
+  g.scores[1] = e.players[1].score;
+  return g;
+}
+
+}  // namespace ai_test
