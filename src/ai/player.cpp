@@ -61,9 +61,15 @@ std::vector<Move> Player::preference(std::vector<Move> moves, Level level, uint6
   // Weak: a short word of at most three new tiles, scoring no more than the
   // median of such moves; the cheapest move when there is none.
   std::vector<Move> modest;
+  std::vector<Move> common;
   for (const auto& m : moves) {
-    if (m.length <= 5 && m.tilesPlaced() <= 3) modest.push_back(m);
+    if (m.length > 5 || m.tilesPlaced() > 3) continue;
+    modest.push_back(m);
+    if (common_ && common_->contains(std::span<const Code>(m.word.data(), static_cast<std::size_t>(m.length)))) {
+      common.push_back(m);
+    }
   }
+  if (!common.empty()) modest = std::move(common);
   if (modest.empty()) {
     std::reverse(moves.begin(), moves.end());
     return moves;

@@ -1,7 +1,8 @@
 #pragma once
 // The computer's choice of a one-line move at three strengths, each the same
 // for the same position, rack and seed. Strong plays the best score; medium
-// a good move from the upper ranks; weak a modest word of a few tiles. Every
+// a good move from the upper ranks; weak a modest word of a few tiles,
+// common when it can. Every
 // move it returns has passed the rules engine's move check.
 #include <cstdint>
 #include <optional>
@@ -37,7 +38,9 @@ struct Proposal {
 
 class Player {
  public:
-  Player(const WordGraph& graph, const LetterCodes& codes) : graph_(graph), codes_(codes) {}
+  // common: the words the weak level prefers (none: any word).
+  Player(const WordGraph& graph, const LetterCodes& codes, const WordGraph* common = nullptr)
+      : graph_(graph), codes_(codes), common_(common) {}
 
   Proposal propose(const rules::Board& board, const rules::Rack& rack, Level level, uint64_t seed) const;
   // The order a level tries the moves in; the first the engine accepts is played.
@@ -46,6 +49,7 @@ class Player {
  private:
   const WordGraph& graph_;
   const LetterCodes& codes_;
+  const WordGraph* common_;
 };
 
 }  // namespace ai

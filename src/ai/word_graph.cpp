@@ -232,3 +232,11 @@ std::string graphPath(std::string_view folder, std::string_view language) {
 }
 
 }  // namespace ai
+
+namespace ai {
+
+std::string commonWordsPath(std::string_view folder, std::string_view language) {
+  return std::string(folder) + "/" + std::string(rules::normalisedLanguage(language)) + ".common.dawg";
+}
+
+}  // namespace ai

@@ -62,7 +62,9 @@ class WordGraph {
 // Graphs loaded once per file and shared read-only between games.
 std::shared_ptr<const WordGraph> sharedGraph(const std::string& path, std::string* error = nullptr);
 
-// The graph file of a language in a folder: "<folder>/<lang>.dawg".
+// The graph file of a language in a folder: "<folder>/<lang>.dawg", and that
+// of its common words (those with a meaning): "<folder>/<lang>.common.dawg".
 std::string graphPath(std::string_view folder, std::string_view language);
+std::string commonWordsPath(std::string_view folder, std::string_view language);
 
 }  // namespace ai

@@ -15,7 +15,9 @@ const Language& language(const std::string& lang) {
     std::string error;
     auto graph = ai::sharedGraph(ai::graphPath(VERDANO_AI_GRAPHS, lang), &error);
     if (!graph) ADD_FAILURE() << error;
-    it = loaded.emplace(lang, Language{ai::LetterCodes(lang), std::move(graph)}).first;
+    auto common = ai::sharedGraph(ai::commonWordsPath(VERDANO_AI_GRAPHS, lang), &error);
+    if (!common) ADD_FAILURE() << error;
+    it = loaded.emplace(lang, Language{ai::LetterCodes(lang), std::move(graph), std::move(common)}).first;
   }
   return it->second;
 }
@@ -23,7 +25,7 @@ const Language& language(const std::string& lang) {
 GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
                     const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn) {
   const auto& l = language(lang);
-  const ai::Player player(*l.graph, l.codes);
+  const ai::Player player(*l.graph, l.codes, l.common.get());
   rules::SeededRandom random(seed);
   rules::GameEngine e(rules::GameKind::Local, lang, random);
   e.StartNewGame(2);

@@ -17,6 +17,7 @@ namespace ai_test {
 struct Language {
   ai::LetterCodes codes;
   std::shared_ptr<const ai::WordGraph> graph;
+  std::shared_ptr<const ai::WordGraph> common;
 };
 const Language& language(const std::string& lang);
 

@@ -1,5 +1,6 @@
 // verdano-graph LANG WORDLIST OUT: builds the word graph of a word list
-// (one word a line) for the language's tile set and writes it to OUT.
+// (one word a line; a TAB ends the word, so the meanings tables serve as
+// lists of common words) for the language's tile set and writes it to OUT.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
   const auto started = std::chrono::steady_clock::now();
   const ai::LetterCodes codes(argv[1]);
-  const auto words = ai::WordGraph::splitLines(text.str());
+  auto words = ai::WordGraph::splitLines(text.str());
+  for (auto& w : words) w = w.substr(0, w.find('\t'));
   const auto graph = ai::WordGraph::build(codes, words);
   const std::string bytes = graph.toBytes();
   std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
