@@ -81,9 +81,37 @@ std::vector<Move> Player::preference(std::vector<Move> moves, Level level, uint6
   return order;
 }
 
+std::vector<Move> topMoves(const WordGraph& graph, const LetterCodes& codes, const Position& position,
+                           const RackCounts& rack, std::size_t count) {
+  // A small heap of the best so far: the best move needs no list of all.
+  struct Top final : MoveSink {
+    std::size_t keep;
+    std::vector<Move> heap;
+    static bool worse(const Move& a, const Move& b) { return a.score > b.score; }
+    void add(const Move& m) override {
+      if (heap.size() < keep) {
+        heap.push_back(m);
+        std::push_heap(heap.begin(), heap.end(), worse);
+      } else if (m.score > heap.front().score) {
+        std::pop_heap(heap.begin(), heap.end(), worse);
+        heap.back() = m;
+        std::push_heap(heap.begin(), heap.end(), worse);
+      }
+    }
+  } sink;
+  sink.keep = count;
+  OneLineGenerator generator(graph, codes);
+  generator.generate(position, rack, sink);
+  std::sort_heap(sink.heap.begin(), sink.heap.end(), Top::worse);
+  return std::move(sink.heap);
+}
+
 Proposal Player::propose(const rules::Board& board, const rules::Rack& rack, Level level, uint64_t seed) const {
   Proposal p;
-  auto order = preference(allMoves(graph_, codes_, positionOf(board, codes_), rackOf(rack, codes_)), level, seed);
+  const auto position = positionOf(board, codes_);
+  const auto counts = rackOf(rack, codes_);
+  auto order = level == Level::Strong ? topMoves(graph_, codes_, position, counts, 8) : std::vector<Move>{};
+  if (order.empty()) order = preference(allMoves(graph_, codes_, position, counts), level, seed);
   for (const auto& m : order) {
     const auto verdict = checkWithEngine(board, rack, m, "oneLine", graph_, codes_);
     if (!verdict.accepted || verdict.score != m.score) {
@@ -97,6 +125,18 @@ Proposal Player::propose(const rules::Board& board, const rules::Rack& rack, Lev
     p.words = verdict.words;
     p.score = verdict.score;
     break;
+  }
+  if (!p.move && level == Level::Strong && !p.refusals.empty()) {
+    // Every top move refused (a generator fault, reported): try all the others.
+    for (const auto& m : allMoves(graph_, codes_, position, counts)) {
+      const auto verdict = checkWithEngine(board, rack, m, "oneLine", graph_, codes_);
+      if (!verdict.accepted || verdict.score != m.score) continue;
+      p.move = m;
+      p.tiles = rackPlacements(m, rack, codes_);
+      p.words = verdict.words;
+      p.score = verdict.score;
+      break;
+    }
   }
   return p;
 }

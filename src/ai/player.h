@@ -27,6 +27,10 @@ std::optional<Level> levelFromName(std::string_view name);  // "weak", "medium",
 std::vector<Move> allMoves(const WordGraph& graph, const LetterCodes& codes, const Position& position,
                            const RackCounts& rack);
 
+// The count best placements, best first (ties in a fixed but unspecified order).
+std::vector<Move> topMoves(const WordGraph& graph, const LetterCodes& codes, const Position& position,
+                           const RackCounts& rack, std::size_t count);
+
 struct Proposal {
   std::optional<Move> move;  // none: no legal placement (exchange or skip)
   std::vector<RackPlacement> tiles;
