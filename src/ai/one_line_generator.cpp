@@ -1,5 +1,7 @@
 #include "ai/one_line_generator.h"
 
+#include <bit>
+
 #include "rules/move_check.h"
 
 namespace ai {
@@ -87,6 +89,10 @@ void OneLineGenerator::generate(const Position& position, const RackCounts& rack
   sink_ = &sink;
   rack_ = rack;
   rackTiles_ = rack.tiles();
+  rackLetters_ = 0;
+  for (int c = 1; c < kMaxCodes; ++c) {
+    if (rack.count[static_cast<std::size_t>(c)] > 0) rackLetters_ |= bitOf(static_cast<Code>(c));
+  }
   if (rackTiles_ == 0) return;
   crossChecks(position);
   for (int32_t i = 0; i < kSide; ++i) generateLine(i * kSide, false);
@@ -134,10 +140,59 @@ void OneLineGenerator::generateLine(int32_t first, bool down) {
       ++limit;
     }
     if (limit > rackTiles_ - 1) limit = rackTiles_ - 1;
-    for (int32_t k = 0; k <= limit; ++k) {
-      startPos_ = a - k;
-      placedCount_ = 0;
-      extend(a - k, graph_.root(), 0, 1, 0);
+    placedCount_ = 0;
+    leftPart(graph_.root(), 0, limit);
+  }
+}
+
+// Appel and Jacobson's left part: the letters before the anchor, grown once
+// for every length; each is then laid on the cells just before the anchor.
+void OneLineGenerator::leftPart(Node node, int32_t length, int32_t limit) {
+  const int32_t a = anchorPos_;
+  startPos_ = a - length;
+  int32_t sum = 0;
+  int32_t mult = 1;
+  move_.placed = 0;
+  move_.jokers = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    const auto pos = static_cast<std::size_t>(startPos_ + i);
+    const Code letter = left_[static_cast<std::size_t>(i)];
+    move_.word[pos] = letter;
+    move_.placed |= static_cast<uint16_t>(1u << pos);
+    if (leftJoker_[static_cast<std::size_t>(i)]) {
+      move_.jokers |= static_cast<uint16_t>(1u << pos);
+    } else {
+      sum += letterScore_[letter] * line_.letterFactor[pos];
+    }
+    mult *= line_.wordFactor[pos];
+  }
+  extend(a, node, sum, mult, 0);
+  move_.placed = 0;
+  move_.jokers = 0;
+  if (length == limit) return;
+  const uint64_t avail = rack_.jokers > 0 ? ~uint64_t{0} : rackLetters_;
+  for (uint64_t m = graph_.lettersOf(node) & avail; m != 0; m &= m - 1) {
+    const Code letter = static_cast<Code>(std::countr_zero(m));
+    const Node child = WordGraph::childOf(graph_.edgeFor(node, letter));
+    if (child == kNoNode) continue;  // a left part must go on to the anchor
+    const auto li = static_cast<std::size_t>(letter);
+    for (int joker = 0; joker < 2; ++joker) {
+      if (joker == 0 ? rack_.count[li] == 0 : rack_.jokers == 0) continue;
+      if (joker) {
+        --rack_.jokers;
+      } else if (--rack_.count[li] == 0) {
+        rackLetters_ &= ~bitOf(letter);
+      }
+      left_[static_cast<std::size_t>(length)] = letter;
+      leftJoker_[static_cast<std::size_t>(length)] = joker != 0;
+      ++placedCount_;
+      leftPart(child, length + 1, limit);
+      --placedCount_;
+      if (joker) {
+        ++rack_.jokers;
+      } else if (rack_.count[li]++ == 0) {
+        rackLetters_ |= bitOf(letter);
+      }
     }
   }
 }
@@ -164,10 +219,11 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
   const int32_t wf = line_.wordFactor[up];
   const int32_t cross = line_.crossScore[up];
   const uint16_t bit = static_cast<uint16_t>(1u << pos);
-  for (uint32_t i = node;; ++i) {
-    const uint32_t e = graph_.edge(i);
-    const Code letter = WordGraph::letterOf(e);
-    if (allowed & bitOf(letter)) {
+  const uint64_t avail = rack_.jokers > 0 ? ~uint64_t{0} : rackLetters_;
+  for (uint64_t m = graph_.lettersOf(node) & allowed & avail; m != 0; m &= m - 1) {
+    const Code letter = static_cast<Code>(std::countr_zero(m));
+    const uint32_t e = graph_.edgeFor(node, letter);
+    {
       const auto li = static_cast<std::size_t>(letter);
       for (int joker = 0; joker < 2; ++joker) {
         if (joker == 0 ? rack_.count[li] == 0 : rack_.jokers == 0) continue;
@@ -175,8 +231,8 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
         if (joker) {
           --rack_.jokers;
           move_.jokers |= bit;
-        } else {
-          --rack_.count[li];
+        } else if (--rack_.count[li] == 0) {
+          rackLetters_ &= ~bitOf(letter);
         }
         move_.placed |= bit;
         move_.word[up] = letter;
@@ -192,14 +248,13 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
         if (joker) {
           ++rack_.jokers;
           move_.jokers &= static_cast<uint16_t>(~bit);
-        } else {
-          ++rack_.count[li];
+        } else if (rack_.count[li]++ == 0) {
+          rackLetters_ |= bitOf(letter);
         }
       }
     }
-    if (WordGraph::lastEdge(e)) break;
   }
-}
+  }
 
 void OneLineGenerator::record(int32_t end, int32_t score) {
   // A lone new tile with a word across is the across pass's placement.

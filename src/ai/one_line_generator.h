@@ -42,6 +42,7 @@ class OneLineGenerator {
 
   void crossChecks(const Position& position);
   void generateLine(int32_t first, bool down);
+  void leftPart(Node node, int32_t length, int32_t limit);
   void extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum);
   void record(int32_t end, int32_t score);
 
@@ -58,6 +59,7 @@ class OneLineGenerator {
   MoveSink* sink_ = nullptr;
   RackCounts rack_{};
   int32_t rackTiles_ = 0;
+  uint64_t rackLetters_ = 0;  // letters with a tile left on the rack
   Line line_{};
   int32_t lineFirst_ = 0;
   bool down_ = false;
@@ -65,6 +67,8 @@ class OneLineGenerator {
   int32_t startPos_ = 0;
   int32_t placedCount_ = 0;
   Move move_{};
+  std::array<Code, kSide> left_{};  // the left part being grown
+  std::array<bool, kSide> leftJoker_{};
 };
 
 }  // namespace ai

@@ -143,7 +143,23 @@ WordGraph WordGraph::build(const LetterCodes& codes, const std::vector<std::stri
   WordGraph g;
   g.edges_ = builder.flatten(g.root_);
   g.letterCount_ = codes.count();
+  g.indexNodes();
   return g;
+}
+
+bool WordGraph::indexNodes() {
+  masks_.assign(edges_.size(), 0);
+  // Every edge index after a last edge (and the first) starts a node.
+  bool starts = true;
+  uint32_t node = 1;
+  for (uint32_t i = 1; i < edges_.size(); ++i) {
+    if (starts) node = i;
+    const uint64_t bit = uint64_t{1} << letterOf(edges_[i]);
+    if (masks_[node] >= bit) return false;
+    masks_[node] |= bit;
+    starts = lastEdge(edges_[i]);
+  }
+  return true;
 }
 
 bool WordGraph::contains(std::span<const Code> word) const {
@@ -196,6 +212,7 @@ std::optional<WordGraph> WordGraph::fromBytes(std::string_view bytes, std::strin
     if (letterOf(e) == 0 || letterOf(e) > g.letterCount_ || child >= count) return fail("word graph edge out of range");
     if (!lastEdge(e) && i + 1 == count) return fail("word graph ends inside a node");
   }
+  if (!g.indexNodes()) return fail("word graph node letters out of order");
   return g;
 }
 

@@ -4,6 +4,7 @@
 // each edge holds its letter code, whether the path through it ends a word,
 // and where its child node's run starts (0: no child). The file is the same
 // array behind a short header, so a load is one read and a size check.
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,22 +40,29 @@ class WordGraph {
   static Node childOf(uint32_t edge) { return edge >> 8; }
   uint32_t edge(uint32_t index) const { return edges_[index]; }
 
+  // The letters a node has edges for; a node's edges are in letter order, so
+  // the edge of a letter is found by counting the bits below it.
+  uint64_t lettersOf(Node node) const { return masks_[node]; }
+  uint32_t edgeFor(Node node, Code letter) const {
+    return edges_[node + static_cast<uint32_t>(std::popcount(masks_[node] & ((uint64_t{1} << letter) - 1)))];
+  }
   // The edge of node for letter, or 0 when the node has none.
   uint32_t find(Node node, Code letter) const {
-    if (node == kNoNode) return 0;
-    for (uint32_t i = node;; ++i) {
-      const uint32_t e = edges_[i];
-      if (letterOf(e) == letter) return e;
-      if (lastEdge(e)) return 0;
-    }
+    if (node == kNoNode || !(masks_[node] & (uint64_t{1} << letter))) return 0;
+    return edgeFor(node, letter);
   }
   bool contains(std::span<const Code> word) const;
   std::size_t edgeCount() const { return edges_.size(); }
-  std::size_t bytes() const { return edges_.size() * sizeof(uint32_t); }
+  // The edges and the letter masks of the nodes, in memory.
+  std::size_t bytes() const { return edges_.size() * sizeof(uint32_t) + masks_.size() * sizeof(uint64_t); }
   int letterCount() const { return letterCount_; }
 
  private:
+  // Fills masks_; false when a node's letters are not in ascending order.
+  bool indexNodes();
+
   std::vector<uint32_t> edges_;
+  std::vector<uint64_t> masks_;  // by a node's first edge; made at load
   Node root_ = kNoNode;
   int letterCount_ = 0;
 };

@@ -1,0 +1,128 @@
+// One-line move generation on 32 mid-game English positions from the
+// computer's own games (strong against medium, turns 8 and 12 of 16 seeded
+// games), and the word graphs' load.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "ai/one_line_generator.h"
+#include "ai/player.h"
+#include "ai/rules_bridge.h"
+#include "rules/game_engine.h"
+
+namespace {
+
+struct Case {
+  rules::Board board;
+  rules::Rack rack;
+  ai::Position position;
+  ai::RackCounts counts;
+};
+
+struct English {
+  ai::LetterCodes codes{"en"};
+  std::shared_ptr<const ai::WordGraph> graph;
+  std::vector<Case> cases;
+};
+
+const English& english() {
+  static const English e = [] {
+    English out;
+    std::string error;
+    out.graph = ai::sharedGraph(ai::graphPath(VERDANO_AI_GRAPHS, "en"), &error);
+    if (!out.graph) {
+      std::cerr << "bench_ai: " << error << "\n";
+      std::exit(1);
+    }
+    const ai::Player player(*out.graph, out.codes);
+    for (uint64_t seed = 1; out.cases.size() < 32; ++seed) {
+      rules::SeededRandom random(seed);
+      rules::GameEngine game(rules::GameKind::Local, "en", random);
+      game.StartNewGame(2);
+      game.gameRulesType = "oneLine";
+      for (int turn = 0; turn <= 12 && !game.gameOver; ++turn) {
+        auto& rack = game.current().rack;
+        if (turn == 8 || turn == 12) {
+          out.cases.push_back({game.board, rack, ai::positionOf(game.board, out.codes), ai::rackOf(rack, out.codes)});
+        }
+        const auto p = player.propose(game.board, rack, turn % 2 ? ai::Level::Medium : ai::Level::Strong, seed + turn);
+        if (!p.move) {
+          game.ConfirmSkip();
+          continue;
+        }
+        for (const auto& t : p.tiles) game.LayTile(t.rackIndex, t.cell, t.jokerLetter);
+        game.ApplyTurn();
+      }
+    }
+    return out;
+  }();
+  return e;
+}
+
+struct Count final : ai::MoveSink {
+  std::size_t n = 0;
+  void add(const ai::Move&) override { ++n; }
+};
+
+// Every placement of the 32 positions per iteration.
+void BM_AllPlacements(benchmark::State& state) {
+  const auto& e = english();
+  ai::OneLineGenerator generator(*e.graph, e.codes);
+  std::size_t total = 0;
+  for (auto _ : state) {
+    Count sink;
+    for (const auto& c : e.cases) generator.generate(c.position, c.counts, sink);
+    total += sink.n;
+    benchmark::DoNotOptimize(sink.n);
+  }
+  state.counters["placements/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+  state.counters["per position"] = static_cast<double>(total) / static_cast<double>(state.iterations() * e.cases.size());
+}
+BENCHMARK(BM_AllPlacements)->Unit(benchmark::kMillisecond);
+
+// The strong level's move for one position: generation keeping the best few,
+// then the engine's move check of the one played. Time per position.
+void BM_BestMove(benchmark::State& state) {
+  const auto& e = english();
+  const ai::Player player(*e.graph, e.codes);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& c = e.cases[i++ % e.cases.size()];
+    auto p = player.propose(c.board, c.rack, ai::Level::Strong, 1);
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_BestMove)->Unit(benchmark::kMicrosecond);
+
+// The generation alone, best score kept (no engine check).
+void BM_BestScoreOnly(benchmark::State& state) {
+  const auto& e = english();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& c = e.cases[i++ % e.cases.size()];
+    auto top = ai::topMoves(*e.graph, e.codes, c.position, c.counts, 1);
+    benchmark::DoNotOptimize(top);
+  }
+}
+BENCHMARK(BM_BestScoreOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadGraph(benchmark::State& state, const char* lang) {
+  const std::string path = ai::graphPath(VERDANO_AI_GRAPHS, lang);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto g = ai::WordGraph::load(path);
+    if (!g) {
+      state.SkipWithError("no graph file");
+      return;
+    }
+    bytes = g->bytes();
+    benchmark::DoNotOptimize(g);
+  }
+  state.counters["graph bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_LoadGraph, en, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGraph, ru, "ru")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGraph, ua, "ua")->Unit(benchmark::kMillisecond);
+
+}  // namespace
