@@ -22,10 +22,11 @@ std::string outcomeOf(const transport::Json& answer) {
   return "ok";
 }
 
-void logLine(Logger& logger, const std::string& action, const std::string& connectionId, const std::string& outcome,
-             std::chrono::steady_clock::time_point started) {
-  if (!logger.enabled(transport::LogLevel::info)) return;
+void logLine(Logger& logger, Metrics* metrics, const std::string& action, const std::string& connectionId,
+             const std::string& outcome, std::chrono::steady_clock::time_point started) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (metrics) metrics->recordRequest(action, outcome, ms / 1000.0);
+  if (!logger.enabled(transport::LogLevel::info)) return;
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.1fms", ms);
   logger.write(transport::LogLevel::info, "request action=" + loggable(action) + " conn=" +
@@ -41,22 +42,23 @@ transport::Json RequestLog::handle(const transport::Request& request) {
   try {
     answer = inner_->handle(request);
   } catch (...) {
-    logLine(logger_, action, request.connectionId, "exception", started);
+    logLine(logger_, metrics_, action, request.connectionId, "exception", started);
     throw;
   }
-  logLine(logger_, action, request.connectionId, outcomeOf(answer), started);
+  logLine(logger_, metrics_, action, request.connectionId, outcomeOf(answer), started);
   return answer;
 }
 
 bool RequestLog::handleDeferred(const transport::Request& request, std::function<void(transport::Json)> answer) {
   const auto started = std::chrono::steady_clock::now();
   // The answer may come on another thread after this wrapper is gone: the
-  // callback holds only the logger, which outlives the server.
+  // callback holds only the logger and the metrics, which outlive the server.
   Logger& logger = logger_;
+  Metrics* metrics = metrics_;
   return inner_->handleDeferred(
-      request, [&logger, action = textMember(request.message, "action"), connectionId = request.connectionId, started,
+      request, [&logger, metrics, action = textMember(request.message, "action"), connectionId = request.connectionId, started,
                 answer = std::move(answer)](transport::Json a) {
-        logLine(logger, action, connectionId, outcomeOf(a), started);
+        logLine(logger, metrics, action, connectionId, outcomeOf(a), started);
         answer(std::move(a));
       });
 }

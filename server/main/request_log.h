@@ -8,14 +8,16 @@
 #include <string>
 
 #include "main/logger.h"
+#include "main/metrics.h"
 #include "transport/message_handler.h"
 
 namespace verdano::server {
 
 class RequestLog final : public transport::MessageHandler {
  public:
-  RequestLog(std::shared_ptr<transport::MessageHandler> inner, Logger& logger)
-      : inner_(std::move(inner)), logger_(logger) {}
+  // `metrics`, when given, counts every request too; it must outlive the answers.
+  RequestLog(std::shared_ptr<transport::MessageHandler> inner, Logger& logger, Metrics* metrics = nullptr)
+      : inner_(std::move(inner)), logger_(logger), metrics_(metrics) {}
 
   transport::Json handle(const transport::Request& request) override;
   // The line of a deferred request is written when its answer comes.
@@ -25,6 +27,7 @@ class RequestLog final : public transport::MessageHandler {
 
   std::shared_ptr<transport::MessageHandler> inner_;
   Logger& logger_;
+  Metrics* metrics_;
 };
 
 }  // namespace verdano::server

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "main/metrics.h"
 #include "main/request_log.h"
 #include "transport/transport_server.h"
 
@@ -59,8 +60,17 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
     Services services = makeServices(settings, logger);
     auto config = transportConfigFrom(settings);
     config.log = logger.sink();
+    Metrics metrics;
     config.health = services.health;
-    transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger));
+    if (services.health) {
+      config.health = [&metrics, check = services.health] {
+        transport::HealthReport report = check();
+        metrics.recordHealth(report.ok);
+        return report;
+      };
+    }
+    config.metrics = [&metrics](std::size_t connections) { return metrics.render(connections); };
+    transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger, &metrics));
     server.start();
     // On stdout whatever the log level, for scripts that start the server on port 0.
     std::cout << "listening on " << settings.bindAddress << ": plain port " << server.plainPort()
@@ -69,6 +79,18 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
     int received = 0;
     sigwait(&stopSignals, &received);
     logger.write(transport::LogLevel::info, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+
+    // First the balancer learns of it (health failing, new connections
+    // refused), then the stop below closes the listeners and the old connections.
+    // A second signal cuts the wait short.
+    if (settings.drainMs > 0) {
+      server.beginDrain();
+      logger.write(transport::LogLevel::info, "draining for " + std::to_string(settings.drainMs) + " ms");
+      const timespec wait{settings.drainMs / 1000, (settings.drainMs % 1000) * 1000000L};
+      if (sigtimedwait(&stopSignals, nullptr, &wait) > 0) {
+        logger.write(transport::LogLevel::info, "second signal: stopping now");
+      }
+    }
 
     // A handler stuck beyond every limit must not keep the process alive.
     const auto hardLimit = std::chrono::milliseconds(settings.shutdownTimeoutMs + settings.closeTimeoutMs + 5000);

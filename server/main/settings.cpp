@@ -76,6 +76,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("connect-timeout-ms", po::value(&s.connectTimeoutMs)->default_value(s.connectTimeoutMs), "time a client has to join the namespace")
       ("handshake-timeout-ms", po::value(&s.handshakeTimeoutMs)->default_value(s.handshakeTimeoutMs), "limit for TCP/TLS/HTTP up to the upgrade")
       ("close-timeout-ms", po::value(&s.closeTimeoutMs)->default_value(s.closeTimeoutMs), "limit of one close handshake")
+      ("drain-ms", po::value(&s.drainMs)->default_value(s.drainMs), "on SIGTERM, fail /health and refuse new connections this long before stopping")
       ("shutdown-timeout-ms", po::value(&s.shutdownTimeoutMs)->default_value(s.shutdownTimeoutMs), "limit for requests in flight at shutdown")
       ("max-payload", po::value(&s.maxPayload)->default_value(s.maxPayload), "largest frame a client may send, bytes")
       ("max-connections", po::value(&s.maxConnections)->default_value(s.maxConnections), "connections served at once")
@@ -131,6 +132,7 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
     checkPositive("connect-timeout-ms", s.connectTimeoutMs);
     checkPositive("close-timeout-ms", s.closeTimeoutMs);
     checkPositive("handshake-timeout-ms", s.handshakeTimeoutMs);
+    if (s.drainMs < 0) throw std::runtime_error("drain-ms must not be negative");
     if (s.shutdownTimeoutMs < 0) throw std::runtime_error("shutdown-timeout-ms must not be negative");
     if (s.maxPayload < 64) throw std::runtime_error("max-payload must be at least 64");
     if (s.readBytesPerSecond > 0 && s.readBurstBytes < s.maxPayload) {

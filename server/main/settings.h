@@ -41,6 +41,7 @@ struct ServerSettings {
   int closeTimeoutMs = 5000;
   int handshakeTimeoutMs = 10000;
   int shutdownTimeoutMs = 10000;
+  int drainMs = 0;  // health failing and upgrades refused this long before the stop
   std::size_t maxPayload = 65536;
   std::size_t maxConnections = 20000;
   std::size_t maxConnectionsPerAddress = 50;

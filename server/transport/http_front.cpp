@@ -5,6 +5,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <mutex>
 #include <type_traits>
 
 #include "transport/http_route.h"
@@ -66,6 +67,12 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
     const Route route = routeRequest(input);
     switch (route.kind) {
       case Route::Kind::health:
+        // A draining process fails its check at once, so the balancer stops
+        // sending it new connections before its old ones are closed.
+        if (core_->draining.load()) {
+          respond({503, "draining\n", "text/plain"});
+          return;
+        }
         if (!core_->config.health) {
           respond({200, "ok\n", "text/plain"});
           return;
@@ -83,6 +90,19 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
           });
         });
         return;
+      case Route::Kind::metrics: {
+        if (!core_->config.metrics) {
+          respond({404, "not found\n", "text/plain"});
+          return;
+        }
+        std::size_t connections = 0;
+        {
+          std::lock_guard lock(core_->mutex);
+          connections = core_->sessions.size();
+        }
+        respond({200, core_->config.metrics(connections), "text/plain; version=0.0.4"});
+        return;
+      }
       case Route::Kind::upgrade:
         if (core_->sockets.load() > core_->config.maxConnections) {
           respond({503, "too many connections\n", "text/plain"});

@@ -44,6 +44,12 @@ Route routeRequest(const RouteInput& input) {
     route.kind = Route::Kind::health;
     return route;
   }
+  if (path == "/metrics") {
+    if (!input.isGet) return refuse(405, 3, "Bad request");
+    Route route;
+    route.kind = Route::Kind::metrics;
+    return route;
+  }
   if (path != "/socket.io/" && path != "/socket.io") {
     Route route;
     route.refusal = {404, "not found\n", "text/plain"};

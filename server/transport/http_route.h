@@ -18,7 +18,7 @@ struct RouteInput {
 };
 
 struct Route {
-  enum class Kind { health, upgrade, refuse } kind = Kind::refuse;
+  enum class Kind { health, metrics, upgrade, refuse } kind = Kind::refuse;
   Refusal refusal;  // for Kind::refuse
 };
 

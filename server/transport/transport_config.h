@@ -54,6 +54,8 @@ struct TransportConfig {
   unsigned workerThreads = 4;  // 0: handlers run on the network threads (only for handlers that never block)
 
   std::function<HealthReport()> health;  // GET /health; "ok" when unset
+  // GET /metrics, given the connections open now; 404 when unset.
+  std::function<std::string(std::size_t connections)> metrics;
   LogSink log;
 };
 

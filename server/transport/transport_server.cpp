@@ -319,6 +319,8 @@ std::size_t TransportServer::connectionCount() const {
   return impl_->core->sessions.size();
 }
 
+void TransportServer::beginDrain() { impl_->core->draining = true; }
+
 void TransportServer::stop(std::chrono::milliseconds drain) {
   if (impl_->stopped) return;
   impl_->stopped = true;

@@ -23,6 +23,10 @@ class TransportServer {
   int plainPort() const;
   int tlsPort() const;
 
+  // The first step of a stop that a load balancer sees: /health answers 503
+  // "draining" and new upgrades are refused with 503, while the listeners stay
+  // open and the open connections are served as before.
+  void beginDrain();
   // Graceful stop: no new connections or requests, waits up to `drain` for the
   // requests being handled, closes every connection (each within closeTimeout),
   // then joins the threads.

@@ -1,0 +1,46 @@
+#pragma once
+// Counters of the requests by action and outcome and their latency, written in
+// the Prometheus text format for GET /metrics. Label values come from clients
+// (the action) or from the server (the reason); each label keeps at most
+// kMaxLabelValues distinct values, later ones count as "other", so a client
+// sending made-up actions cannot grow the page without bound.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace verdano::server {
+
+class Metrics {
+ public:
+  static constexpr std::size_t kMaxLabelValues = 64;
+  // Upper bounds of the latency buckets, in seconds.
+  static constexpr std::array<double, 14> kBuckets{0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05,
+                                                   0.1,    0.25,  0.5,    1.0,   2.5,   5.0,  10.0};
+
+  // outcome: "ok" or "failed:<reason>" as in the request log.
+  void recordRequest(const std::string& action, const std::string& outcome, double seconds);
+  void recordHealth(bool ok);
+  // The whole page; `connections` is read by the caller at the moment.
+  std::string render(std::size_t connections) const;
+
+ private:
+  struct Latency {
+    std::array<std::uint64_t, kBuckets.size()> buckets{};
+    std::uint64_t count = 0;
+    double sum = 0;
+  };
+  std::string bounded(const std::string& value, std::size_t& distinct, std::map<std::string, bool>& seen);
+
+  mutable std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, std::uint64_t> requests_;  // (action, outcome)
+  std::map<std::string, Latency> latency_;                                 // by action
+  std::map<std::string, bool> actions_, outcomes_;
+  std::size_t actionCount_ = 0, outcomeCount_ = 0;
+  std::uint64_t healthOk_ = 0, healthFailed_ = 0;
+};
+
+}  // namespace verdano::server
