@@ -50,7 +50,7 @@ IFS=, read -r -a cores <<<"$server_cores"
 for ((i = 1; i <= servers; i++)); do
   core=${cores[$((i - 1))]:-}
   args=(--bind 127.0.0.1 --port 0 --db-backend postgresql --db-url "$conninfo"
-        --new-players-per-address 0 --wrong-codes-per-address 0 "$@")
+        --new-players-per-address 0 --wrong-codes-per-address 0 --max-connections-per-address 0 "$@")
   printf '%s\n' "$core" "$bin" "${args[@]}" >"$dir/server-$i.args"
   pin "$core" "$bin" "${args[@]}" >"$dir/server-$i.out" 2>"$dir/server-$i.log" &
   echo $! >"$dir/server-$i.pid"
