@@ -211,12 +211,7 @@ test('SIGTERM drains: health fails first, new connections go elsewhere, then the
   await closed;  // closed by the server once the drain is over
 });
 
-// Unfinished: after the drain and restart above, a friend join through
-// haproxy is answered "wrongCode" for the code its host has just been given
-// (not a resend); not yet explained, so the test runs but may fail.
-test('SIGKILL of one process under load: its clients reconnect through haproxy, every save applied once', {
-  todo: 'a join through haproxy after the restart is answered wrongCode; not explained yet',
-}, async () => {
+test('SIGKILL of one process under load: its clients reconnect through haproxy, every save applied once', async () => {
   // The drain above left one process; start the first again so both serve,
   for (let i = 0; i < 100; i++) {
     try { process.kill(cluster.pid(1), 0); } catch { break; }
@@ -235,6 +230,10 @@ test('SIGKILL of one process under load: its clients reconnect through haproxy, 
     up = await fetch(`${cluster.server(1).url}/health`).then((r) => r.ok, () => false);
   }
   assert.ok(up, 'the first process is up again');
+  // Its test clock starts again at the start: bring it to the other's, which
+  // the job test moved, or a game opened on one is out of date on the other.
+  const clock = keep(await named(cluster.server(1), 'Clock'));
+  await clock.send({ action: 'testAdvanceClock', seconds: 24 * 3600 + 1 });
   await h.sleep(1500);
   // Only the players of this test stay connected, so the busier process is theirs.
   for (const d of opened.splice(0)) d.close();
