@@ -2,8 +2,10 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 
 #include "board/game_controller.h"
+#include "scripts.h"
 
 namespace two_devices {
 
@@ -42,7 +44,10 @@ std::string BoardPlay::layWordOrExchange() {
     return "(no word: the rack exchanged)";
   }
   hand_.note("laying " + std::to_string(move->tiles.size()) + " tiles");
-  for (const auto& tile : move->tiles) layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
+  for (const auto& tile : move->tiles) {
+    layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
+    if (!tile.jokerLetter.empty()) jokersLaid_.push_back(tile.cell);
+  }
   auto& after = game().engine;
   require(after.errorCode == 0, "the laid tiles are refused, error " + std::to_string(after.errorCode));
   require(after.newWords == move->words, "the screen reads other words than the finder laid");
@@ -160,10 +165,69 @@ void BoardPlay::giveUp() {
   hand_.tap("confirmBtnYes");
 }
 
+std::string BoardPlay::shuffleRack() {
+  const auto letters = [&] {
+    std::string s;
+    for (const auto& t : game().engine.current().rack.tiles) {
+      if (t.shown()) s += t.letter;
+    }
+    return s;
+  };
+  const std::string before = letters();
+  hand_.tap("shuffleButton");
+  // The tiles glide to their new slots; a drag must start where they stop.
+  hand_.pauseForFrame(700);
+  const std::string after = letters();
+  std::string a = before, b = after;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  require(a == b, "the shuffle changed the rack's letters: " + before + " -> " + after);
+  return before + " -> " + after;
+}
+
 bool BoardPlay::gameEnded() {
   if (!gameShown()) return false;
   const auto& gc = *board::GameController::data;
-  return gc.engine.winnerId != 0 && gc.notYourTurnPanel.activeSelf();
+  return gc.engine.winnerId != 0 && hand_.shown("GameOverUI") && hand_.shown("gameOverMenuButton");
+}
+
+std::string BoardPlay::resultText() {
+  return hand_.find("gameOverText").text() + "\n" + hand_.find("gameOverScoresText").text();
+}
+
+int BoardPlay::checkJokers() {
+  const auto& board = game().engine.board;
+  int jokers = 0;
+  for (int cell = 0; const auto* slot = board.slot(cell); ++cell) {
+    if (!slot->tile || !slot->tile->joker) continue;
+    ++jokers;
+    require(slot->tile->score == 0, "the joker on cell " + std::to_string(cell) + " (" + slot->tile->letter +
+                                        ") scores " + std::to_string(slot->tile->score));
+  }
+  for (const int cell : jokersLaid_) {
+    const auto* slot = board.slot(cell);
+    require(slot->tile && slot->tile->joker, "the joker laid on cell " + std::to_string(cell) + " came back as a letter");
+  }
+  return jokers;
+}
+
+std::string BoardPlay::seatName(int seat) {
+  const std::string name = "playerName_p" + std::to_string(seat);
+  return hand_.find(name.c_str()).text();
+}
+
+void postFinalScores(Device& d, const std::string& result) {
+  const auto& players = d.play.game().engine.players;
+  std::string posted;
+  for (std::size_t seat = 0; seat < 2; ++seat) {
+    const std::string line = players[seat].name + ": " + std::to_string(players[seat].score);
+    require(result.find(line) != std::string::npos, "the result card lacks \"" + line + "\": " + result);
+    posted += std::to_string(players[seat].score) + " ";
+  }
+  // For play.sh, which compares them with the server's stored game.
+  std::string jokers;
+  for (const int cell : d.play.jokersLaid()) jokers += (jokers.empty() ? "" : ",") + std::to_string(cell);
+  d.shake.post(d.nickname + ".result", posted + (jokers.empty() ? "-" : jokers));
 }
 
 }  // namespace two_devices

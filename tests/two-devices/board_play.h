@@ -4,6 +4,7 @@
 // their cells (a joker gets its letter in its dialog), and the move is
 // applied and confirmed once the server has checked the words.
 #include <string>
+#include <vector>
 
 #include "device_hand.h"
 #include "support/move_finder.h"
@@ -38,8 +39,21 @@ class BoardPlay {
   // The banner "X'S TURN" slides across the board after a change of player.
   void waitForBanner();
   void giveUp();
-  // A finished Internet game: the waiting panel says so, with the date.
+  // The shuffle button, as a player presses it before laying; returns the
+  // rack's letters before and after. The rack keeps its letters.
+  std::string shuffleRack();
+  // A finished Internet game: the result card with the winner and the final scores.
   bool gameEnded();
+  // The result card's headline and scores, one line each.
+  std::string resultText();
+  // Every joker on the board scores 0, and the jokers this device laid are
+  // still jokers (a reload rebuilds the board from the server's record);
+  // returns how many jokers lie on the board.
+  int checkJokers();
+  // The cells where this device laid a joker.
+  const std::vector<int>& jokersLaid() const { return jokersLaid_; }
+  // The seat box of a player of the Internet game on screen (1 or 2).
+  std::string seatName(int seat);
 
  private:
   void applyAndConfirm();
@@ -51,6 +65,7 @@ class BoardPlay {
   DeviceHand& hand_;
   const test_support::MoveFinder& finder_;
   bool exchanged_ = false;
+  std::vector<int> jokersLaid_;
 };
 
 }  // namespace two_devices

@@ -39,6 +39,9 @@ void playGuest(Device& d) {
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the joined game with the guest's turn");
   play.waitForBanner();
   hand.photograph(QStringLiteral("joined-game"));
+  // The host must see this device's name before it moves.
+  awaitPosted(hand, d.shake, "friend-seen", kTurnWaitMs);
+  hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
   hand.note("word: " + play.layWordOrExchange());
   play.sendTurn();
   if (hand.photographing()) play.waitForBanner();
@@ -56,6 +59,7 @@ void playGuest(Device& d) {
   hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the host's second turn to arrive");
   hand.settle(1500);  // the banner halfway across
   hand.photograph(QStringLiteral("turn-arrived"));
+  hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
   const int rows = play.openTurnHistory();
   hand.note("turn history: " + std::to_string(rows) + " rows");
   require(rows == 3, "the turn history should list the 3 turns played");
@@ -66,9 +70,14 @@ void playGuest(Device& d) {
   play.giveUp();
   hand.waitUntil([&] { return play.gameEnded(); }, 15000, "the end of the game after giving up");
   hand.settle(800);
-  hand.note("game over: " + play.game().notYourTurnText.text());
+  const std::string result = play.resultText();
+  hand.note("game over: " + result);
+  require(result.find("AMBER WON") != std::string::npos || result.find("Amber WON") != std::string::npos,
+          "the result card should name the host as the winner: " + result);
+  postFinalScores(d, result);
+  hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
   hand.photograph(QStringLiteral("game-ended"));
-  hand.backKey();
+  hand.tap("gameOverMenuButton");
   waitForMenu(hand, d.nickname);
   requireFinishedGame(hand, "Amber", "history_item_lose");
   hand.photograph(QStringLiteral("finished-games"));

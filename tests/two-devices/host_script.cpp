@@ -29,6 +29,7 @@ void playHost(Device& d) {
   hand.waitUntil([&] { return play.myTurn(); }, 15000, "the new game with the first turn");
   require(play.game().engine.noOpponent == 1, "a new hosted game should have no opponent yet");
   play.waitForBanner();
+  hand.note("shuffle: " + play.shuffleRack());
   hand.note("first word: " + play.layWordOrExchange());
   hand.photograph(QStringLiteral("first-word"));
   play.sendTurn();
@@ -41,8 +42,6 @@ void playHost(Device& d) {
       "the invite code on the waiting panel");
   play.waitForBanner();
   hand.photograph(QStringLiteral("invite-code"));
-  hand.note("invite code " + std::to_string(code) + " handed over");
-  d.shake.post("invite-code", std::to_string(code));
 
   // Back on the menu the hosted game is listed; it is continued from there.
   hand.backKey();
@@ -51,6 +50,22 @@ void playHost(Device& d) {
   hand.photograph(QStringLiteral("menu-sessions"));
   continueSession(hand, internetSessions(hand).front());
   hand.waitUntil([&] { return play.waitingForOpponent() || play.myTurn(); }, 15000, "the hosted game again");
+  require(play.seatName(2) != "Basil", "the friend's seat is named before he has the code");
+
+  // The code is handed over only now, so the friend joins while this screen
+  // waits, and he waits in turn for this device to see his name: only the
+  // poll's "seat taken" can bring it before his move.
+  hand.note("invite code " + std::to_string(code) + " handed over; seat 2 reads " + play.seatName(2));
+  d.shake.post("invite-code", std::to_string(code));
+  hand.note("waiting for the friend's name (the 5 s poll)");
+  hand.waitUntil([&] { return play.waitingForOpponent() && play.seatName(2) == "Basil"; }, kTurnWaitMs,
+                 "the friend's name in his seat box");
+  require(play.game().engine.noOpponent == 0, "the joined game should have an opponent");
+  require(play.game().notYourTurnText.text().find(std::to_string(code)) == std::string::npos,
+          "the waiting panel still offers the invite code");
+  hand.settle(600);
+  hand.photograph(QStringLiteral("friend-joined"));
+  d.shake.post("friend-seen");
 
   hand.note("waiting for the guest's turn (the 5 s poll)");
   hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the guest's turn to arrive");
@@ -62,6 +77,8 @@ void playHost(Device& d) {
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
 
+  hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
+  hand.note("shuffle: " + play.shuffleRack());
   hand.note("second word: " + play.layWordOrExchange());
   play.sendTurn();
   if (hand.photographing()) play.waitForBanner();
@@ -70,9 +87,13 @@ void playHost(Device& d) {
   hand.note("waiting for the game to end");
   hand.waitUntil([&] { return play.gameEnded(); }, kTurnWaitMs, "the end of the game (the guest gives up)");
   hand.settle(800);
-  hand.note("game over: " + play.game().notYourTurnText.text());
+  const std::string result = play.resultText();
+  hand.note("game over: " + result);
+  require(result.find("YOU WON") != std::string::npos, "the result card should say this device won: " + result);
+  postFinalScores(d, result);
+  hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
   hand.photograph(QStringLiteral("game-ended"));
-  hand.backKey();
+  hand.tap("gameOverMenuButton");
   waitForMenu(hand, d.nickname);
   requireFinishedGame(hand, "Basil", "history_item_win");
   hand.photograph(QStringLiteral("finished-games"));

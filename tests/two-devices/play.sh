@@ -89,6 +89,29 @@ if [ $offscreen = 1 ]; then
 else
   QT_QPA_PLATFORM=xcb timeout -k 5 170 xvfb-run -a -s "-screen 0 1280x1400x24" bash "$tmp/devices.sh" || status=$?
 fi
+# The server's stored game: finished, with the final scores both result
+# cards showed, and every joker either device laid kept as a joker cell (so
+# the stored scores counted it 0).
+if [ $status -eq 0 ]; then
+  python3 - "$tmp/verdano.sqlite" "$tmp/shared" <<'PY' || status=$?
+import json, pathlib, sqlite3, sys
+db = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
+games = db.execute("SELECT state, score1, score2, record FROM games").fetchall()
+assert len(games) == 1, f"the server holds {len(games)} games, not the one played"
+state, score1, score2, record = games[0]
+assert state == "finished", f"the stored game is {state}"
+stored_jokers = set(json.loads(record).get("jokerCells") or [])
+laid = set()
+for device in ("Amber", "Basil"):
+    scores, jokers = (pathlib.Path(sys.argv[2]) / f"{device}.result").read_text().rsplit(" ", 1)
+    shown = [int(s) for s in scores.split()]
+    assert shown == [score1, score2], f"{device} showed {shown}, the server stored {[score1, score2]}"
+    if jokers != "-":
+        laid |= {int(c) for c in jokers.split(",")}
+assert laid <= stored_jokers, f"jokers laid on {sorted(laid)}, the server keeps {sorted(stored_jokers)}"
+print(f"stored game: {score1}:{score2}, joker cells {sorted(stored_jokers) or 'none'} (laid {sorted(laid) or 'none'})")
+PY
+fi
 for d in a b; do
   echo "--- device $d"
   grep -E '^\[|FAILED' "$tmp/$d.log" || true

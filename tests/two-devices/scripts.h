@@ -24,6 +24,10 @@ void playHost(Device& device);
 // looks at the turn history and gives up.
 void playGuest(Device& device);
 
+// The result card lists both seats with the scores of the finished game;
+// posts those scores and the cells of this device's jokers as <nickname>.result.
+void postFinalScores(Device& d, const std::string& result);
+
 // How long a device waits for the other's turn: the 5 s poll, a save and a reload.
 inline constexpr int kTurnWaitMs = 40000;
 
