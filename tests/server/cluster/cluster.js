@@ -4,22 +4,12 @@
 'use strict';
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { io } = require('socket.io-client');
-const { h, replay, Device, START } = require('../protocol/peers.js');
+const { h, replay, wordsDir, Device, START } = require('../protocol/peers.js');
 
 const TOOLS = path.join(__dirname, '../../../tools');
 const AUTH = 'Basic ' + Buffer.from('verdano:s3cret').toString('base64');
-
-function wordsDir(games) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'verdano-words-'));
-  const words = new Set(['cat', 'dog']);
-  for (const g of games) for (const w of g.words) words.add(w);
-  fs.writeFileSync(path.join(dir, 'en'), [...words].sort().join('\n') + '\n');
-  fs.writeFileSync(path.join(dir, 'en_meanings.tsv'), 'cat\ta small feline\n');
-  return dir;
-}
 
 function startCluster(games, servers = 2) {
   const flags = ['--words-dir', wordsDir(games), '--test-clock-start', String(START), '--client-id', 'verdano',

@@ -116,4 +116,4 @@ async function play(game, host, guest, upTo, { friend = false } = {}) {
   return { id, answers };
 }
 
-module.exports = { h, replay, startGameServer, devices, play, Device, START, PG };
+module.exports = { h, replay, wordsDir, startGameServer, devices, play, Device, START, PG };
