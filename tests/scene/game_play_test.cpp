@@ -13,43 +13,14 @@
 #include "rules/alphabet.h"
 #include "rules/save_file.h"
 #include "scene_fixture.h"
+#include "two_player_record.h"
 
 namespace {
 
 using board::GameController;
 using scene::waitFor;
 
-// A valid two-player record: the racks as given, an empty board, the rest of
-// the English set in the bag.
-rules::ProgressData twoPlayerRecord(const std::vector<std::string>& rack1, const std::vector<std::string>& rack2) {
-  rules::SeededRandom random(3);
-  rules::Alphabet alphabet("en", random);
-  alphabet.FillLettersFeed();
-  auto take = [&](const std::string& letter) {
-    auto it = std::find(alphabet.LettersFeed.begin(), alphabet.LettersFeed.end(), letter);
-    ASSERT_NE(it, alphabet.LettersFeed.end()) << letter;
-    alphabet.LettersFeed.erase(it);
-  };
-  rules::ProgressData r;
-  r.playersCount = 2;
-  r.currentPlayer = 1;
-  r.tilesOnHands.emplace();
-  r.scores.emplace();
-  for (const auto& l : rack1) take(l);
-  for (const auto& l : rack2) take(l);
-  r.tilesOnHands->set(0, rack1);
-  r.tilesOnHands->set(1, rack2);
-  r.scores->set(0, 0);
-  r.scores->set(1, 0);
-  r.boardData.emplace();
-  for (int i = 0; i < 225; ++i) r.boardData->set(i, "");
-  r.LettersFeed = alphabet.LettersFeed;
-  r.newTurnLetterIds.emplace();
-  r.lastTurnWords = "";
-  r.gameRulesType = "fewWords";
-  r.language = "en";
-  return r;
-}
+using scene::twoPlayerRecord;
 
 class GamePlayTest : public scene::SceneFixture {
  protected:

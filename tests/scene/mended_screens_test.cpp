@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "rules/alphabet.h"
 #include "scene_fixture.h"
+#include "two_player_record.h"
 
 namespace {
 
@@ -115,40 +116,7 @@ TEST_F(MendedScreens, AUkrainianGameOfFourShowsItsSeatsAndIsListedWhenLeftAtOnce
 // Two players; "PLANTER" lies on cells 112 to 118, up to one cell before
 // the right edge; the rest of the English set in the bag.
 rules::ProgressData gameWithPlanter() {
-  rules::SeededRandom random(3);
-  rules::Alphabet alphabet("en", random);
-  alphabet.FillLettersFeed();
-  auto take = [&](const std::string& letter) {
-    auto it = std::find(alphabet.LettersFeed.begin(), alphabet.LettersFeed.end(), letter);
-    if (it != alphabet.LettersFeed.end()) alphabet.LettersFeed.erase(it);
-  };
-  const std::vector<std::string> rack1 = {"S", "C", "A", "T", "E", "D", "O"};
-  const std::vector<std::string> rack2 = {"G", "N", "I", "L", "U", "E", "R"};
-  const std::string word = "PLANTER";
-  rules::ProgressData r;
-  r.playersCount = 2;
-  r.currentPlayer = 1;
-  r.tilesOnHands.emplace();
-  r.scores.emplace();
-  r.boardData.emplace();
-  for (int i = 0; i < 225; ++i) r.boardData->set(i, "");
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const std::string letter(1, word[i]);
-    take(letter);
-    r.boardData->set(112 + static_cast<int>(i), letter);
-  }
-  for (const auto& l : rack1) take(l);
-  for (const auto& l : rack2) take(l);
-  r.tilesOnHands->set(0, rack1);
-  r.tilesOnHands->set(1, rack2);
-  r.scores->set(0, 18);
-  r.scores->set(1, 0);
-  r.LettersFeed = alphabet.LettersFeed;
-  r.newTurnLetterIds.emplace();
-  r.lastTurnWords = "";
-  r.gameRulesType = "fewWords";
-  r.language = "en";
-  return r;
+  return scene::twoPlayerRecord({"S", "C", "A", "T", "E", "D", "O"}, {"G", "N", "I", "L", "U", "E", "R"}, "PLANTER", 18);
 }
 
 TEST_F(MendedScreens, AtTheRightEdgeTheBubbleTakesTheFreeCellBelowAndTheExchangePanelIsOpaque) {
