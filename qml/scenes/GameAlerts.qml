@@ -5,7 +5,8 @@ import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
-    z: 40
+    // Above the result card (50): a refused save that met the game's end is read over it.
+    z: 55
 
     Card {
         objectName: "LoadingAlert"

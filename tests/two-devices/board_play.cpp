@@ -158,11 +158,18 @@ int BoardPlay::openTurnHistory() {
   return rows;
 }
 
-void BoardPlay::giveUp() {
-  openGameMenu();
-  hand_.tap("menuGiveUpBtn");
-  hand_.waitUntil([&] { return hand_.shown("confirmationDialog"); }, 3000, "the give-up confirmation");
-  hand_.tap("confirmBtnYes");
+std::string BoardPlay::sendRefusedTurn() {
+  applyAndConfirm();
+  // The refusal reloads the game from the server; the new screen repeats the alert.
+  hand_.waitUntil([&] { return hand_.shown("ErrorAlert"); }, 15000, "the alert of the refused save");
+  hand_.waitUntil([&] { return gameEnded() && hand_.shown("ErrorAlert"); }, 15000,
+                  "the stored game's result card behind the alert");
+  return hand_.find("errorAlertTxt").text();
+}
+
+void BoardPlay::closeAlert() {
+  hand_.tap("errorAlertCloseButton");
+  hand_.waitUntil([&] { return !hand_.shown("ErrorAlert"); }, 3000, "the alert to close");
 }
 
 std::string BoardPlay::shuffleRack() {

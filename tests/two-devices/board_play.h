@@ -38,7 +38,10 @@ class BoardPlay {
   void openGameMenu();
   // The banner "X'S TURN" slides across the board after a change of player.
   void waitForBanner();
-  void giveUp();
+  // Sends a turn the server must refuse: returns the alert's text once the
+  // screen shows the stored game again behind it.
+  std::string sendRefusedTurn();
+  void closeAlert();
   // The shuffle button, as a player presses it before laying; returns the
   // rack's letters before and after. The rack keeps its letters.
   std::string shuffleRack();

@@ -66,9 +66,19 @@ void playGuest(Device& d) {
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
 
-  hand.note("giving up");
-  play.giveUp();
-  hand.waitUntil([&] { return play.gameEnded(); }, 15000, "the end of the game after giving up");
+  // A day passes before this device moves: the server ends the game on the
+  // deadline (the host wins), and the save that comes too late is refused.
+  d.shake.post("lapse-clock", "90000");
+  hand.note("clock moved on: " + awaitPosted(hand, d.shake, "clock-lapsed", 15000));
+  hand.note("late word: " + play.layWordOrExchange());
+  const std::string alert = play.sendRefusedTurn();
+  hand.note("refused: " + alert);
+  require(alert.find("NOT ACCEPTED") != std::string::npos && alert.find("already ended") != std::string::npos,
+          "the alert should say the move was not accepted because the game is over: " + alert);
+  hand.settle(400);
+  hand.photograph(QStringLiteral("move-refused"));
+  play.closeAlert();
+  hand.waitUntil([&] { return play.gameEnded(); }, 15000, "the result card after the refusal");
   hand.settle(800);
   const std::string result = play.resultText();
   hand.note("game over: " + result);

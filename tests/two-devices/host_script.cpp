@@ -85,7 +85,7 @@ void playHost(Device& d) {
   hand.photograph(QStringLiteral("second-word-sent"));
 
   hand.note("waiting for the game to end");
-  hand.waitUntil([&] { return play.gameEnded(); }, kTurnWaitMs, "the end of the game (the guest gives up)");
+  hand.waitUntil([&] { return play.gameEnded(); }, kTurnWaitMs, "the end of the game (the guest's deadline lapses)");
   hand.settle(800);
   const std::string result = play.resultText();
   hand.note("game over: " + result);

@@ -25,7 +25,9 @@ fi
 
 tmp=$(mktemp -d /tmp/verdano-two-devices.XXXXXX)
 server_pid=
+lapse_pid=
 cleanup() {
+  if [ -n "$lapse_pid" ]; then kill "$lapse_pid" 2>/dev/null || true; fi
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
   rm -rf "$tmp"
 }
@@ -37,7 +39,8 @@ mkdir -p "$tmp/words"
 ln -s "$top/assets/WordLists/en" "$tmp/words/en"
 ln -s "$top/assets/meanings/en_meanings.tsv" "$tmp/words/en_meanings.tsv"
 
-"$server_bin" --bind 127.0.0.1 --port -1 --tls-port 0 \
+# A manual server clock (from now), so the play can let a turn's deadline lapse.
+"$server_bin" --bind 127.0.0.1 --port -1 --tls-port 0 --test-clock-start "$(date +%s)" \
   --cert "$tmp/tls/server.pem" --key "$tmp/tls/server.key" \
   --db-path "$tmp/verdano.sqlite" --words-dir "$tmp/words" \
   --client-id verdano-app --client-secret-file "$tmp/client-secret" \
@@ -63,6 +66,20 @@ cat > "$tmp/app-settings.json" <<JSON
   }
 }
 JSON
+
+# The guest asks for a lapsed day (a file in the shared folder) before the save
+# the server must refuse; the reference socket.io-client moves the clock.
+node_modules=$build/tests/server/node/npm/node_modules
+[ -d "$node_modules" ] || bash "$top/tests/server/node/setup.sh" "$build/tests/server/node/npm" >&2
+auth="Basic $(printf 'verdano-app:%s' "$(head -n 1 "$tmp/client-secret")" | base64 -w0)"
+mkdir -p "$tmp/shared"
+(
+  while [ ! -e "$tmp/shared/lapse-clock" ]; do sleep 0.2; done
+  NODE_PATH=$node_modules node "$top/tests/two-devices/lapse-clock.js" "wss://127.0.0.1:$port" \
+    "$tmp/tls/ca.pem" "$auth" "$(cat "$tmp/shared/lapse-clock")" >"$tmp/shared/clock-lapsed.part" 2>"$tmp/lapse.log" &&
+    mv "$tmp/shared/clock-lapsed.part" "$tmp/shared/clock-lapsed"
+) &
+lapse_pid=$!
 
 # Both devices at once; each has its own settings and data, the shared folder
 # carries the invite code.
@@ -117,6 +134,6 @@ for d in a b; do
   grep -E '^\[|FAILED' "$tmp/$d.log" || true
 done
 if [ $status -ne 0 ]; then
-  echo "--- full logs"; cat "$tmp/a.log" "$tmp/b.log"; echo "--- server"; tail -n 40 "$tmp/server.log"
+  echo "--- full logs"; cat "$tmp/a.log" "$tmp/b.log" "$tmp/lapse.log" 2>/dev/null; echo "--- server"; tail -n 40 "$tmp/server.log"
 fi
 exit $status

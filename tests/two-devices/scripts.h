@@ -18,10 +18,10 @@ struct Device {
 
 // Hosts a friend game, lays the first word, hands the invite code over,
 // waits for the guest's turn, looks at the turn history and plays again;
-// sees the game end when the guest gives up.
+// sees the game end when the guest's deadline lapses.
 void playHost(Device& device);
 // Joins with the code, lays a word, waits for the host's second word,
-// looks at the turn history and gives up.
+// looks at the turn history, lets a day pass and sees his late save refused.
 void playGuest(Device& device);
 
 // The result card lists both seats with the scores of the finished game;
