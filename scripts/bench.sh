@@ -4,6 +4,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVERDANO_BENCHMARKS=ON >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build/bench -j "${VERDANO_JOBS:-$(nproc)}"
 find build/bench/bench -maxdepth 2 -type f -executable -printf '  %p\n' | sort
