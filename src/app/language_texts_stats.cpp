@@ -15,6 +15,8 @@ constexpr std::array kStatsRows = {
     LanguageRow{"ratings_dialog_all", "За весь час", "За всё время", "All time"},
     LanguageRow{"ratings_dialog_last_update", "Оновлено: {0} хв. тому", "Обновлено: {0} мин. назад",
                 "Last update: {0} m. ago"},
+    LanguageRow{"ratings_dialog_empty", "Рейтинг ще не складено.", "Рейтинг ещё не составлен.",
+                "No ratings yet."},
 
     // Player statistics.
     LanguageRow{"player_info_title", "Статистика гравця", "Статистика игрока", "Player statistics"},
@@ -46,6 +48,12 @@ constexpr std::array kStatsRows = {
                 "Best yearly position"},
     LanguageRow{"player_info_best_turn", "Найкращий хід", "Лучший ход", "Best turn"},
     LanguageRow{"player_info_points_got", "Набрано очок", "Набрано очков", "Points scored"},
+    LanguageRow{"player_info_head_to_head_title", "Останні ігри з {0}", "Последние игры с {0}",
+                "Last games with {0}"},
+    LanguageRow{"player_info_head_to_head_summary", "Перемог: {0}, поразок: {1}", "Побед: {0}, поражений: {1}",
+                "Won {0}, lost {1}"},
+    LanguageRow{"player_info_head_to_head_empty", "Ви ще не зіграли жодної гри з цим гравцем.",
+                "Вы ещё не сыграли ни одной игры с этим игроком.", "You have not finished a game together yet."},
     LanguageRow{"player_info_rating_points", "Рейтингові очки", "Рейтинговые очки", "Rating points"},
 
     // New level.

@@ -50,6 +50,7 @@ MenuController::MenuController(platform::Services& services) : services_(service
   newGameDialog = std::make_unique<NewGameDialog>(services_, scenes.find("newGameDialog"), this);
   exitConfirmDialog = std::make_unique<ExitConfirmDialog>(services_, scenes.find("exitConfirmDialog"));
   scenes.find("startNewGameButton").addClickListener([this] { newGameDialog->show(); });
+  statsButton.addClickListener([this] { showStats(); });
   frame_ = services_.loop->onFrame([this](double dt) { Update(dt); });
 }
 
@@ -193,11 +194,23 @@ void MenuController::continueGameOnOneDevice() {
   services_.scenes->loadScene("game");
 }
 
+void MenuController::showStats() {
+  if (online && online->playerDetailsDialog) online->playerDetailsDialog->showPlayerInfo(playerId);
+}
+
 void MenuController::Update(double) {
   if (!services_.input->backPressed()) return;
   // The menu's other dialogs join this order as they are built.
   if (online && online->historyDialog && online->historyDialog->isShown) {
     online->historyDialog->close();
+    return;
+  }
+  if (online && online->playerDetailsDialog && online->playerDetailsDialog->isShown()) {
+    online->playerDetailsDialog->close();
+    return;
+  }
+  if (online && online->ratingsDialog && online->ratingsDialog->isShown()) {
+    online->ratingsDialog->close();
     return;
   }
   if (newGameDialog->isShown()) {

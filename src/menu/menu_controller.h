@@ -36,6 +36,8 @@ class MenuController {
   // 0: the one-device game; Internet games are loaded by the connection.
   void continueGame(int gameId);
   void continueGameOnOneDevice();
+  // This player's statistics (the statistics button).
+  void showStats();
   // The per-frame step: the back key.
   void Update(double dt);
 

@@ -44,6 +44,12 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
     newGameOnline = menu_.newGameDialog.get();
     newGameOnline->gameSettingsDialog = newGameSettingsDialog.get();
   }
+  playerDetailsDialog = std::make_unique<PlayerDetailsDialog>(services_, scenes.find("playerDetailsDialog"));
+  showPlayerStats = [this](int playerId) { playerDetailsDialog->showPlayerInfo(playerId); };
+  playerStatsReceived = [this](const net::Json& stats) { playerDetailsDialog->dataReceived(stats); };
+  ratingsDialog = std::make_unique<RatingsDialog>(services_, scenes.find("ratingsDialog"), *this);
+  ratingsDialog->showPlayerInfo = [this](int playerId) { playerDetailsDialog->showPlayerInfo(playerId); };
+  menu_.ratingsButton.addClickListener([this] { ratingsDialog->show(); });
   sessionText = menu_.sessionsContainer.find("sessionText");
   helpDialogRatingsText = scenes.find("helpDialogRatingsText");
   ratingsFormula = services_.preferences->getString("ratingFormula", kDefaultRatingFormula);

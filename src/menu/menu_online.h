@@ -13,6 +13,8 @@
 #include "menu/new_game_dialog.h"
 #include "menu/new_game_settings_dialog.h"
 #include "menu/new_level_dialog.h"
+#include "menu/player_details_dialog.h"
+#include "menu/ratings_dialog.h"
 #include "net/history_dialog.h"
 #include "net/response_receivers.h"
 #include "platform/subscription.h"
@@ -66,6 +68,8 @@ class MenuOnline final : public net::MenuResponses {
   std::unique_ptr<NameDialog> nameDialog;
   std::unique_ptr<NewLevelDialog> newLevelDialog;
   std::unique_ptr<NewGameSettingsDialog> newGameSettingsDialog;
+  std::unique_ptr<PlayerDetailsDialog> playerDetailsDialog;
+  std::unique_ptr<RatingsDialog> ratingsDialog;
   // The menu controller's new-game dialog, whose Internet paths use the
   // rule-variant dialog above (null without a new-game dialog).
   NewGameDialog* newGameOnline = nullptr;

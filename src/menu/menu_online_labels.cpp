@@ -50,4 +50,6 @@ void MenuOnline::ApplyLanguage() {
   scenes.find("newGameSettingsOneLineBonus")
       .setText(lang.getFormattedString("newgame_settings_dialog_points_bonus", "1.6"));
   updateRatingsText();
+  playerDetailsDialog->ApplyLanguage();
+  ratingsDialog->ApplyLanguage();
 }

@@ -30,6 +30,49 @@ inline void avatar(const Object& parent, const char* name) {
 
 inline void flagButton(const Object& button) { addAll(button, {"flag", "counterObj", "counterText"}); }
 
+// The statistics dialog as the scene lays it out: the head-to-head block
+// 700 below the top, the rest of the statistics 2000 tall.
+inline void playerDetailsDialog(const Object& root) {
+  auto dialog = panel(root, "playerDetailsDialog",
+                      {"loading", "statsScroll", "statsContainer", "nickName", "levelText", "levelInfo",
+                       "glassCups", "bronzeCups", "silverCups", "goldCups", "wins", "losts", "draws", "totalGames",
+                       "points", "ratingPoints", "currentPositionAll", "avgTurnTime", "bestWord",
+                       "bestWordFlagImage", "testModeTarget", "playerDetailsCloseButton", "headToHeadTitle",
+                       "headToHeadSummary"});
+  auto track = addChild(dialog, "progressTrack");
+  addChild(track, "progressBar").setAnchorMax({0, 1});
+  avatar(dialog, "avatar");
+  for (const char* period : {"Day", "Week", "Month", "Year"}) {
+    for (const char* field : {"wins", "losts", "draws", "games", "points", "ratingPoints", "currentPosition",
+                              "maxPosition"}) {
+      addChild(dialog, std::string(field) + period);
+    }
+  }
+  auto headToHead = addChild(dialog, "headToHead");
+  headToHead.setAnchoredPosition({0, -700});
+  headToHead.setActive(false);
+  addChild(headToHead, "headToHeadList").setAnchoredPosition({0, -120});
+  addChild(headToHead, "headToHeadEmpty").setSizeDelta({0, 80});
+  addChild(dialog, "statsBody").setSizeDelta({0, 2000});
+}
+
+inline void ratingsDialog(const Object& root) {
+  panel(root, "ratingsDialog",
+        {"dayBtn", "weekBtn", "monthBtn", "yearBtn", "allBtn", "listContainer", "ratingsScroll", "lastUpdateText",
+         "ratingsEmptyText", "ratingsCloseButton"});
+}
+
+inline void ratingsItem(const Object& row) {
+  row.setSizeDelta({0, 130});
+  addAll(row, {"place", "nickName", "points"});
+  avatar(row, "avatar");
+}
+
+inline void headToHeadItem(const Object& row) {
+  row.setSizeDelta({0, 70});
+  addAll(row, {"dateText", "resultText", "scoreText"});
+}
+
 inline void describeMenu(const Object& root) {
   avatar(root, "mainAvatar");
   addAll(addChild(root, "sessionsContainer"), {"sessionText"});
@@ -38,6 +81,8 @@ inline void describeMenu(const Object& root) {
         {"scrollList", "noItemsInHistoryText", "scrollContainer", "historyCounter", "historyDialogCloseButton",
          "historyCounterText"});
   panel(root, "nameDialog", {"nameInput", "placeholderText", "nameDialogButton"});
+  playerDetailsDialog(root);
+  ratingsDialog(root);
   panel(root, "newLevelDialog", {"title", "description", "buttonLabel", "newLevelDialogButton"});
   panel(root, "newGameSettingsDialog", {"fewWordsButton", "oneLineButton", "newGameSettingsCloseButton"});
   panel(root, "newGameDialog",
@@ -80,6 +125,8 @@ inline void registerMenuTemplates(platform::twin::TwinScenes& scenes) {
   scenes.registerTemplate("languageButton", flagButton);
   scenes.registerTemplate("GameInList", gameInList);
   scenes.registerTemplate("GamesHistoryItem", historyItem);
+  scenes.registerTemplate("RatingsItem", ratingsItem);
+  scenes.registerTemplate("HeadToHeadItem", headToHeadItem);
 }
 
 }  // namespace menu_test::scene
