@@ -9,12 +9,34 @@ namespace server::game {
 
 namespace {
 
+// The games between the caller and another player that his statistics list.
+constexpr int kHeadToHeadGames = 10;
+
 const std::vector<storage::Period> kClosedKinds = {storage::Period::day, storage::Period::week,
                                                    storage::Period::month, storage::Period::year};
 
+// The last finished games of `me` against `other`, newest first, from me's side.
+Json headToHead(storage::Storage& db, storage::Id me, storage::Id other) {
+  Json games = Json::array();
+  for (const auto& g : db.finishedGamesBetween(me, other, kHeadToHeadGames)) {
+    const int seat = g.seatOf(me);
+    Json row = Json::object();
+    row["game_id"] = g.id;
+    row["ended_int"] = g.ended;
+    row["language"] = g.language;
+    row["gameRulesType"] = g.rulesType;
+    row["endReason"] = g.endReason;
+    row["myPoints"] = seat == 1 ? g.score1 : g.score2;
+    row["opponentPoints"] = seat == 1 ? g.score2 : g.score1;
+    row["result"] = g.draw ? "draw" : g.winnerSeat == seat ? "win" : "loss";
+    games.push_back(std::move(row));
+  }
+  return games;
+}
+
 }  // namespace
 
-Json GameService::getPlayerStats(const Form& form, Caller&) {
+Json GameService::getPlayerStats(const Form& form, Caller& caller) {
   const auto id = form.integer("playerId");
   const auto player = id ? db().player(*id) : std::nullopt;
   if (!player) return failed("getPlayerStats", reason::kBadRequest, "no such player");
@@ -59,6 +81,7 @@ Json GameService::getPlayerStats(const Form& form, Caller&) {
     a[name + "_points"] = s.points;
     a[name + "_rating_points"] = s.ratingPoints;
   }
+  if (caller.player && caller.player->id != player->id) a["headToHead"] = headToHead(db(), caller.player->id, player->id);
   return a;
 }
 

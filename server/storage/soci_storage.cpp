@@ -593,6 +593,16 @@ class SociStorage final : public Storage {
     });
   }
 
+  std::vector<Game> finishedGamesBetween(Id a, Id b, int limit) override {
+    const ll one = a, other = b, n = std::max(0, limit);
+    return guarded([&] {
+      return gameSummariesWhere(
+          "state = 'finished' AND ((player1 = :a AND player2 = :b) OR (player1 = :c AND player2 = :d)) "
+          "ORDER BY ended DESC, id DESC LIMIT :n",
+          one, other, other, one, n);
+    });
+  }
+
   int openGamesOf(Id playerId) override {
     const ll pid = playerId;
     return guarded([&] { return openGames(pid); });

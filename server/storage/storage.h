@@ -107,6 +107,9 @@ class Storage {
   // first. Lists carry no game record (Game::record is empty); game() has it.
   virtual std::vector<Game> gamesOfPlayer(Id player, int finishedLimit) = 0;
   virtual int openGamesOf(Id player) = 0;
+  // The latest finished games between the two players (at most limit),
+  // newest first, without records.
+  virtual std::vector<Game> finishedGamesBetween(Id a, Id b, int limit) = 0;
   // Open games whose deadline lies before now, oldest deadline first (no records).
   virtual std::vector<Game> gamesPastDeadline(int limit) = 0;
   // Marks every finished game of the player as seen by him; returns how many changed.

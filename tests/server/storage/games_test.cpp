@@ -207,5 +207,50 @@ TYPED_TEST(GamesTest, ThePlayersListHoldsOpenGamesAndRecentFinishedOnes) {
   EXPECT_TRUE(s.gamesOfPlayer(me + 100, 10).empty());
 }
 
+TYPED_TEST(GamesTest, TheGamesBetweenTwoPlayersAreTheirLatestFinishedOnesWhoeverHosted) {
+  auto& s = *this->store;
+  const Id ann = this->newPlayer("ann");
+  const Id bob = this->newPlayer("bob");
+  const Id carl = this->newPlayer("carl");
+  // A finished game of host against guest, ended by a give-up of seat 2.
+  auto finished = [&](Id host, Id guest, const std::string& key) {
+    EXPECT_EQ(s.createGame(this->firstSave(host, key), answerOf).status, SaveStatus::applied);
+    const JoinOutcome joined = s.joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
+    EXPECT_EQ(joined.status, JoinStatus::joined);
+    TurnSave end = this->nextSave(joined.game, key + "-end");
+    end.words = "#giveUp#";
+    end.end = GameEnd{1, false, false, "#giveUp#"};
+    EXPECT_EQ(s.applyTurn(end, answerOf).status, SaveStatus::applied);
+    this->clock->advance(60);
+    return joined.game.id;
+  };
+  std::vector<Id> between;
+  for (int k = 0; k < 11; ++k) {
+    between.push_back(k % 2 == 0 ? finished(ann, bob, "g" + std::to_string(k))
+                                 : finished(bob, ann, "g" + std::to_string(k)));
+  }
+  finished(ann, carl, "carl");
+  // One still running between them.
+  ASSERT_EQ(s.createGame(this->firstSave(ann, "open"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.joinRandomGame(bob, "en", "fewWords", kStart + kDay, 0).status, JoinStatus::joined);
+
+  for (const auto& [me, other] : {std::pair{ann, bob}, std::pair{bob, ann}}) {
+    const auto games = s.finishedGamesBetween(me, other, 10);
+    ASSERT_EQ(games.size(), 10u);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+      EXPECT_EQ(games[i].id, between[10 - i]) << i;  // newest first, the oldest left out
+      EXPECT_EQ(games[i].state, GameState::finished);
+      EXPECT_EQ(games[i].record, "");
+    }
+    EXPECT_GT(games[0].ended, games[9].ended);
+  }
+  // Seats as played: the newest was Ann's, the one before Bob's.
+  EXPECT_EQ(s.finishedGamesBetween(bob, ann, 10)[0].player1, ann);
+  EXPECT_EQ(s.finishedGamesBetween(bob, ann, 10)[1].player1, bob);
+  EXPECT_EQ(s.finishedGamesBetween(ann, carl, 10).size(), 1u);
+  EXPECT_TRUE(s.finishedGamesBetween(bob, carl, 10).empty());
+  EXPECT_TRUE(s.finishedGamesBetween(ann, bob, 0).empty());
+}
+
 }  // namespace
 }  // namespace storage_test
