@@ -320,6 +320,7 @@ SceneObject {
     }
 
     MenuDialogs {}
+    StatsDialogs {}
 
     // Over everything while the menu waits for its data.
     SceneObject {
