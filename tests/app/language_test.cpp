@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 218> kAllKeys = {
+constexpr std::array<std::string_view, 222> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -74,6 +74,9 @@ constexpr std::array<std::string_view, 218> kAllKeys = {
     "game_save_refused_game_over", "game_save_refused_turn_taken", "game_save_refused_sessions",
     "game_save_refused_try_again", "game_save_refused_no_game", "game_result_you_won", "game_result_player_won",
     "game_result_draw", "game_opponent_skipped", "game_opponent_swapped",
+    // The statistics' head-to-head block and the ratings without rows.
+    "player_info_head_to_head_title", "player_info_head_to_head_summary", "player_info_head_to_head_empty",
+    "ratings_dialog_empty",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};
@@ -225,6 +228,8 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"history_item_giveup_you", {"{0}"}},
       {"player_info_level", {"{0}"}},
       {"player_info_level_info", {"{0}", "{1}"}},
+      {"player_info_head_to_head_title", {"{0}"}},
+      {"player_info_head_to_head_summary", {"{0}", "{1}"}},
       {"new_level_dialog_text", {"{0}"}},
       {"help_dialog_languages_text", {"{0}"}},
       {"help_dialog_ratings_text", {"{0}"}},
