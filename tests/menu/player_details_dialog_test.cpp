@@ -300,10 +300,22 @@ Json infoWithOneSession() {
                                           {"opponentAvatar", 3},
                                           {"opponentLevel", 2},
                                           {"opponentId", kOlga},
-                                          {"timeout", 600}}})}};
+                                          {"timeout", 600}},
+                                     Json{{"id", 12},
+                                          {"ended_int", 1700000000},
+                                          {"youArePlayer", 2},
+                                          {"currentPlayer", 1},
+                                          {"lastTurnWords", "#gameOver#"},
+                                          {"opponentName", "Carl"},
+                                          {"opponentAvatar", 4},
+                                          {"opponentLevel", 6},
+                                          {"opponentId", 602},
+                                          {"winner", kMe},
+                                          {"draw", 0},
+                                          {"history_read", 1}}})}};
 }
 
-TEST_F(PlayerDetails, TheStatisticsButtonAndBothAvatarsOfASessionOpenIt) {
+TEST_F(PlayerDetails, TheStatisticsButtonBothAvatarsOfASessionAndAFinishedGamesAvatarOpenIt) {
   answer(infoWithOneSession());
   find("statsButton").performClick();
   EXPECT_TRUE(dialog().isShown());
@@ -316,6 +328,14 @@ TEST_F(PlayerDetails, TheStatisticsButtonAndBothAvatarsOfASessionOpenIt) {
   dialog().close();
   entry.find("Player1Avatar").performClick();
   EXPECT_EQ(lastSent()["playerId"], std::to_string(kMe));
+  dialog().close();
+
+  // A finished game's avatar closes the history first.
+  online->historyDialog->show();
+  online->historyEntries.at(0).entry.find("avatar").performClick();
+  EXPECT_FALSE(online->historyDialog->isShown);
+  EXPECT_TRUE(dialog().isShown());
+  EXPECT_EQ(lastSent()["playerId"], "602");
 }
 
 TEST_F(PlayerDetails, TheBackKeyClosesItFirst) {
