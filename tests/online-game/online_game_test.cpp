@@ -15,7 +15,8 @@ namespace {
 
 // A friend game: the host's invite code comes with the answer to its first
 // save; a wrong code shows the error line; the opponent's turns arrive by
-// the 5 s poll; one gives up, and both menus list the finished game.
+// the 5 s poll; one gives up, both menus list the finished game, and the
+// winner's statistics of the other list it too.
 TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   Device a("hostA", *server, 11);
   Device b("guestB", *server, 12);
@@ -77,6 +78,16 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
     d->activate();
     EXPECT_TRUE(d->find("GamesList").children().empty()) << d->name() << " lists no running session";
   }
+  // From the finished game's avatar Alice opens Bob's statistics: the game
+  // between them is listed, her victory with her score first.
+  a.activate();
+  a.find("GamesHistoryList").children().at(0).find("avatar").performClick();
+  ASSERT_TRUE(world.runUntil(a, [&] { return a.find("statsScroll").activeSelf(); })) << describe(a, 20);
+  EXPECT_EQ(a.find("playerDetailsDialog").find("nickName").text(), "Bob");
+  ASSERT_TRUE(a.find("headToHead").activeSelf());
+  const auto games = a.find("headToHeadList").children();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].find("resultText").text(), "<color=green>Victory</color>");
 }
 
 // The socket is cut after a save reached the server and before its answer is
