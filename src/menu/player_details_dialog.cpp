@@ -37,6 +37,7 @@ std::string unescapedClosingTags(std::string text) {
 // its own colour tag. The words are a player's text, so only that one tag is
 // let through as markup.
 std::string bestWordMarkup(std::string text) {
+  if (text.empty()) return "-";  // no turn scored yet
   text = unescapedClosingTags(std::move(text));
   const std::string open = "<color=green>", close = "</color>";
   const auto at = text.rfind(open);

@@ -146,6 +146,11 @@ TEST_F(PlayerDetails, TheBestTurnsFlagIsRussianForAnythingButUkrainianAndEnglish
     open(kOlga, a);
     EXPECT_EQ(dialog().bestWordFlagImage.image(), c.flag) << c.language.dump();
   }
+  // A player without a scored turn.
+  auto none = statsAnswer(kOlga);
+  none["bestWord"] = "";
+  open(kOlga, none);
+  EXPECT_EQ(shown("bestWord"), "-");
 }
 
 TEST_F(PlayerDetails, TheLevelBarGrowsByTwoHundredthsAFrameAndSettlesOnTheTarget) {
