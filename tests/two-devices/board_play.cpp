@@ -36,6 +36,7 @@ bool BoardPlay::waitingForOpponent() {
 
 std::string BoardPlay::layWordOrExchange() {
   exchanged_ = false;
+  layingJokers_.clear();
   auto& e = game().engine;
   hand_.note("looking for a move");
   const auto move = finder_.find(e.board, e.current().rack, e.gameRulesType);
@@ -46,7 +47,7 @@ std::string BoardPlay::layWordOrExchange() {
   hand_.note("laying " + std::to_string(move->tiles.size()) + " tiles");
   for (const auto& tile : move->tiles) {
     layTile(tile.rackIndex, tile.cell, tile.jokerLetter);
-    if (!tile.jokerLetter.empty()) jokersLaid_.push_back(tile.cell);
+    if (!tile.jokerLetter.empty()) layingJokers_.push_back(tile.cell);
   }
   auto& after = game().engine;
   require(after.errorCode == 0, "the laid tiles are refused, error " + std::to_string(after.errorCode));
@@ -93,6 +94,9 @@ void BoardPlay::exchangeRack() {
 void BoardPlay::sendTurn() {
   if (!exchanged_) applyAndConfirm();
   waitForSaveAnswer();
+  // Only a move the server kept leaves its jokers on the board.
+  jokersLaid_.insert(jokersLaid_.end(), layingJokers_.begin(), layingJokers_.end());
+  layingJokers_.clear();
 }
 
 void BoardPlay::waitForSaveAnswer() {
@@ -159,7 +163,8 @@ int BoardPlay::openTurnHistory() {
 }
 
 std::string BoardPlay::sendRefusedTurn() {
-  applyAndConfirm();
+  if (!exchanged_) applyAndConfirm();
+  layingJokers_.clear();
   // The refusal reloads the game from the server; the new screen repeats the alert.
   hand_.waitUntil([&] { return hand_.shown("ErrorAlert"); }, 15000, "the alert of the refused save");
   hand_.waitUntil([&] { return gameEnded() && hand_.shown("ErrorAlert"); }, 15000,

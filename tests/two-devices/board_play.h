@@ -53,7 +53,7 @@ class BoardPlay {
   // still jokers (a reload rebuilds the board from the server's record);
   // returns how many jokers lie on the board.
   int checkJokers();
-  // The cells where this device laid a joker.
+  // The cells where this device laid a joker in a move the server kept.
   const std::vector<int>& jokersLaid() const { return jokersLaid_; }
   // The seat box of a player of the Internet game on screen (1 or 2).
   std::string seatName(int seat);
@@ -69,6 +69,7 @@ class BoardPlay {
   const test_support::MoveFinder& finder_;
   bool exchanged_ = false;
   std::vector<int> jokersLaid_;
+  std::vector<int> layingJokers_;  // of the move on the board, until the server keeps it
 };
 
 }  // namespace two_devices
