@@ -19,13 +19,13 @@ Item {
             color: "#CC000000"
         }
         Card {
-            sizeDelta: Qt.point(900, 900)
+            sizeDelta: Qt.point(900, 1580)
             SceneText {
                 objectName: "oneDeviceGameTitleTxt"
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
                 pivot: Qt.point(0.5, 1)
-                anchoredPosition: Qt.point(0, -50)
+                anchoredPosition: Qt.point(0, -40)
                 sizeDelta: Qt.point(-80, 120)
                 color: Palette.primary
                 font.family: Palette.family
@@ -38,8 +38,8 @@ Item {
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
                 pivot: Qt.point(0.5, 1)
-                anchoredPosition: Qt.point(0, -210)
-                sizeDelta: Qt.point(-80, 100)
+                anchoredPosition: Qt.point(0, -170)
+                sizeDelta: Qt.point(-80, 80)
                 color: Palette.ink
                 font.family: Palette.family
                 font.pixelSize: 44
@@ -47,16 +47,18 @@ Item {
             }
             IconButton {
                 objectName: "playersCountMinusButton"
-                anchorMin: Qt.point(0.2, 0.5)
-                anchorMax: Qt.point(0.2, 0.5)
+                anchorMin: Qt.point(0.2, 1)
+                anchorMax: Qt.point(0.2, 1)
+                anchoredPosition: Qt.point(0, -340)
                 glyph: "\ue15b"
                 color: "#546E7A"
             }
             SceneInput {
                 objectName: "inputPlayersCount"
                 inputText: "2"
-                anchorMin: Qt.point(0.5, 0.5)
-                anchorMax: Qt.point(0.5, 0.5)
+                anchorMin: Qt.point(0.5, 1)
+                anchorMax: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -340)
                 sizeDelta: Qt.point(220, 150)
                 interactable: false
                 font.pixelSize: 80
@@ -64,17 +66,89 @@ Item {
             }
             IconButton {
                 objectName: "playersCountPlusButton"
-                anchorMin: Qt.point(0.8, 0.5)
-                anchorMax: Qt.point(0.8, 0.5)
+                anchorMin: Qt.point(0.8, 1)
+                anchorMax: Qt.point(0.8, 1)
+                anchoredPosition: Qt.point(0, -340)
                 glyph: "\ue145"
                 color: "#546E7A"
+            }
+            // Each seat: a person or the computer at a level; a tap moves on.
+            Repeater {
+                model: 4
+                TextButton {
+                    required property int index
+                    objectName: "seatChoice_p" + (index + 1)
+                    labelName: "seatChoiceTxt_p" + (index + 1)
+                    active: index < 2
+                    anchorMin: Qt.point(0.5, 1)
+                    anchorMax: Qt.point(0.5, 1)
+                    anchoredPosition: Qt.point(0, -500 - index * 125)
+                    sizeDelta: Qt.point(800, 108)
+                    pixelSize: 38
+                    color: "#546E7A"
+                }
+            }
+            SceneText {
+                objectName: "oneDeviceHintsTxt"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -1000)
+                sizeDelta: Qt.point(-80, 70)
+                color: Palette.ink
+                font.family: Palette.family
+                font.pixelSize: 40
+                horizontalAlignment: Text.AlignHCenter
+            }
+            IconButton {
+                objectName: "hintsCountMinusButton"
+                anchorMin: Qt.point(0.25, 1)
+                anchorMax: Qt.point(0.25, 1)
+                anchoredPosition: Qt.point(0, -1135)
+                sizeDelta: Qt.point(120, 120)
+                glyph: "\ue15b"
+                color: "#546E7A"
+            }
+            SceneInput {
+                objectName: "inputHintsCount"
+                inputText: "3"
+                anchorMin: Qt.point(0.5, 1)
+                anchorMax: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -1135)
+                sizeDelta: Qt.point(180, 120)
+                interactable: false
+                font.pixelSize: 64
+                field.horizontalAlignment: TextInput.AlignHCenter
+            }
+            IconButton {
+                objectName: "hintsCountPlusButton"
+                anchorMin: Qt.point(0.75, 1)
+                anchorMax: Qt.point(0.75, 1)
+                anchoredPosition: Qt.point(0, -1135)
+                sizeDelta: Qt.point(120, 120)
+                glyph: "\ue145"
+                color: "#546E7A"
+            }
+            SceneText {
+                objectName: "setupWarningTxt"
+                active: false
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 0)
+                pivot: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 250)
+                sizeDelta: Qt.point(-80, 90)
+                color: "#C62828"
+                font.family: Palette.family
+                font.pixelSize: 36
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
             }
             IconButton {
                 objectName: "startGameButton"
                 anchorMin: Qt.point(0.5, 0)
                 anchorMax: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 150)
-                sizeDelta: Qt.point(190, 190)
+                anchoredPosition: Qt.point(0, 130)
+                sizeDelta: Qt.point(170, 170)
                 glyph: "\ue037"
             }
         }
@@ -127,19 +201,96 @@ Item {
             }
             IconButton {
                 objectName: "restartButton"
-                anchorMin: Qt.point(0.3, 0)
-                anchorMax: Qt.point(0.3, 0)
+                anchorMin: Qt.point(0.14, 0)
+                anchorMax: Qt.point(0.14, 0)
                 anchoredPosition: Qt.point(0, 130)
                 glyph: "\ue042"
+            }
+            // The one-device game's review of every turn.
+            IconButton {
+                objectName: "reviewButton"
+                active: false
+                anchorMin: Qt.point(0.34, 0)
+                anchorMax: Qt.point(0.34, 0)
+                anchoredPosition: Qt.point(0, 130)
+                glyph: "\ue889"
+                color: "#546E7A"
             }
             TextButton {
                 objectName: "gameOverMenuButton"
                 labelName: "backToMenuBtnTxt"
-                anchorMin: Qt.point(0.68, 0)
-                anchorMax: Qt.point(0.68, 0)
+                anchorMin: Qt.point(0.7, 0)
+                anchorMax: Qt.point(0.7, 0)
                 anchoredPosition: Qt.point(0, 130)
                 sizeDelta: Qt.point(400, 130)
                 color: "#546E7A"
+            }
+        }
+    }
+
+    // The review: the board stays in view above, the turns below it.
+    SceneObject {
+        objectName: "reviewPanel"
+        active: false
+        raycastTarget: true
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 0.5)
+        sizeDelta: Qt.point(0, -20)
+        pivot: Qt.point(0.5, 0)
+        Rectangle {
+            anchors.fill: parent
+            color: Palette.card
+            border.color: "#D6D2C4"
+            border.width: 3
+            radius: 30
+        }
+        SceneText {
+            objectName: "reviewTitleTxt"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -20)
+            sizeDelta: Qt.point(-260, 80)
+            color: Palette.primary
+            font.family: Palette.family
+            font.pixelSize: 52
+            font.bold: true
+        }
+        SceneText {
+            objectName: "reviewShownTxt"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -100)
+            sizeDelta: Qt.point(-260, 60)
+            color: Palette.inkSoft
+            font.family: Palette.family
+            font.pixelSize: 36
+        }
+        IconButton {
+            objectName: "reviewCloseButton"
+            anchorMin: Qt.point(1, 1)
+            anchorMax: Qt.point(1, 1)
+            anchoredPosition: Qt.point(-100, -90)
+            sizeDelta: Qt.point(130, 130)
+            glyph: "\ue5cd"
+            color: "#546E7A"
+        }
+        SceneScroll {
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -180)
+            sizeDelta: Qt.point(-40, -200)
+            // As tall as its rows; a row and its gap take 170.
+            SceneObject {
+                objectName: "reviewList"
+                property int rows: 0
+                onChildrenChanged: rows = children.length
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                sizeDelta: Qt.point(0, rows > 0 ? rows * 170 + 10 : 0)
             }
         }
     }

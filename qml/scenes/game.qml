@@ -351,6 +351,32 @@ SceneObject {
             }
         }
 
+        // A hint: the best move laid on the board (one-device games); the
+        // badge counts the hints left.
+        IconButton {
+            objectName: "hintButton"
+            active: false
+            anchorMin: Qt.point(0.91, 0.4)
+            anchorMax: Qt.point(0.91, 0.4)
+            sizeDelta: Qt.point(130, 130)
+            glyph: "\ue90f"
+            glyphSize: 70
+            color: "#F9A825"
+            SceneText {
+                objectName: "hintButtonTxt"
+                anchorMin: Qt.point(1, 1)
+                anchorMax: Qt.point(1, 1)
+                anchoredPosition: Qt.point(-12, -12)
+                sizeDelta: Qt.point(56, 56)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 34
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                Rectangle { anchors.fill: parent; radius: width / 2; color: "#546E7A"; z: -1 }
+            }
+        }
+
         // While the other player moves (Internet games): in place of the
         // buttons, under the rack, which stays in view.
         SceneObject {

@@ -80,6 +80,7 @@ void GameController::Start() {
   buildBoard();
   buildRacks();
   bindButtons();
+  bindComputerButtons();
   if (!data) data = this;
   if (!SoundController::data) sound_ = std::make_unique<SoundController>(*s_.audio);
   s_.audio->setMasterVolume(static_cast<float>(s_.preferences->getInt("sound", 1)));
@@ -91,6 +92,7 @@ void GameController::Start() {
   } else {
     mainMenu.setActive(true);
     GameUI.setActive(false);
+    showSeatChoices();
   }
   if (g) g->lastScene = "game";
   PopulateJokerLetters();
@@ -102,6 +104,8 @@ void GameController::StartGame() {
   multiPlayerScorePanel.setActive(!localGame());
   auto* g = GlobalData::Instance;
   const rules::ProgressData record = g ? g->progress : rules::ProgressData{};
+  // A new game needs a person at one seat at least.
+  if (localGame() && !record.hasBoard() && !enoughPersons()) return;
   ResetData();
   // The header shows this game's players; their levels belong to the menu.
   for (const auto& avatar : {timeLinePlayer1Avatar, timeLinePlayer2Avatar}) avatar.find("levelContainer").setActive(false);
@@ -140,6 +144,7 @@ void GameController::StartGame() {
     }
   }
   if (!localGame()) showTimeLineHeader(record);
+  takeSeats(record, record.hasBoard());
   layOutSeats();
   makeRestoredBoardTiles();
   FillUITiles();
@@ -219,9 +224,11 @@ void GameController::SaveProgress(const std::optional<rules::ProgressData>& reco
   if (!record) return;
   lastSaved_ = record;
   if (localGame()) {
+    // The seats' players, their hints and the turns so far go with it.
+    addSeats(*lastSaved_);
     auto* g = GlobalData::Instance;
     if (!g || g->dataPath.empty()) return;
-    const auto outcome = rules::writeLocalProgress(g->dataPath, *record);
+    const auto outcome = rules::writeLocalProgress(g->dataPath, *lastSaved_);
     if (!outcome.ok) s_.log->line("local save not written: " + outcome.error);
   } else {
     notYourTurnPanelInvalid = true;
@@ -230,6 +237,8 @@ void GameController::SaveProgress(const std::optional<rules::ProgressData>& reco
 }
 
 void GameController::ShowConfirmationDialog(const std::string& id) {
+  // The game menu's skip and give-up belong to a person's turn.
+  if (computerToMove()) return;
   confirmationID = id;
   if (id == "ApplyTurn") {
     confirmationDialogTxt.setText(preApplyInfo);
@@ -249,6 +258,7 @@ void GameController::ConfirmDialog() {
     ApplyTurn();
   } else if (id == "SkipTurn") {
     CancelLetters();
+    noteTurnEnd(TurnKind::Skip);
     afterTurn(engine.ConfirmSkip(), {});
   } else if (id == "GiveUp") {
     invoker_.invoke("GiveUp", 0.35, [this] { GiveUp(); });
@@ -257,7 +267,7 @@ void GameController::ConfirmDialog() {
 }
 
 void GameController::ApplyTurn() {
-  if (paused && !confirmationDialog.activeSelf()) return;
+  if (paused && !confirmationDialog.activeSelf() && !computerMoving_) return;
   engine.PreApply();
   if (engine.errorCode != rules::kMoveOk || engine.newLetterIds.empty()) return;
   const auto matters = engine.lastCheck.boardTilesMatters;
@@ -265,6 +275,7 @@ void GameController::ApplyTurn() {
   for (auto* t : UITiles) {
     if (!t->finished && !t->object.activeSelf()) laid.push_back(t);
   }
+  noteTurnEnd(TurnKind::Move);
   const auto r = engine.ApplyTurn();
   if (!r.done) return;
   for (int32_t cell : matters) {
@@ -277,11 +288,13 @@ void GameController::ApplyTurn() {
 // ends the turn.
 void GameController::SkipTurn() {
   CancelLetters();
+  noteTurnEnd(TurnKind::Skip);
   afterTurn(engine.SkipTurn(), {});
 }
 
 void GameController::GiveUp() {
   CancelLetters();
+  noteTurnEnd(TurnKind::GiveUp);
   afterTurn(engine.GiveUp(), {});
 }
 
@@ -298,6 +311,7 @@ void GameController::ApplySwap() {
     return;
   }
   if (!r.done) return;
+  noteTurnEnd(TurnKind::Swap);
   for (auto* t : marked) {
     if (t->boardTile && !t->boardTile->completed) t->boardTile->object.destroy();
     t->boardTile = nullptr;
@@ -309,6 +323,7 @@ void GameController::ApplySwap() {
 // What every turn ending and the start share: refill the racks, recolour the
 // board, hand the screen to the next player, store the record, end the game.
 void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UITile*>& refill) {
+  recordTurn(r);
   // Board tiles of cells the engine now counts as applied.
   for (auto* bt : BoardTiles) {
     if (bt->currentslot < 0) continue;
@@ -342,6 +357,8 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
   if (!refill.empty() && SoundController::data) SoundController::data->playApply();
   SaveProgress(r.record);
   UpdateTxts();
+  // The next turn: its best move, the hint button, a computer's move.
+  if (localGame() && !r.gameOver) beginTurn();
 }
 
 void GameController::switchPlayerScreen(const rules::TurnResult& r) {
@@ -403,6 +420,7 @@ void GameController::gameOverScreen(const rules::TurnResult& r) {
     }
     if (SoundController::data) SoundController::data->playFinish();
     GameOverUI.setActive(true);
+    find("reviewButton").setActive(!review.empty());
     gameOverText.setText(Language::instance ? Language::instance->getFormattedString("game_player_wins",
                                                                                     std::to_string(r.winner))
                                             : std::to_string(r.winner));

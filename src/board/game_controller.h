@@ -12,7 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ai/player.h"
 #include "board/rack_views.h"
+#include "board/turn_review.h"
+#include "dictionary/word_graphs.h"
 #include "net/online_game_sync.h"
 #include "net/response_receivers.h"
 #include "platform/loop.h"
@@ -219,6 +222,25 @@ class GameController {
   // The history panel's header: the two players' names and avatars.
   platform::Object timeLinePlayer1Nick, timeLinePlayer2Nick, timeLinePlayer1Avatar, timeLinePlayer2Avatar;
 
+  // --- computer seats, hints and the review (game_controller_computer.cpp,
+  // game_controller_review.cpp); one-device games only ---
+  // Each seat's player: none is a person, else the computer at that level.
+  std::array<std::optional<ai::Level>, rules::kMaxPlayers> seatLevels{};
+  std::array<int32_t, rules::kMaxPlayers> hintsLeft{};
+  int32_t hintsPerGame = 3;  // the setup's choice for a new game
+  std::vector<TurnReview> review;
+  bool computerSeat(int32_t seat) const;  // 1-based
+  bool computerToMove() const;
+  void CycleSeat(int32_t seat);
+  void ChangeHintsCount(int32_t delta);
+  void ShowHint();
+  void ShowReview();
+  void CloseReview();
+  // Shows on the board the played (or the best) move of a reviewed turn.
+  void ShowReviewedTurn(std::size_t turn, bool best);
+  // The best move of the turn now in progress (none: not worked out or none found).
+  const std::optional<ai::Proposal>& turnBest() const { return turnBest_; }
+
   // The rack tile dragged now (or last), for tests and the camera.
   UITile* draggedTile() const { return dragged_; }
   const rules::ProgressData* lastSaved() const { return lastSaved_ ? &*lastSaved_ : nullptr; }
@@ -263,6 +285,31 @@ class GameController {
   bool pointerOverUiAnywhere() const;
   bool localGame() const;
   std::string text(std::string_view key) const;
+
+  // Computer seats, hints, review.
+  void bindComputerButtons();
+  void showSeatChoices();
+  bool enoughPersons() const;
+  void takeSeats(const rules::ProgressData& record, bool restored);
+  void addSeats(rules::ProgressData& record) const;
+  bool loadGraphs();
+  void beginTurn();
+  void playComputerTurn();
+  void finishComputerMove();
+  // Lays a proposal's tiles from the current rack, gliding from the rack.
+  bool layProposal(const ai::Proposal& p);
+  void noteTurnEnd(TurnKind kind);
+  void recordTurn(const rules::TurnResult& r);
+  void showHintCount();
+  void showReviewList();
+  void clearReviewedTurn();
+  dictionary::LanguageGraphs graphs_;
+  std::unique_ptr<ai::LetterCodes> codes_;
+  std::optional<ai::Proposal> turnBest_;
+  std::optional<TurnReview> endingTurn_;
+  int32_t turnSeat_ = 0;  // the seat whose turn beginTurn saw start
+  bool computerMoving_ = false;
+  std::vector<platform::Object> reviewGhosts_;
 
   platform::Services& s_;
   std::deque<UISlot> slotStore_;

@@ -488,7 +488,8 @@ void GameController::CloseSelectJokerLetter() {
   PreApply();
 }
 
-void GameController::unPause() { paused = false; }
+// The board stays still while the computer moves.
+void GameController::unPause() { paused = computerToMove(); }
 
 void GameController::delayedUnPause() {
   invoker_.cancel("unPause");

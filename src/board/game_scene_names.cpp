@@ -30,7 +30,11 @@ std::vector<std::string> gameSceneObjectNames() {
       "menuGiveUpBtnTxt", "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
       "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt",
       "jokerTitleTxt", "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt",
-      "loadingAlertTxt", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark"};
+      "loadingAlertTxt", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark",
+      // computer seats, hints and the review
+      "hintsCountMinusButton", "hintsCountPlusButton", "inputHintsCount", "oneDeviceHintsTxt", "setupWarningTxt",
+      "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton",
+      "reviewTitleTxt", "reviewShownTxt"};
   for (int k = 1; k <= 4; ++k) {
     const std::string n = std::to_string(k);
     for (const char* prefix : {"UILettersPanel_p", "scoreTxt_p", "multi_scoreTxt_p", "playerName_p"}) {
@@ -39,10 +43,12 @@ std::vector<std::string> gameSceneObjectNames() {
     names.push_back("localPlayer" + n + "Label");
     names.push_back("localSeat_p" + n);
     if (k <= 2) names.push_back("multiSeat_p" + n);
+    names.push_back("seatChoice_p" + n);
+    names.push_back("seatChoiceTxt_p" + n);
   }
   return names;
 }
 
-std::vector<std::string> gameSceneTemplateNames() { return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter"}; }
+std::vector<std::string> gameSceneTemplateNames() { return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter", "ReviewRow"}; }
 
 }  // namespace board

@@ -43,6 +43,13 @@ struct ProgressData {
   // Absent in records written before it existed: then no restored tile is
   // known to be a joker and each scores its letter.
   std::optional<std::vector<int32_t>> jokerCells;
+  // One-device games: each seat's player, "person" or the computer's level
+  // ("strong", "medium", "weak"); absent (older saves) or a missing entry is
+  // a person. The hints each seat has left, and the turns played so far for
+  // the review at the end (board/turn_review.h holds their form).
+  std::optional<TextList> seats;
+  std::optional<std::vector<int32_t>> hintsLeft;
+  std::optional<TextList> review;
 
   bool hasBoard() const { return boardData.has_value(); }
   bool operator==(const ProgressData&) const = default;

@@ -252,6 +252,19 @@ bool visitVersion2Fields(Io& io, Record& r) {
   return io.numbers(*r.jokerCells, "jokerCells");
 }
 
+template <class Io, class Record>
+bool visitVersion3Fields(Io& io, Record& r) {
+  auto numbersOpt = [&](auto& v, const char* f) { return io.optional(v, f, [&](auto& n) { return io.numbers(n, f); }); };
+  auto listOpt = [&](auto& v, const char* f) { return io.optional(v, f, [&](auto& l) { return io.list(l, f); }); };
+  return numbersOpt(r.jokerCells, "jokerCells") && listOpt(r.seats, "seats") &&
+         numbersOpt(r.hintsLeft, "hintsLeft") && listOpt(r.review, "review");
+}
+
+std::uint16_t versionOf(const ProgressData& record) {
+  if (record.seats || record.hintsLeft || record.review) return 3;
+  return record.jokerCells ? 2 : 1;
+}
+
 }  // namespace
 
 std::string_view codecErrorName(CodecError code) {
@@ -272,10 +285,11 @@ std::string_view codecErrorName(CodecError code) {
 CodecResult<Bytes> encodeRecord(const ProgressData& record) {
   Writer w;
   for (std::uint8_t b : kRecordMagic) w.u8(b);
-  const bool version2 = record.jokerCells.has_value();
-  w.u16(version2 ? 2 : 1);
+  const std::uint16_t version = versionOf(record);
+  w.u16(version);
   if (!visitFields(w, record)) return *w.failure();
-  if (version2 && !visitVersion2Fields(w, record)) return *w.failure();
+  if (version == 2 && !visitVersion2Fields(w, record)) return *w.failure();
+  if (version == 3 && !visitVersion3Fields(w, record)) return *w.failure();
   return w.take();
 }
 
@@ -294,9 +308,16 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
   }
   ProgressData record;
   if (!visitFields(r, record)) return *r.failure();
-  if (version >= 2) {
+  if (version == 2) {
     record.jokerCells.emplace();
     if (!visitVersion2Fields(r, record)) return *r.failure();
+  }
+  if (version == 3) {
+    if (!visitVersion3Fields(r, record)) return *r.failure();
+    // One encoding per record: without any of its fields it is not version 3.
+    if (versionOf(record) != 3) {
+      return CodecFailure{CodecError::kUnsupportedVersion, 4, "version: 3 without seats, hints or review"};
+    }
   }
   if (r.remaining() != 0) {
     return CodecFailure{CodecError::kTrailingBytes, r.position(),

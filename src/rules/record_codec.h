@@ -22,7 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::uint8_t kRecordMagic[4] = {'V', 'D', 'R', 'C'};
 // Version 2 adds the joker cells after the fields of version 1; a record
 // without them is written as version 1, so each record has one encoding.
-inline constexpr std::uint16_t kRecordFormatVersion = 2;
+// Version 3 (a record with seats, hints or a review) has the joker cells
+// optional, then those three, each optional.
+inline constexpr std::uint16_t kRecordFormatVersion = 3;
 
 // Most entries one map may hold. A game needs 225 (the board); the cap keeps a
 // hostile file from making the decoder's keyed inserts quadratic in its size.

@@ -126,7 +126,7 @@ def main():
         "valid_jokers.bin": record(JOKER_GAME),
         # Broken inputs the decoder must refuse; seeds for mutation as well.
         "bad_magic.bin": b"VDRX" + local[4:],
-        "future_version.bin": local[:4] + struct.pack("<H", 3) + local[6:],
+        "future_version.bin": local[:4] + struct.pack("<H", 4) + local[6:],
         "truncated.bin": local[: len(local) // 2],
         "trailing.bin": local + b"\x00",
         "huge_count.bin": record({})[:26] + b"\x01" + u32(0xFFFFFFFF),

@@ -103,6 +103,9 @@ const std::vector<OptionalField>& optionalFields() {
       {"language", [](auto& r) { r.language.reset(); }, [](auto& r) { r.language.emplace(); }},
       {"gameRulesType", [](auto& r) { r.gameRulesType.reset(); }, [](auto& r) { r.gameRulesType.emplace(); }},
       {"jokerCells", [](auto& r) { r.jokerCells.reset(); }, [](auto& r) { r.jokerCells.emplace(); }},
+      {"seats", [](auto& r) { r.seats.reset(); }, [](auto& r) { r.seats.emplace(); }},
+      {"hintsLeft", [](auto& r) { r.hintsLeft.reset(); }, [](auto& r) { r.hintsLeft.emplace(); }},
+      {"review", [](auto& r) { r.review.reset(); }, [](auto& r) { r.review.emplace(); }},
   };
   return fields;
 }
@@ -204,6 +207,34 @@ TEST(RecordCodec, RandomRecordsComeBackUnchanged) {
     const ProgressData r = randomRecord(rng);
     ASSERT_EQ(roundTrip(r), r) << "record " << i;
   }
+}
+
+// Seats, hints and the review came with version 3, which has the joker
+// cells optional: a record with any of them is version 3 with or without
+// jokers, one without them keeps its older version, and a version 3 body
+// that holds none of them is not this record's one encoding.
+TEST(RecordCodec, SeatsHintsAndReviewMakeVersionThree) {
+  ProgressData base = fullRecord();
+  base.jokerCells.reset();
+  const auto version = [](const ProgressData& r) {
+    const Bytes b = encodeRecord(r).value();
+    return b[4] | (b[5] << 8);
+  };
+  EXPECT_EQ(version(base), 1);
+  ProgressData seats = base;
+  seats.seats = TextList{"person", "strong", "", "weak"};
+  ProgressData all = seats;
+  all.jokerCells = std::vector<int32_t>{7};
+  all.hintsLeft = std::vector<int32_t>{3, 0, -1};
+  all.review = TextList{"1\tmove\t12\tCAT\t112:C;113:A;114:T\t20\tTACO\t112:T", ""};
+  for (const ProgressData& r : {seats, all}) {
+    EXPECT_EQ(version(r), 3);
+    EXPECT_EQ(roundTrip(r), r);
+  }
+  Bytes v1AsThree = encodeRecord(base).value();
+  v1AsThree[4] = 3;
+  for (int k = 0; k < 4; ++k) v1AsThree.push_back(0);  // every version 3 field absent
+  EXPECT_EQ(decodeRecord(v1AsThree).error().code, CodecError::kUnsupportedVersion);
 }
 
 // The joker cells came with version 2: a record without them is still
