@@ -15,7 +15,7 @@
 namespace board {
 namespace {
 
-constexpr double kComputerPause = 1.0;  // before its tiles move, after the banner
+constexpr double kComputerPause = 2.0;  // before its tiles move: after the turn banner
 constexpr double kComputerApply = 0.6;  // its tiles' glide, then the turn ends
 constexpr float kGlide = 0.35f;
 constexpr int32_t kMaxHints = 9;

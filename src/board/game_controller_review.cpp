@@ -26,6 +26,9 @@ std::string joined(const std::vector<std::string>& words) {
 void GameController::ShowReview() {
   if (review.empty()) return;
   GameOverUI.setActive(false);
+  // A turn banner still on its way, or the last move's points, would cover the board.
+  newPlayerTitle.setActive(false);
+  newScoreBlock.setActive(false);
   find("reviewPanel").setActive(true);
   find("reviewTitleTxt").setText(text("game_review"));
   find("reviewShownTxt").setText("");
@@ -34,6 +37,8 @@ void GameController::ShowReview() {
 
 void GameController::showReviewList() {
   auto list = find("reviewList");
+  // Made once: the turns of a finished game do not change.
+  if (list.children().size() == review.size()) return;
   for (auto& child : list.children()) child.destroy();
   const auto played = [this](const TurnReview& turn) {
     switch (turn.kind) {

@@ -41,7 +41,7 @@ void personSkips(GameFixture& f) {
 }
 
 // Its pause, its tiles' glide and the turn's end.
-void computerMoves(GameFixture& f) { f.p.loop.advance(2.5); }
+void computerMoves(GameFixture& f) { f.p.loop.advance(3.5); }
 
 TEST(ComputerSeat, MovesAfterAPauseAndTheGameGoesOnToThePerson) {
   GameFixture f("en");
@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedSeats{"MediumComputer", rules::TextList{"person", "medium"}, true},
                       SavedSeats{"ComputersAlone", rules::TextList{"strong", "weak"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With no word on its rack the computer exchanges, and the turn passes on.
+TEST(ComputerSeat, WithoutAWordExchangesItsTiles) {
+  GameFixture f("en");
+  shipGraphs(f, "en");
+  const std::vector<std::string> hopeless = {"Q", "V", "V", "J", "X", "Z", "K"};
+  auto record = GameFixture::record("en", {{"C", "A", "T", "E", "R", "S", "O"}, hopeless}, {}, 2);
+  record.seats = rules::TextList{"person", "strong"};
+  f.startFrom(record);
+  auto& gc = f.gc();
+  const auto bag = gc.engine.alphabet.LettersFeed.size();
+  computerMoves(f);
+  EXPECT_EQ(gc.engine.currentPlayer, 1);
+  EXPECT_EQ(tilesOnBoard(gc), 0);
+  EXPECT_EQ(gc.engine.noWordsTurnsCount, 1);
+  EXPECT_EQ(gc.engine.alphabet.LettersFeed.size(), bag);
+  EXPECT_NE(gc.engine.players[1].rack.savedLetters(), hopeless);
+  ASSERT_EQ(gc.review.size(), 1u);
+  EXPECT_EQ(gc.review[0].kind, TurnKind::Swap);
+  EXPECT_FALSE(gc.review[0].best);
+  EXPECT_FALSE(gc.paused) << "the person's turn";
+}
 
 TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   GameFixture f("en");

@@ -1,0 +1,117 @@
+// A one-device game against the computer on the real scenes, offscreen: the
+// setup with a computer seat, the computer's tiles arriving, a hint laid and
+// played, and the review at the end with one turn shown on the board.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/global_data.h"
+#include "board/game_controller.h"
+#include "scene_fixture.h"
+#include "two_player_record.h"
+
+namespace {
+
+using board::GameController;
+using scene::waitFor;
+
+class ComputerGameTest : public scene::SceneFixture {
+ protected:
+  GameController& gc() { return *GameController::data; }
+  void clickObject(const platform::Object& o) {
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(o.rect()));
+    runAppTime(0.4);
+  }
+  void clickObject(const char* name) { clickObject(scenes().find(name)); }
+  int tilesOnBoard() {
+    int n = 0;
+    for (const auto& cell : gc().engine.board.BoardSlots) n += cell.completed ? 1 : 0;
+    return n;
+  }
+  void fromTheMenu(const char* button) {
+    clickObject("leftMenuButton");
+    ASSERT_TRUE(appShows([&] { return gc().isMenuOpen; }));
+    runAppTime(0.7);  // the menu slides in
+    clickObject(button);
+    ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
+    clickObject("confirmBtnYes");
+  }
+};
+
+TEST_F(ComputerGameTest, SetsUpAComputerSeatWhoseTilesArriveAfterAPause) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = {};
+  scenes().loadScene("game");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+  runAppTime(0.5);
+  ASSERT_TRUE(scenes().find("mainMenu").activeSelf());
+  clickObject("seatChoice_p2");
+  EXPECT_EQ(scenes().find("seatChoiceTxt_p2").text(), "Player 2: computer, strong");
+  screenshot(QStringLiteral("game-setup-computer-en"));
+
+  clickObject("startGameButton");
+  runAppTime(1.5);  // the turn banner
+  ASSERT_TRUE(gc().turnBest() && gc().turnBest()->move) << "the word graphs come from the app's resources";
+  fromTheMenu("menuSkipBtn");
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
+  // Its pause, then its tiles glide from its rack onto the board.
+  ASSERT_TRUE(appShows([&] { return !gc().engine.newLetterIds.empty(); }));
+  runAppTime(0.15);
+  screenshot(QStringLiteral("game-computer-move-en"));
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; })) << "the computer's turn ends";
+  runAppTime(1.5);  // the turn banner
+  EXPECT_GT(tilesOnBoard(), 1);
+  EXPECT_EQ(gc().engine.players[1].score, gc().review.at(1).played.score);
+}
+
+TEST_F(ComputerGameTest, AHintIsPlayedAndTheFinishedGameIsReviewedTurnByTurn) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  auto record = scene::twoPlayerRecord({"C", "A", "T", "E", "R", "S", "O"}, {"D", "O", "G", "N", "I", "L", "U"});
+  record.seats = rules::TextList{"person", "strong"};
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = record;
+  scenes().loadScene("game");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+  runAppTime(1.5);  // the turn banner
+
+  // A hint lays the best move; applied, it is played.
+  EXPECT_EQ(scenes().find("hintButtonTxt").text(), "3");
+  clickObject("hintButton");
+  runAppTime(0.5);
+  EXPECT_FALSE(gc().engine.newLetterIds.empty());
+  EXPECT_EQ(scenes().find("hintButtonTxt").text(), "2");
+  screenshot(QStringLiteral("game-hint-en"));
+  clickObject("applyButton");
+  ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
+  clickObject("confirmBtnYes");
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; }));
+  runAppTime(1.5);
+  fromTheMenu("menuSkipBtn");
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
+  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; }));
+  runAppTime(1.5);
+
+  // The person gives up; the computer's turn closes the game, and its review lists the turns.
+  fromTheMenu("menuGiveUpBtn");
+  ASSERT_TRUE(appShows([&] { return scenes().find("GameOverUI").activeSelf(); }));
+  ASSERT_TRUE(scenes().find("reviewButton").activeSelf());
+  clickObject("reviewButton");
+  ASSERT_TRUE(scenes().find("reviewPanel").activeSelf());
+  const auto rows = scenes().find("reviewList").children();
+  ASSERT_EQ(rows.size(), gc().review.size());
+  ASSERT_GE(rows.size(), 5u);
+  runAppTime(0.3);
+  screenshot(QStringLiteral("game-review-en"));
+  // The person's skip (turn 3) and the best move he had then, on the board of that turn.
+  clickObject(rows[2].find("reviewBestButton"));
+  EXPECT_EQ(scenes().find("reviewShownTxt").text(), "Turn 3: best");
+  screenshot(QStringLiteral("game-review-turn-en"));
+  clickObject("reviewCloseButton");
+  EXPECT_TRUE(scenes().find("GameOverUI").activeSelf());
+}
+
+}  // namespace
