@@ -368,6 +368,8 @@ void GameController::ShowHint() {
   if (!layProposal(*turnBest_)) return;
   --left;
   showHintCount();
+  // Stored at once: a hint is not had back by leaving the game.
+  SaveProgress(engine.SaveProgress());
 }
 
 // ------------------------------------------------------------ the review

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 222> kAllKeys = {
+constexpr std::array<std::string_view, 242> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -77,6 +77,12 @@ constexpr std::array<std::string_view, 222> kAllKeys = {
     // The statistics' head-to-head block and the ratings without rows.
     "player_info_head_to_head_title", "player_info_head_to_head_summary", "player_info_head_to_head_empty",
     "ratings_dialog_empty",
+    // The computer seats, the hints and the review.
+    "game_seat_person", "game_seat_strong", "game_seat_medium", "game_seat_weak", "game_seat_computer_short",
+    "game_onedevice_hints_count", "game_need_a_person", "game_computer_unavailable", "game_no_hints_left",
+    "game_hint_no_move", "game_review", "game_review_played", "game_review_best", "game_review_lost",
+    "game_review_swap", "game_review_skip", "game_review_give_up", "game_review_none", "game_review_showing_played",
+    "game_review_showing_best",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};
@@ -241,6 +247,13 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"game_player_wins", {"{0}"}},
       {"game_save_refused_words", {"{0}"}},
       {"game_result_player_won", {"{0}"}},
+      {"game_seat_person", {"{0}"}},
+      {"game_seat_strong", {"{0}"}},
+      {"game_seat_medium", {"{0}"}},
+      {"game_seat_weak", {"{0}"}},
+      {"game_review_lost", {"{0}"}},
+      {"game_review_showing_played", {"{0}"}},
+      {"game_review_showing_best", {"{0}"}},
       {"game_opponent_skipped", {"{0}"}},
       {"game_opponent_swapped", {"{0}"}},
   };

@@ -180,6 +180,9 @@ TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   EXPECT_EQ(gc.engine.errorCode, rules::kMoveOk);
   EXPECT_EQ(gc.engine.currentScore, best.score);
   EXPECT_EQ(f.textOf("hintButtonTxt"), "0");
+  const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");
+  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  EXPECT_EQ(saved.record.hintsLeft, (std::vector<int32_t>{0, 1})) << "a hint is not had back by leaving";
   // Taken back, and asked again: no hint is left.
   f.click("recallButton");
   EXPECT_TRUE(gc.engine.newLetterIds.empty());
@@ -187,10 +190,6 @@ TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   EXPECT_TRUE(gc.engine.newLetterIds.empty());
   EXPECT_TRUE(f.p.scenes.find("ErrorAlert").activeSelf());
   EXPECT_EQ(f.textOf("errorAlertTxt"), "No hints left");
-  f.click("errorAlertCloseButton");
-  f.settle();
-  // Laid again by hand from the hint's cells and confirmed: it is played.
-  f.click("hintButton");  // refused again
   f.click("errorAlertCloseButton");
   f.settle();
   EXPECT_EQ(gc.hintsLeft[0], 0);
