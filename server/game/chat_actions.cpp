@@ -19,6 +19,7 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
                       std::to_string(limits.windowSeconds) + " seconds");
   }
   if (outcome.status != storage::ChatStatus::added) return failed("sendChatMessage", reason::kNoGame);
+  notifyChat(seated->game, seated->seat, outcome.message.id);
   Json a = Json::object();
   a["action"] = "sendChatMessage";
   a["game_id"] = seated->game.id;

@@ -46,6 +46,7 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
     if (joined.status == storage::JoinStatus::tooManyGames) return failed(action, reason::kTooManySessions);
     if (joined.status == storage::JoinStatus::joined) {
       const auto game = db().game(joined.game.id);
+      notifyJoined(game ? *game : joined.game, me.name);
       Json a = fullGameAnswer(action, game ? *game : joined.game, 2);
       a["joined"] = "yes";
       return a;
@@ -98,6 +99,7 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
     if (outcome.status == storage::JoinStatus::joined) {
       forgive();
       const auto game = db().game(outcome.game.id);
+      notifyJoined(game ? *game : outcome.game, me.name);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
   }

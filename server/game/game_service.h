@@ -121,6 +121,14 @@ class GameService final : public verdano::transport::MessageHandler {
   Json ratingsObject(storage::Id me);
   // game_service.cpp
   Json advanceClock(const Form&, Caller&);
+  // push_events.cpp: notices for the push delivery worker
+  void registerPushId(const Form& form, const storage::Player& me);
+  void notifyMove(const storage::Game& after, int moverSeat);
+  void notifyJoined(const storage::Game& game, const std::string& joinerName);
+  void notifyChat(const storage::Game& game, int senderSeat, storage::Id messageId);
+  std::string nameOf(storage::Id player);
+  void notifyLapsed(const storage::Game& before);
+  void queueReminders();
 
   // The game of "gameId" when the caller sits in it; else the failed answer.
   struct SeatedGame {

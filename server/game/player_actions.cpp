@@ -53,6 +53,7 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
   }
   const storage::Player& me = *caller.player;
   noteSeen(me.id);
+  registerPushId(form, me);
   a["playerName"] = me.name;
   a["playerId"] = me.id;
   a["playerAvatar"] = me.avatar;

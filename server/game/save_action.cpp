@@ -271,6 +271,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     return a.dump();
   };
   const auto out = db().applyTurn(s, answer);
+  if (out.status == storage::SaveStatus::applied) notifyMove(out.game, seat);
   switch (out.status) {
     case storage::SaveStatus::applied:
     case storage::SaveStatus::repeated: return parseAnswer(out.answer);

@@ -24,6 +24,7 @@ void GameService::runScheduledJobs() {
   endLapsedGames();
   updateRatings();
   luck::runDrawLuckReview(db(), now(), log_);
+  queueReminders();
 }
 
 void GameService::recordSeenPlayers() {
@@ -85,13 +86,14 @@ void GameService::endLapsedGame(storage::Id id) {
     s.stats = {won, lost};
   }
   s.end = end;
-  db().applyTurn(s, [](const storage::Game& g) {
+  const auto out = db().applyTurn(s, [](const storage::Game& g) {
     Json a = Json::object();
     a["action"] = "saveGame";
     a["game_id"] = g.id;
     a["game"] = "end";
     return a.dump();
   });
+  if (out.status == storage::SaveStatus::applied) notifyLapsed(*game);
 }
 
 void GameService::updateRatings() {

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include "game/game_service.h"
+#include "push/delivery_worker.h"
 #include "main/request_log.h"
 #include "main/server_app.h"
 #include "main/storage_health.h"
@@ -27,6 +30,31 @@ void startJobs(const std::weak_ptr<server::game::GameService>& weak, verdano::se
       for (int i = 0; i < 30 && !weak.expired(); ++i) std::this_thread::sleep_for(kJobPeriod / 30);
     }
   }).detach();
+}
+
+// The delivery worker lives as long as the process; without a broker the
+// notices wait in the outbox (another process, or a later run, sends them).
+std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
+    const verdano::server::ServerSettings& settings, const std::shared_ptr<const server::storage::Clock>& clock,
+    verdano::server::Logger& logger) {
+  using verdano::transport::LogLevel;
+  if (settings.pushBroker.empty()) {
+    logger.write(LogLevel::warning, "no push broker set (push-broker): push notices stay queued");
+    return nullptr;
+  }
+  const auto colon = settings.pushBroker.rfind(':');
+  const std::string host = colon == std::string::npos ? settings.pushBroker : settings.pushBroker.substr(0, colon);
+  const int port = colon == std::string::npos ? 1883 : std::stoi(settings.pushBroker.substr(colon + 1));
+  auto publisher = std::make_unique<server::push::MqttPublisher>(
+      host, port, "verdano-server-" + std::to_string(::getpid()));
+  server::push::DeliveryOptions options;
+  options.topicPrefix = settings.pushTopicPrefix;
+  options.interval = std::chrono::milliseconds(settings.pushIntervalMs);
+  auto worker = std::make_shared<server::push::DeliveryWorker>(
+      verdano::server::openStorageFrom(settings, clock).storage, clock, std::move(publisher), logger.sink(), options);
+  worker->start();
+  logger.write(LogLevel::info, "push notices go to the broker at " + settings.pushBroker);
+  return worker;
 }
 
 }  // namespace
@@ -77,6 +105,10 @@ int main(int argc, char** argv) {
     service->setPollConnection(openStorageFrom(settings, clock).storage);
     service->setLog(logger.sink());
     startJobs(service, logger);
-    return Services{service, opened.health};
+    auto delivery = startPushDelivery(settings, clock, logger);
+    // The health check holds the worker: both end with the server, before the logger.
+    auto health = opened.health;
+    if (delivery) health = [check = opened.health, delivery] { return check(); };
+    return Services{service, health};
   });
 }

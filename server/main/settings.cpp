@@ -87,7 +87,10 @@ SettingsOutcome parseSettings(int argc, const char* const* argv) {
       ("chat-burst", po::value(&s.chatBurst)->default_value(s.chatBurst), "chat messages one seat may send in any chat-window-seconds; 0: no limit")
       ("chat-window-seconds", po::value(&s.chatWindowSeconds)->default_value(s.chatWindowSeconds), "window of chat-burst")
       ("chat-keep", po::value(&s.chatKeep)->default_value(s.chatKeep), "newest chat messages a game keeps; 0: all")
-      ("chat-answer-messages", po::value(&s.chatAnswerMessages)->default_value(s.chatAnswerMessages), "newest chat messages one answer carries");
+      ("chat-answer-messages", po::value(&s.chatAnswerMessages)->default_value(s.chatAnswerMessages), "newest chat messages one answer carries")
+      ("push-broker", po::value(&s.pushBroker), "MQTT broker of the push notices, host:port; empty: notices stay queued")
+      ("push-topic-prefix", po::value(&s.pushTopicPrefix)->default_value(s.pushTopicPrefix), "topic of a device: this prefix and its push identifier")
+      ("push-interval-ms", po::value(&s.pushIntervalMs)->default_value(s.pushIntervalMs), "time between the push delivery worker's rounds");
 
   po::options_description all;
   all.add(general).add(file);

@@ -53,6 +53,10 @@ struct ServerSettings {
   int chatWindowSeconds = 5;
   int chatKeep = 500;            // newest messages a game keeps; 0: all
   int chatAnswerMessages = 50;   // newest messages of one "getChatMessages" answer
+
+  std::string pushBroker;                      // MQTT broker "host:port"; empty: notices stay queued
+  std::string pushTopicPrefix = "verdano/push/";  // + the device's push identifier
+  int pushIntervalMs = 500;                    // between rounds of the delivery worker
 };
 
 struct SettingsOutcome {

@@ -207,6 +207,36 @@ const std::vector<Migration>& migrations() {
        },
        {},
        {}},
+      {5,
+       "push identifiers of the players and the outbox of push notices",
+       {
+           R"(CREATE TABLE push_targets (
+                player BIGINT PRIMARY KEY REFERENCES players(id),
+                push_id TEXT NOT NULL,
+                updated_at BIGINT NOT NULL))",
+           "CREATE INDEX push_targets_push_id ON push_targets (push_id)",
+           // ref: the turn number or chat message id that, with kind, game
+           // and addressee, makes a notice unique (queued once).
+           R"(CREATE TABLE push_notices (
+                id {id},
+                player BIGINT NOT NULL REFERENCES players(id),
+                push_id TEXT NOT NULL,
+                kind TEXT NOT NULL,
+                game_id BIGINT NOT NULL,
+                ref BIGINT NOT NULL,
+                payload TEXT NOT NULL,
+                created BIGINT NOT NULL,
+                expires BIGINT NOT NULL,
+                attempts INTEGER NOT NULL DEFAULT 0,
+                next_attempt BIGINT NOT NULL,
+                sent_at BIGINT NOT NULL DEFAULT 0,
+                state TEXT NOT NULL CHECK (state IN ('queued', 'sent', 'expired'))))",
+           "CREATE UNIQUE INDEX push_notices_once ON push_notices (kind, game_id, ref, player)",
+           "CREATE INDEX push_notices_due ON push_notices (state, next_attempt)",
+           "CREATE INDEX push_notices_player ON push_notices (player, id)",
+       },
+       {},
+       {}},
   };
   return all;
 }

@@ -22,6 +22,7 @@
 #include "storage/storage.h"
 #include "storage/transaction.h"
 #include "storage/wrong_code_soci.h"
+#include "storage/push_outbox_soci.h"
 
 namespace server::storage {
 namespace {
@@ -884,6 +885,7 @@ class SociStorage final : public Storage {
   LuckReviewStore& luckReview() override { return luckReview_; }
 
   WrongCodeStore& wrongCodes() override { return wrongCodes_; }
+  PushOutboxStore& pushOutbox() override { return pushOutbox_; }
 
   // --- ratings
 
@@ -1241,6 +1243,7 @@ class SociStorage final : public Storage {
   const std::function<void()> reconnect_{[this] { reconnectIfLost(); }};
   detail::SociLuckReview luckReview_{sql_, mutex_, backend_, reconnect_};
   detail::SociWrongCodes wrongCodes_{sql_, mutex_, prepared_, backend_, reconnect_};
+  detail::SociPushOutbox pushOutbox_{sql_, mutex_, backend_, reconnect_};
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "storage/clock.h"
 #include "storage/luck_review_store.h"
 #include "storage/periods.h"
+#include "storage/push_outbox_store.h"
 #include "storage/records.h"
 #include "storage/wrong_code_store.h"
 
@@ -149,6 +150,9 @@ class Storage {
 
   // --- wrong invite codes, counted for the guess limit
   virtual WrongCodeStore& wrongCodes() = 0;
+
+  // --- push identifiers and the outbox of push notices
+  virtual PushOutboxStore& pushOutbox() = 0;
 
   // --- ratings: computed on a schedule from the statistics
   // Players ordered by rating points of the period (ties: more points, then

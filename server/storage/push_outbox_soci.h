@@ -1,0 +1,44 @@
+#pragma once
+// The push outbox on the SOCI session of a SociStorage, sharing its lock so
+// that calls on one connection never overlap.
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include "storage/push_outbox_store.h"
+#include "storage/storage.h"
+
+namespace soci {
+class session;
+}
+
+namespace server::storage::detail {
+
+class SociPushOutbox final : public PushOutboxStore {
+ public:
+  // afterError runs under the lock when a database call failed (the
+  // storage's reconnect).
+  SociPushOutbox(soci::session& sql, std::mutex& mutex, Backend backend, std::function<void()> afterError)
+      : sql_(sql), mutex_(mutex), backend_(backend), afterError_(std::move(afterError)) {}
+
+  void setPushId(Id player, const std::string& pushId, UnixTime now) override;
+  std::string pushId(Id player) override;
+  bool enqueue(const NoticeDraft& notice) override;
+  std::vector<TurnDue> turnsDue(UnixTime from, UnixTime until, const std::string& kind, int limit) override;
+  std::vector<PushNotice> claimDue(UnixTime now, int limit, int (*retryAfter)(int attempts)) override;
+  void markSent(Id notice, UnixTime at) override;
+  long long expire(UnixTime now, int maxAttempts) override;
+  long long queuedCount() override;
+  std::vector<PushNotice> noticesOf(Id player) override;
+
+ private:
+  template <typename F>
+  auto locked(F&& f) -> decltype(f());
+
+  soci::session& sql_;
+  std::mutex& mutex_;
+  Backend backend_;
+  std::function<void()> afterError_;
+};
+
+}  // namespace server::storage::detail
