@@ -123,6 +123,7 @@ Json GameService::handleMessage(const Json& message, const std::string& peerAddr
     Json answer = (this->*(it->second))(form, caller);
     // The client keeps the account the server linked.
     if (!caller.account.empty() && answer.is_object() && !answer.contains("failed")) answer["facebookId"] = caller.account;
+    if (!caller.signInRefused.empty() && answer.is_object()) answer["signInRefused"] = caller.signInRefused;
     return answer;
   } catch (const storage::StorageError&) {
     return failed(action, reason::kBusy);
@@ -159,11 +160,17 @@ void GameService::noteSeen(storage::Id player) {
 }
 
 void GameService::signIn(const Form& form, Caller& caller) {
-  const std::string account = form.text("facebookId");
   const std::string token = form.text("accessToken");
-  if (!identities_ || account.empty() || token.empty()) return;
-  const auto identity = identities_->identityOf(account, token);
-  if (!identity) return;
+  if (!identities_ || token.empty()) return;
+  const auto verdict = identities_->verify(form.text("facebookId"), token);
+  if (!verdict.identity) {
+    // The device goes on as its own player; the client hears why and signs out.
+    caller.signInRefused = verdict.reason;
+    if (log_) log_(verdano::transport::LogLevel::info, "sign-in refused: " + verdict.reason);
+    return;
+  }
+  const auto& identity = verdict.identity;
+  const std::string& account = verdict.account;
   if (auto linked = db().playerByIdentity(*identity)) {
     // The account's player, on whichever device signs in.
     caller.player = std::move(linked);

@@ -89,6 +89,7 @@ class GameService final : public verdano::transport::MessageHandler {
     std::string deviceId;
     std::optional<storage::Player> player;
     std::string account;  // a sign-in account the token proved; empty when none
+    std::string signInRefused;  // why the token proved nothing; empty when none was sent or it was good
     std::string address;  // the network peer; empty when none
   };
   void signIn(const Form& form, Caller& caller);

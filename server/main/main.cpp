@@ -97,7 +97,13 @@ int main(int argc, char** argv) {
       logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");
     }
     std::shared_ptr<const game::IdentityVerifier> identities;
-    if (!settings.identityKey.empty()) identities = std::make_shared<game::SignedTokenVerifier>(settings.identityKey);
+    if (!settings.oidcIssuer.empty()) {
+      game::OidcSettings oidc{settings.oidcIssuer, settings.oidcAudience, settings.oidcJwksFile};
+      auto verifier = std::make_shared<game::OidcVerifier>(oidc, clock);
+      logger.write(verdano::transport::LogLevel::info, "sign-in: ID tokens of " + settings.oidcIssuer + ", " +
+                                                           std::to_string(verifier->keyCount()) + " key(s)");
+      identities = verifier;
+    }
     auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance, identities);
     // One database connection per worker thread, so that requests do not
     // queue behind each other's round trips.

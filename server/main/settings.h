@@ -29,7 +29,10 @@ struct ServerSettings {
   int newPlayersPerAddress = 30;  // players made from one address in an hour; 0: no limit
   int wrongCodesPerAddress = 50;  // wrong invite codes from one address in 10 minutes; 0: no limit
   long long testClockStart = 0;
-  std::string identityKey;        // signs the sign-in tokens the stand-in verifier accepts; never logged   // tests only: a manual clock from this Unix time, moved by an action
+  // tests only: a manual clock from this Unix time, moved by an action
+  std::string oidcIssuer;    // sign-in: the ID tokens' issuer; empty: no sign-in
+  std::string oidcAudience;  // sign-in: the audience the tokens must name (the app's client id)
+  std::string oidcJwksFile;  // sign-in: the issuer's key set (JWKS)
 
   transport::LogLevel logLevel = transport::LogLevel::info;
   unsigned ioThreads = 1;

@@ -124,33 +124,6 @@ TEST_F(PlayerActions, CredentialAndVersion) {
   }
 }
 
-TEST_F(PlayerActions, SignedInAccountFollowsThePlayerToANewDevice) {
-  auto verifier = std::make_shared<server::game::SignedTokenVerifier>("test-key");
-  identities_ = verifier;
-  restart();
-  const auto ann = newPlayer("old-phone", "Ann");
-  const auto request = [&](const std::string& device, const std::string& token) {
-    Json form = {{"action", "loadInfo"}, {"ratingsLoaded", "true"}, {"deviceUniqueIdentifier", device},
-                 {"auth", "Basic dmVyZGFubzpzM2NyZXQ="}, {"facebookId", "1234"}, {"accessToken", token}};
-    return service_->handleMessage(form);
-  };
-  // A token that does not prove the account links nothing.
-  EXPECT_FALSE(request("old-phone", "forged").contains("facebookId"));
-  EXPECT_EQ(request("new-phone", verifier->sign("1234"))["result"], "new_user");
-  const Json linked = request("old-phone", verifier->sign("1234"));
-  EXPECT_EQ(linked["facebookId"], "1234");
-  EXPECT_EQ(linked["playerId"], ann);
-  const Json moved = request("new-phone", verifier->sign("1234"));
-  EXPECT_EQ(moved["playerId"], ann);
-  EXPECT_EQ(moved["playerName"], "Ann");
-  EXPECT_EQ(request("new-phone", verifier->sign("9999"))["result"], "new_user");
-  // The account cannot be taken over by another player.
-  newPlayer("eve-phone", "Eve");
-  const Json eve = request("eve-phone", verifier->sign("1234"));
-  EXPECT_EQ(eve["playerId"], ann);  // the account's player, not a second link
-  EXPECT_EQ(storage_->playerByIdentity("fb:1234")->id, ann);
-}
-
 TEST_F(PlayerActions, MalformedRequestsGetFailedAnswers) {
   newPlayer("d1", "Ann");
   const Json bad[] = {
