@@ -49,7 +49,10 @@ std::shared_ptr<void> Application::startIntro() {
     globalData_ = std::move(global);
   }
   auto connection = std::make_unique<Connection>(services_, settings_.connection);
-  if (connection->alive()) connection_ = std::move(connection);
+  if (connection->alive()) {
+    connection_ = std::move(connection);
+    connection_->registerForPush();
+  }
 
   Language::Settings settings;
   settings.currentLanguage = [] { return GlobalData::Instance ? GlobalData::Instance->language : std::string("en"); };

@@ -1,4 +1,5 @@
 #include "app/global_data.h"
+#include "net/connection.h"
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ void GlobalData::Update(double dt) {
 void GlobalData::switchInternetWarning(bool state) { noInternetCanvas.setActive(state); }
 
 void GlobalData::RestartGame() {
+  if (Connection::instance) Connection::instance->destroyBanner();
   if (restartHandler) restartHandler();
 }
 

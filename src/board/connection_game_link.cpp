@@ -28,6 +28,14 @@ void ConnectionGameLink::loadGame(int32_t gameId) {
   if (Connection::instance) Connection::instance->loadGame(gameId);
 }
 
+void ConnectionGameLink::hideBanner() {
+  if (Connection::instance) Connection::instance->hideBanner();
+}
+
+bool ConnectionGameLink::showInterstitialIfAppropriate() {
+  return Connection::instance && Connection::instance->showInterstitialIfAppropriate();
+}
+
 bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
 
 }  // namespace board

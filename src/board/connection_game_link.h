@@ -15,6 +15,8 @@ class ConnectionGameLink final : public OnlineGameLink {
   void checkForChangedTurn(int32_t gameId) override;
   void getTimeLine(int32_t gameId) override;
   void loadGame(int32_t gameId) override;
+  void hideBanner() override;
+  bool showInterstitialIfAppropriate() override;
 };
 
 }  // namespace board

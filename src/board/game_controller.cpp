@@ -83,8 +83,10 @@ void GameController::Start() {
   bindComputerButtons();
   if (!data) data = this;
   if (!SoundController::data) sound_ = std::make_unique<SoundController>(*s_.audio);
+  if (online) online->hideBanner();
   s_.audio->setMasterVolume(static_cast<float>(s_.preferences->getInt("sound", 1)));
   auto* g = GlobalData::Instance;
+  if (online && online->connected() && g && g->lastScene != "game") online->showInterstitialIfAppropriate();
   const bool hasBoard = g && g->progress.hasBoard();
   mainMenu.setActive(false);
   if (hasBoard || !localGame()) {

@@ -47,6 +47,9 @@ class OnlineGameLink {
   virtual void getTimeLine(int32_t /*gameId*/) {}
   // The stored game again, which replaces this screen when it comes.
   virtual void loadGame(int32_t /*gameId*/) {}
+  // The ads around the game screen.
+  virtual void hideBanner() {}
+  virtual bool showInterstitialIfAppropriate() { return false; }
 };
 
 // The draws of the engine's rack shuffle, kept so the screen moves its rack

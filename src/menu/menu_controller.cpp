@@ -56,6 +56,7 @@ MenuController::MenuController(platform::Services& services) : services_(service
 
 void MenuController::Start() {
   auto* global = GlobalData::Instance;
+  previousScene = global ? global->lastScene : std::string("menu");
   testMode.setActive(global && global->testMode);
   ApplyLanguage();
   showLoading();
@@ -121,12 +122,16 @@ void MenuController::ApplyLanguage() {
   scenes.find("newGameDialogStart1").setText(lang.getString("start") + "!");
 }
 
-void MenuController::showLoading() { LoadingScreen.setActive(true); }
+void MenuController::showLoading() {
+  if (Connection::instance) Connection::instance->hideBanner();
+  LoadingScreen.setActive(true);
+}
 
 void MenuController::hideLoading() {
   noGamesInListContainer.setActive(gameEntries.empty());
   noInternetInListContainer.setActive(!(Connection::instance && Connection::instance->connected));
   LoadingScreen.setActive(false);
+  if (Connection::instance) Connection::instance->showBanner();
 }
 
 void MenuController::renderLocalGame() {

@@ -29,6 +29,8 @@ class MenuController {
   // The scene's start.
   void Start();
   void ApplyLanguage();
+  // GlobalData.lastScene as it was when this scene started (Start sets it to "menu").
+  std::string previousScene = "menu";
   void showLoading();
   void hideLoading();
   // Empties both lists and adds the saved one-device game's entry, if any.

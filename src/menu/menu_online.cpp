@@ -31,6 +31,12 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }  // namespace
 
 MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : services_(services), menu_(menu) {
+  requestAds = [] {
+    auto* c = Connection::instance;
+    if (!c) return;
+    if (!c->banner) c->RequestBanner();
+    c->RequestInterstitial();
+  };
   auto& scenes = *services_.scenes;
   historyDialog = std::make_unique<HistoryDialog>(scenes.find("historyDialog"));
   // The rows it marks as read on closing are the finished-game entries.
@@ -74,7 +80,13 @@ MenuOnline::~MenuOnline() {
 }
 
 void MenuOnline::Start() {
-  if (online()) Connection::instance->loadInfo(ratingsDataLoaded);
+  if (!online()) return;
+  Connection::instance->loadInfo(ratingsDataLoaded);
+  if (menu_.previousScene == "menu") return;
+  // Back from a game: an interstitial when one is due, else perhaps the rate prompt.
+  if (Connection::instance->showInterstitialIfAppropriate()) return;
+  auto& prefs = *services_.preferences;
+  if (prefs.getInt("gameRated", 0) == 0 && prefs.getFloat("timePlayed", 0) > 1200 && showRateDialog) showRateDialog();
 }
 
 void MenuOnline::Update(double dt) {

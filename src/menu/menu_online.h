@@ -83,6 +83,8 @@ class MenuOnline final : public net::MenuResponses {
   // The help dialog on its versions tab, after an update.
   std::function<void()> showReleaseNotes;
   std::function<void()> requestAds;
+  // Opens the rate prompt (set by the scene that has one).
+  std::function<void()> showRateDialog;
 
  private:
   void renderGames(const net::JsonReader& info);

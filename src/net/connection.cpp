@@ -1,6 +1,7 @@
 #include "net/connection.h"
 
 #include "app/global_data.h"
+#include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -26,8 +27,6 @@ Connection::Connection(platform::Services& services, net::ConnectionSettings set
   if (instance) return;  // the first instance stays
   instance = this;
   alive_ = true;
-
-  facebook_id = services_.preferences->getString("facebookId", "");
 
   receivers.menu = [this]() -> net::MenuResponses* {
     return services_.scenes->find("Canvas").getComponent<net::MenuResponses>().get();
@@ -56,12 +55,17 @@ Connection::Connection(platform::Services& services, net::ConnectionSettings set
     changeConnected(false);
   }
 
+  initFB();
+  if (services_.ads) services_.ads->initialize(settings_.adAppId);
+
   frame_ = services_.loop->onFrame([this](double dt) { Update(dt); });
   pause_ = services_.device->onPause([this](bool) { OnApplicationPause(); });
 }
 
 Connection::~Connection() {
   if (instance != this) return;
+  banner.reset();
+  interstitial.reset();
   if (socketManager) {
     socketManager->offAll();
     socketManager->close();

@@ -19,6 +19,8 @@
 namespace platform {
 struct Services;
 class SocketClient;
+class BannerAd;
+class InterstitialAd;
 }  // namespace platform
 
 class Connection {
@@ -39,6 +41,8 @@ class Connection {
   bool connection_checked = false;
   bool wordCheckInProgress = false;
   int menuInfoLoadFirstTime = 1;
+  std::unique_ptr<platform::BannerAd> banner;
+  std::unique_ptr<platform::InterstitialAd> interstitial;
   std::string facebook_id;
   std::string oneSignalUserId;
   double timeBetweenInterstitials = 60;
@@ -59,6 +63,17 @@ class Connection {
 
   // The per-frame step.
   void Update(double dt);
+
+  // Sign-in, push and ads (connection_ads.cpp).
+  void initFB();
+  // When the connection's scene starts: a failure is logged, nothing else.
+  void registerForPush();
+  void RequestBanner();
+  void RequestInterstitial();
+  bool showInterstitialIfAppropriate();
+  void hideBanner();
+  void showBanner();
+  void destroyBanner();
 
   void OnSocketOpen();
   void OnSocketError(const std::string& payload);

@@ -49,6 +49,10 @@ std::optional<ConnectionSettings> ConnectionSettings::fromJson(std::string_view 
   read("clientId", s.clientId);
   read("clientSecret", s.clientSecret);
   read("caFile", s.caFile);
+  read("adAppId", s.adAppId);
+  read("bannerUnitId", s.bannerUnitId);
+  read("interstitialUnitId", s.interstitialUnitId);
+  read("pushAppId", s.pushAppId);
   return s;
 }
 

@@ -16,13 +16,20 @@ struct ConnectionSettings {
   std::string clientId;
   std::string clientSecret;
   std::string caFile;
+  // The ad and push services' identifiers (the house ads and the local push
+  // service read them as names; a phone build's SDKs as their accounts).
+  std::string adAppId = "verdano-house";
+  std::string bannerUnitId = "menu-banner";
+  std::string interstitialUnitId = "between-scenes";
+  std::string pushAppId = "verdano";
 
   std::string endpointFor(bool testMode) const;
   // "Basic " + Base64 of "id:secret".
   std::string authorization() const;
 
   // A JSON object with the members "endpoint", "testEndpoint", "clientId",
-  // "clientSecret", "caFile" (all optional text). Nothing when the text is
+  // "clientSecret", "caFile", "adAppId", "bannerUnitId", "interstitialUnitId",
+  // "pushAppId" (all optional text). Nothing when the text is
   // not such an object.
   static std::optional<ConnectionSettings> fromJson(std::string_view text);
 };

@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/sign_in.h"
 #include "platform/twin/manual_loop.h"
+#include "platform/twin/twin_ads.h"
 #include "platform/twin/memory_files.h"
 #include "platform/twin/memory_preferences.h"
 #include "platform/twin/recorders.h"
@@ -42,8 +43,8 @@ class TwinPlatform {
   RecordingAudio audio;
   RecordingLog log;
   ScriptedSocketFactory sockets;
-  NoAds ads;
-  NoPush push;
+  TwinAds ads;
+  TwinPush push;
   NoSignIn signIn;
 };
 
