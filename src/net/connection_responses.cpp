@@ -2,6 +2,7 @@
 #include "app/global_data.h"
 #include "net/answer_parser.h"
 #include "net/connection.h"
+#include "platform/sign_in.h"
 #include "net/game_records.h"
 #include "net/online_game_sync.h"
 #include "dictionary/word_case.h"
@@ -58,6 +59,14 @@ void Connection::processResponse(std::string action, const std::string& text) {
   if (answer.has("facebookId")) {
     facebook_id = answer.text("facebookId");
     services_.preferences->setString("facebookId", facebook_id);
+  }
+  if (answer.has("signInRefused")) {
+    // The server did not take the token (expired, another audience ...): the
+    // device plays as its own player, signed out. The token is never logged.
+    log("sign-in refused by the server: " + answer.text("signInRefused"));
+    if (services_.signIn) services_.signIn->logOut();
+    facebook_id.clear();
+    services_.preferences->setString("facebookId", "");
   }
 
   net::MenuResponses* menu = needsMenu(action) && receivers.menu ? receivers.menu() : nullptr;

@@ -136,3 +136,39 @@ TEST_F(ConnectionAds, InitFbReadsTheStoredAccountAndStartsTheSignInOnce) {
 
 }  // namespace
 }  // namespace net_test
+
+namespace net_test {
+namespace {
+
+TEST_F(ConnectionAds, ARefusedSignInSignsTheDeviceOutWithoutLoggingTheToken) {
+  struct SignedIn : platform::SignIn {
+    bool in = true;
+    bool isInitialized() const override { return true; }
+    void initialize(std::function<void()> done) override { done(); }
+    std::optional<std::string> accessToken() const override {
+      return in ? std::optional<std::string>("tok.en.secret") : std::nullopt;
+    }
+    std::string userId() const override { return in ? "sub-1" : ""; }
+    void logIn(std::function<void(const platform::SignInResult&)>) override {}
+    void logOut() override { in = false; }
+    void request(const std::string&, std::function<void(bool, const std::string&)>) override {}
+  } signIn;
+  services.signIn = &signIn;
+  platform::ServicesScope withSignIn(services);
+  p.preferences.setString("facebookId", "sub-1");
+  build();
+  connect();
+  connection->loadInfo(0);
+  EXPECT_EQ(lastSent()["accessToken"], "tok.en.secret");
+  answer(R"({"action":"loadInfo","signInRefused":"expired","result":"new_user"})");
+  EXPECT_FALSE(signIn.in);
+  EXPECT_EQ(connection->facebook_id, "");
+  EXPECT_EQ(p.preferences.getString("facebookId", "x"), "");
+  EXPECT_TRUE(p.log.contains("sign-in refused by the server: expired"));
+  for (const auto& l : p.log.lines()) EXPECT_EQ(l.find("tok.en.secret"), std::string::npos) << l;
+  connection->loadInfo(0);
+  EXPECT_FALSE(lastSent().contains("accessToken"));
+}
+
+}  // namespace
+}  // namespace net_test
