@@ -38,6 +38,17 @@ cat > "$local_dir/app-settings.json" <<JSON
 JSON
 chmod 600 "$local_dir/app-settings.json"
 
+# The push broker beside the server (loopback, anonymous: development only),
+# unless one already listens; and the local identity provider's key.
+idp=build/full/tools/idp/verdano-idp
+"$idp" "$local_dir/idp" >/dev/null
+if ! (exec 3<>/dev/tcp/127.0.0.1/1883) 2>/dev/null; then
+  mosquitto -p 1883 >"$local_dir/mosquitto.log" 2>&1 &
+  broker_pid=$!
+  trap 'kill "$broker_pid" 2>/dev/null || true' EXIT
+  echo "local push broker on 127.0.0.1:1883"
+fi
+
 # One server for every device: start it unless it already answers.
 if ! curl -fsk --max-time 2 https://127.0.0.1:8443/health >/dev/null 2>&1; then
   words=assets/WordLists
@@ -46,9 +57,12 @@ if ! curl -fsk --max-time 2 https://127.0.0.1:8443/health >/dev/null 2>&1; then
     --cert "$local_dir/tls/server.pem" --key "$local_dir/tls/server.key" \
     --db-path "$local_dir/verdano.sqlite" --words-dir "$words" \
     --client-id verdano-app --client-secret-file "$local_dir/client-secret" \
+    --push-broker 127.0.0.1:1883 \
+    --oidc-issuer http://127.0.0.1/verdano-idp --oidc-audience verdano-app \
+    --oidc-jwks-file "$local_dir/idp/jwks.json" \
     >"$local_dir/server.log" 2>&1 &
   server_pid=$!
-  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  trap 'kill "$server_pid" ${broker_pid:-} 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
     curl -fsk --max-time 1 https://127.0.0.1:8443/health >/dev/null 2>&1 && break
     sleep 0.2
@@ -60,5 +74,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: the game needs a desktop session (or run this under xvfb-run)."
   exit 0
 fi
+# Sign-in on this device is the local identity provider's, as the player
+# VERDANO_SIGN_IN_NAME (default: the device's name).
 "$game" --config="$local_dir/app-settings.json" --data-dir="$local_dir/$device" \
-  --settings="$local_dir/$device.ini" ${args[@]+"${args[@]}"}
+  --settings="$local_dir/$device.ini" --push-broker=127.0.0.1:1883 \
+  --idp="$top/$idp" --idp-dir="$local_dir/idp" --sign-in-name="${VERDANO_SIGN_IN_NAME:-Player $device}" \
+  ${args[@]+"${args[@]}"}

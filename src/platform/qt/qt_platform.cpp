@@ -9,6 +9,9 @@
 #include <QTouchEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "platform/qt/house_ads.h"
+#include "platform/qt/local_idp_sign_in.h"
+#include "platform/qt/mqtt_push.h"
 #include "platform/qt/scene_item.h"
 
 // The typed scene components are a static QML module: every executable that
@@ -51,6 +54,11 @@ QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
   o.safeTop = inset("safe-top", "VERDANO_SAFE_TOP");
   o.safeBottom = inset("safe-bottom", "VERDANO_SAFE_BOTTOM");
   o.silent = args.contains(QStringLiteral("--silent")) || qEnvironmentVariable("VERDANO_SILENT") == QLatin1String("1");
+  o.pushBroker = option(args, QStringLiteral("push-broker"), "VERDANO_PUSH_BROKER");
+  o.idpProgram = option(args, QStringLiteral("idp"), "VERDANO_IDP");
+  o.idpDir = option(args, QStringLiteral("idp-dir"), "VERDANO_IDP_DIR");
+  o.signInName = option(args, QStringLiteral("sign-in-name"), "VERDANO_SIGN_IN_NAME");
+  o.signInPicture = option(args, QStringLiteral("sign-in-picture"), "VERDANO_SIGN_IN_PICTURE");
   return o;
 }
 
@@ -60,10 +68,13 @@ class QtPlatform::InputFilter final : public QObject {
   InputFilter(QQuickWindow& window, InputState& input) : window_(window), input_(input) {
     window_.installEventFilter(this);
   }
+  std::function<bool()> coreInputBlocked;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &window_) return false;
+    // An interstitial over the scene takes the pointer for itself.
+    if (coreInputBlocked && coreInputBlocked() && event->type() != QEvent::KeyPress) return false;
     const auto up = [this](QPointF p) {
       return Vec2{static_cast<float>(p.x()), static_cast<float>(window_.height() - p.y())};
     };
@@ -153,12 +164,24 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   else
     audio_ = std::make_unique<QtAudio>(*resources_);
   log_ = std::make_unique<QtLog>();
+  auto houseAds = std::make_unique<HouseAds>(*engine_, *window_, *preferences_, *log_);
+  filter_->coreInputBlocked = [ads = houseAds.get()] { return ads->coversScene(); };
+  ads_ = std::move(houseAds);
+  push_ = std::make_unique<MqttPush>(*preferences_, *log_, *window_, MqttPushConfig{options_.pushBroker});
+  if (options_.idpProgram.isEmpty()) {
+    signIn_ = std::make_unique<NoSignIn>();
+  } else {
+    signIn_ = std::make_unique<LocalIdpSignIn>(
+        *preferences_, *log_,
+        LocalIdpConfig{options_.idpProgram, options_.idpDir, options_.signInName, options_.signInPicture});
+  }
   SceneItem::setPictureResolver([res = resources_.get()](const QString& name) { return res->pictureUrl(name); });
   if (options_.showWindow) window_->show();
 }
 
 QtPlatform::~QtPlatform() {
   loop_->stop();
+  push_.reset();  // its thread ends before the window goes
   SceneItem::setPictureResolver({});
   filter_.reset();
   input_.reset();
@@ -180,9 +203,9 @@ Services QtPlatform::services() {
   s.audio = audio_.get();
   s.log = log_.get();
   s.sockets = &sockets_;
-  s.ads = &ads_;
-  s.push = &push_;
-  s.signIn = &signIn_;
+  s.ads = ads_.get();
+  s.push = push_.get();
+  s.signIn = signIn_.get();
   return s;
 }
 

@@ -36,6 +36,12 @@ struct QtPlatformOptions {
   int safeTop = 0;
   int safeBottom = 0;
   bool showWindow = true;
+  // Push: --push-broker=host:port (VERDANO_PUSH_BROKER); empty: no push.
+  QString pushBroker;
+  // Sign-in with the local identity provider: --idp=PROGRAM --idp-dir=DIR
+  // --sign-in-name=NAME --sign-in-picture=URL (VERDANO_IDP, VERDANO_IDP_DIR,
+  // VERDANO_SIGN_IN_NAME, VERDANO_SIGN_IN_PICTURE); no program: no sign-in.
+  QString idpProgram, idpDir, signInName, signInPicture;
 
   // --window=WxH --settings=FILE --data-dir=DIR --resources=DIR --silent,
   // --safe-top=N --safe-bottom=N,
@@ -83,9 +89,9 @@ class QtPlatform {
   std::unique_ptr<DiskFiles> files_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<QtLog> log_;
-  NoAds ads_;
-  NoPush push_;
-  NoSignIn signIn_;
+  std::unique_ptr<Ads> ads_;
+  std::unique_ptr<Push> push_;
+  std::unique_ptr<SignIn> signIn_;
   QtSocketFactory sockets_;
 };
 

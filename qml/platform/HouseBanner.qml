@@ -1,0 +1,36 @@
+// A house banner at the bottom of the window, full width.
+import QtQuick
+
+Rectangle {
+    id: banner
+    property string title
+    property string text
+    anchors.left: parent ? parent.left : undefined
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    height: Math.max(56, (parent ? parent.height : 800) * 0.075)
+    color: "#FF2E4A62"
+    Rectangle {
+        id: tag
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 4
+        width: tagText.implicitWidth + 8
+        height: tagText.implicitHeight + 2
+        radius: 2
+        color: "#FFF2C14E"
+        Text { id: tagText; anchors.centerIn: parent; text: "Ad"; font.pixelSize: 10; font.bold: true; color: "#FF2E4A62" }
+    }
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: tag.right
+        anchors.right: parent.right
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 2
+        Text { width: parent.width; text: banner.title; color: "white"; font.pixelSize: 15; font.bold: true; elide: Text.ElideRight }
+        Text { width: parent.width; text: banner.text; color: "#FFDDE6EE"; font.pixelSize: 12; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
+    }
+    // The banner takes its taps so that the scene under it gets none.
+    MouseArea { anchors.fill: parent }
+}

@@ -1,0 +1,35 @@
+// A full-screen house interstitial; its close button works after closeDelayMs.
+import QtQuick
+import QtQuick.Controls
+
+Rectangle {
+    id: page
+    property string title
+    property string text
+    property int closeDelayMs: 3000
+    property int secondsLeft: Math.ceil(closeDelayMs / 1000)
+    signal closed()
+    anchors.fill: parent
+    color: "#F0102030"
+    MouseArea { anchors.fill: parent }  // nothing under it is touched
+    Timer {
+        interval: 1000; repeat: true; running: page.secondsLeft > 0
+        onTriggered: page.secondsLeft -= 1
+    }
+    Column {
+        anchors.centerIn: parent
+        width: parent.width * 0.8
+        spacing: 24
+        Text { width: parent.width; text: page.title; color: "white"; font.pixelSize: 28; font.bold: true; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
+        Text { width: parent.width; text: page.text; color: "#FFDDE6EE"; font.pixelSize: 18; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
+    }
+    Button {
+        objectName: "houseAdClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        enabled: page.secondsLeft <= 0
+        text: page.secondsLeft > 0 ? String(page.secondsLeft) : "\u2715"
+        onClicked: page.closed()
+    }
+}

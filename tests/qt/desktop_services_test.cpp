@@ -1,0 +1,153 @@
+// The desktop's ads and push: house ads drawn over the scene from the
+// inventory file, the interstitial's delayed close button and the input it
+// takes from the scene; push notices from a real mosquitto shown once each
+// while the app is not in front.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "../server/push/mqtt_broker.h"
+#include "platform/qt/house_ads.h"
+#include "platform/qt/mqtt_push.h"
+#include "platform/qt/qt_platform.h"
+#include "push/mqtt_publisher.h"
+
+namespace platform::qt {
+namespace {
+
+QtPlatformOptions optionsIn(const QTemporaryDir& dir) {
+  QtPlatformOptions o;
+  o.settingsPath = dir.filePath("p.ini");
+  o.dataPath = dir.filePath("data");
+  o.silent = true;
+  o.windowSize = QSize(540, 1170);
+  return o;
+}
+
+QQuickItem* itemWithProperty(QQuickItem* root, const char* name, const QString& value) {
+  for (QQuickItem* child : root->childItems()) {
+    if (child->property(name).toString() == value) return child;
+  }
+  return nullptr;
+}
+
+template <typename F>
+bool waitUntil(F&& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return done();
+}
+
+TEST(HouseAds, TheBannerAndTheInterstitialComeFromTheInventoryInTheInterfaceLanguage) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  p.preferences().setString("language", "ru");
+  Ads& ads = *p.services().ads;
+  ads.initialize("verdano-house");
+  auto banner = ads.createBanner("menu-banner");
+  banner->load();
+  QQuickItem* shown = itemWithProperty(p.window().contentItem(), "title", "Играйте и на украинском, и на английском");
+  ASSERT_NE(shown, nullptr) << "the first banner of the inventory, in Russian";
+  EXPECT_TRUE(shown->isVisible());
+  banner->hide();
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_FALSE(banner->visible());
+  banner->show();
+  EXPECT_TRUE(shown->isVisible());
+  QPointer<QQuickItem> gone(shown);
+  banner.reset();
+  EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 2000)) << "a destroyed banner leaves the window";
+}
+
+TEST(HouseAds, TheInterstitialClosesOnlyAfterItsDelayAndHoldsTheSceneInputMeanwhile) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  const QString inventory = dir.filePath("ads.json");
+  std::ofstream(inventory.toStdString())
+      << R"({"closeDelaySeconds": 0.4, "banners": [], "interstitials": [{"id": "invite",
+            "title": {"en": "Better with a friend"}, "text": {"en": "Send him the code."}}]})";
+  HouseAds ads(p.engine(), p.window(), p.preferences(), p.log(), inventory);
+  auto banner = ads.createBanner("b");
+  banner->load();
+  EXPECT_FALSE(banner->visible()) << "an inventory without banners shows none";
+  auto interstitial = ads.createInterstitial("i");
+  EXPECT_FALSE(interstitial->isLoaded());
+  interstitial->load();
+  ASSERT_TRUE(interstitial->isLoaded());
+  interstitial->show();
+  interstitial.reset();  // the connection drops it at once; the page stays
+  QQuickItem* page = itemWithProperty(p.window().contentItem(), "title", "Better with a friend");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(ads.coversScene());
+  auto* close = page->findChild<QQuickItem*>("houseAdClose");
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return close->isEnabled(); }, 3000));
+  QMetaObject::invokeMethod(close, "clicked");
+  EXPECT_TRUE(waitUntil([&] { return !ads.coversScene(); }, 2000));
+}
+
+TEST(MqttPush, NoticesFromTheBrokerAreShownOnceEachWhileTheAppIsNotInFront) {
+  QTemporaryDir dir;
+  auto options = optionsIn(dir);
+  options.showWindow = false;  // the app is in the background
+  QtPlatform p(options);
+  const int port = push_test::freeLoopbackPort();
+  push_test::Broker broker(dir.path().toStdString(), port);
+  ASSERT_TRUE(broker.start());
+  MqttPush push(p.preferences(), p.log(), p.window(), MqttPushConfig{QStringLiteral("127.0.0.1:%1").arg(port)});
+  std::vector<std::string> shown;
+  push.notify = [&](const QString& title, const QString& body) {
+    shown.push_back((title + ": " + body).toStdString());
+    return true;
+  };
+  std::string error;
+  ASSERT_TRUE(push.launch("verdano", error)) << error;
+  const std::string id = push.userId();
+  EXPECT_EQ(id.rfind("desk-", 0), 0u) << id;
+  EXPECT_EQ(p.preferences().getString("platform.pushId", ""), id) << "kept for the next run";
+
+  server::push::MqttPublisher publisher("127.0.0.1", port, "test-publisher");
+  ASSERT_TRUE(publisher.ensureConnected(error)) << error;
+  const auto publish = [&](int noticeId, const char* body) {
+    const std::string payload = std::string(R"({"id":)") + std::to_string(noticeId) +
+                                R"(,"kind":"turn","gameId":4,"title":"Verdano","body":")" + body + "\"}";
+    EXPECT_TRUE(publisher.publish("verdano/push/" + id, payload, error)) << error;
+  };
+  // Until the subscription is up the broker drops what comes; a repeat of an
+  // id the app has shown is dropped by the app.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        publish(1, "Ann has moved. Your turn!");
+        return !shown.empty();
+      },
+      5000));
+  publish(1, "Ann has moved. Your turn!");
+  publish(2, "Ann sent you a chat message.");
+  ASSERT_TRUE(waitUntil([&] { return shown.size() >= 2; }, 3000));
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Verdano: Ann has moved. Your turn!", "Verdano: Ann sent you a chat message."}));
+}
+
+TEST(MqttPush, WithoutABrokerTheLaunchFailsAndTheIdentifierStaysEmpty) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  MqttPush push(p.preferences(), p.log(), p.window(), MqttPushConfig{});
+  std::string error;
+  EXPECT_FALSE(push.launch("verdano", error));
+  EXPECT_NE(error.find("no push broker"), std::string::npos);
+  EXPECT_EQ(push.userId(), "");
+}
+
+}  // namespace
+}  // namespace platform::qt
