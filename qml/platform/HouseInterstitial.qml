@@ -10,7 +10,7 @@ Rectangle {
     property int secondsLeft: Math.ceil(closeDelayMs / 1000)
     signal closed()
     anchors.fill: parent
-    color: "#F0102030"
+    color: "#FF16283A"
     MouseArea { anchors.fill: parent }  // nothing under it is touched
     Timer {
         interval: 1000; repeat: true; running: page.secondsLeft > 0

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -137,6 +140,27 @@ TEST(MqttPush, NoticesFromTheBrokerAreShownOnceEachWhileTheAppIsNotInFront) {
   ASSERT_TRUE(waitUntil([&] { return shown.size() >= 2; }, 3000));
   waitUntil([] { return false; }, 300);
   EXPECT_EQ(shown, (std::vector<std::string>{"Verdano: Ann has moved. Your turn!", "Verdano: Ann sent you a chat message."}));
+}
+
+// With a session bus and a notification daemon (dunst under Xvfb, see
+// docs/screenshots/README.md) the notice is a desktop notification, and with
+// VERDANO_SCREENSHOT_DIR set the screen is photographed; without a daemon the
+// request is logged and the test says so.
+TEST(MqttPush, ATurnNoticeBecomesADesktopNotification) {
+  QTemporaryDir dir;
+  auto options = optionsIn(dir);
+  options.showWindow = false;
+  QtPlatform p(options);
+  MqttPush push(p.preferences(), p.log(), p.window(), MqttPushConfig{QStringLiteral("127.0.0.1:1")});
+  if (!push.notify(QStringLiteral("Verdano"), QStringLiteral("Ann has moved. Your turn!"))) {
+    GTEST_SKIP() << "no notification daemon: the notification request was logged";
+  }
+  const QString out = qEnvironmentVariable("VERDANO_SCREENSHOT_DIR");
+  if (out.isEmpty()) return;
+  waitUntil([] { return false; }, 1500);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->grabWindow(0).save(QDir(out).filePath(QStringLiteral("desktop-turn-notification.png"))));
 }
 
 TEST(MqttPush, WithoutABrokerTheLaunchFailsAndTheIdentifierStaysEmpty) {

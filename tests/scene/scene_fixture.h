@@ -100,15 +100,18 @@ class SceneFixture : public ::testing::Test {
   QTemporaryDir dir_;
   QString settings_;
   QString window_;
+  bool withAds_ = false;  // the house ads; off where taps drive the screens
   std::unique_ptr<app::RunningApp> app_;
 
  private:
   void launch() {
     QString size = window_.isEmpty() ? qEnvironmentVariable("VERDANO_SCENE_WINDOW") : window_;
     if (size.isEmpty()) size = QStringLiteral("540x960");
-    app_ = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + size,
-                          QStringLiteral("--settings=") + settings_,
-                          QStringLiteral("--data-dir=") + dir_.filePath(QStringLiteral("data"))});
+    QStringList args{QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + size,
+                     QStringLiteral("--settings=") + settings_,
+                     QStringLiteral("--data-dir=") + dir_.filePath(QStringLiteral("data"))};
+    if (!withAds_) args << QStringLiteral("--no-ads");
+    app_ = app::startApp(args);
   }
 };
 

@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
   }
   app::prepareLookAndFeel();
   const QString window = opt.count(QStringLiteral("window")) ? opt[QStringLiteral("window")] : QStringLiteral("540x1170");
-  auto app = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--window=") + window,
+  // No house ads: an interstitial would take the taps the hand makes.
+  auto app = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--no-ads"),
+                            QStringLiteral("--window=") + window,
                             QStringLiteral("--settings=") + settings,
                             QStringLiteral("--data-dir=") + deviceDir.filePath(QStringLiteral("data")),
                             QStringLiteral("--config=") + opt[QStringLiteral("config")]});

@@ -55,6 +55,7 @@ QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
   o.safeBottom = inset("safe-bottom", "VERDANO_SAFE_BOTTOM");
   o.silent = args.contains(QStringLiteral("--silent")) || qEnvironmentVariable("VERDANO_SILENT") == QLatin1String("1");
   o.pushBroker = option(args, QStringLiteral("push-broker"), "VERDANO_PUSH_BROKER");
+  o.noAds = args.contains(QStringLiteral("--no-ads")) || qEnvironmentVariable("VERDANO_NO_ADS") == QLatin1String("1");
   o.idpProgram = option(args, QStringLiteral("idp"), "VERDANO_IDP");
   o.idpDir = option(args, QStringLiteral("idp-dir"), "VERDANO_IDP_DIR");
   o.signInName = option(args, QStringLiteral("sign-in-name"), "VERDANO_SIGN_IN_NAME");
@@ -164,9 +165,13 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   else
     audio_ = std::make_unique<QtAudio>(*resources_);
   log_ = std::make_unique<QtLog>();
-  auto houseAds = std::make_unique<HouseAds>(*engine_, *window_, *preferences_, *log_);
-  filter_->coreInputBlocked = [ads = houseAds.get()] { return ads->coversScene(); };
-  ads_ = std::move(houseAds);
+  if (options_.noAds) {
+    ads_ = std::make_unique<NoAds>();
+  } else {
+    auto houseAds = std::make_unique<HouseAds>(*engine_, *window_, *preferences_, *log_);
+    filter_->coreInputBlocked = [ads = houseAds.get()] { return ads->coversScene(); };
+    ads_ = std::move(houseAds);
+  }
   push_ = std::make_unique<MqttPush>(*preferences_, *log_, *window_, MqttPushConfig{options_.pushBroker});
   if (options_.idpProgram.isEmpty()) {
     signIn_ = std::make_unique<NoSignIn>();

@@ -38,6 +38,8 @@ struct QtPlatformOptions {
   bool showWindow = true;
   // Push: --push-broker=host:port (VERDANO_PUSH_BROKER); empty: no push.
   QString pushBroker;
+  // --no-ads (VERDANO_NO_ADS=1): no house ads (drivers and scene tests that tap the screen).
+  bool noAds = false;
   // Sign-in with the local identity provider: --idp=PROGRAM --idp-dir=DIR
   // --sign-in-name=NAME --sign-in-picture=URL (VERDANO_IDP, VERDANO_IDP_DIR,
   // VERDANO_SIGN_IN_NAME, VERDANO_SIGN_IN_PICTURE); no program: no sign-in.
