@@ -17,6 +17,7 @@
 
 #include "../server/push/mqtt_broker.h"
 #include "platform/qt/house_ads.h"
+#include "platform/qt/local_idp_sign_in.h"
 #include "platform/qt/mqtt_push.h"
 #include "platform/qt/qt_platform.h"
 #include "push/mqtt_publisher.h"
@@ -171,6 +172,43 @@ TEST(MqttPush, WithoutABrokerTheLaunchFailsAndTheIdentifierStaysEmpty) {
   EXPECT_FALSE(push.launch("verdano", error));
   EXPECT_NE(error.find("no push broker"), std::string::npos);
   EXPECT_EQ(push.userId(), "");
+}
+
+TEST(LocalIdpSignIn, TheDesktopSignsInThroughTheLocalIdentityProviderAndOut) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  LocalIdpSignIn signIn(p.preferences(), p.log(),
+                        LocalIdpConfig{QStringLiteral(VERDANO_IDP_PROGRAM), dir.filePath("idp"), QStringLiteral("Ann Lee"),
+                                       QStringLiteral("http://127.0.0.1/ann.png")});
+  EXPECT_FALSE(signIn.accessToken());
+  std::optional<SignInResult> result;
+  signIn.logIn([&](const SignInResult& r) { result = r; });
+  ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
+  ASSERT_TRUE(result->ok) << result->error;
+  const auto token = signIn.accessToken();
+  ASSERT_TRUE(token);
+  EXPECT_EQ(std::count(token->begin(), token->end(), '.'), 2) << "a JWT";
+  EXPECT_EQ(signIn.userId().rfind("local-", 0), 0u);
+  std::string me, picture;
+  signIn.request("me?fields=id,first_name,locale,name", [&](bool ok, const std::string& body) { if (ok) me = body; });
+  signIn.request("me/picture?type=square", [&](bool ok, const std::string& body) { if (ok) picture = body; });
+  EXPECT_NE(me.find("\"name\":\"Ann Lee\""), std::string::npos) << me;
+  EXPECT_NE(me.find("\"first_name\":\"Ann\""), std::string::npos) << me;
+  EXPECT_NE(picture.find("http://127.0.0.1/ann.png"), std::string::npos) << picture;
+  signIn.logOut();
+  EXPECT_FALSE(signIn.accessToken());
+  EXPECT_EQ(signIn.userId(), "");
+}
+
+TEST(LocalIdpSignIn, WithoutTheProviderSetUpTheSignInFailsWithAReason) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  LocalIdpSignIn signIn(p.preferences(), p.log(), LocalIdpConfig{});
+  std::optional<SignInResult> result;
+  signIn.logIn([&](const SignInResult& r) { result = r; });
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->ok);
+  EXPECT_NE(result->error.find("not set up"), std::string::npos);
 }
 
 }  // namespace
