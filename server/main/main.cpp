@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "game/game_service.h"
@@ -45,8 +46,11 @@ std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
   const auto colon = settings.pushBroker.rfind(':');
   const std::string host = colon == std::string::npos ? settings.pushBroker : settings.pushBroker.substr(0, colon);
   const int port = colon == std::string::npos ? 1883 : std::stoi(settings.pushBroker.substr(colon + 1));
-  auto publisher = std::make_unique<server::push::MqttPublisher>(
-      host, port, "verdano-server-" + std::to_string(::getpid()));
+  // A client id of its own per process, on any host: the broker drops the
+  // older of two connections with one id.
+  std::random_device random;
+  const std::string clientId = "verdano-server-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+  auto publisher = std::make_unique<server::push::MqttPublisher>(host, port, clientId);
   server::push::DeliveryOptions options;
   options.topicPrefix = settings.pushTopicPrefix;
   options.interval = std::chrono::milliseconds(settings.pushIntervalMs);
