@@ -12,6 +12,7 @@
 #include "platform/loop.h"
 #include "platform/markup.h"
 #include "platform/preferences.h"
+#include "platform/push.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 
@@ -90,6 +91,10 @@ void MenuOnline::Start() {
 }
 
 void MenuOnline::Update(double dt) {
+  // A click on a push notification opens its game once the menu has its list.
+  if (infoShown_ && online() && services_.push && !gameOpening_) {
+    if (const int id = services_.push->takeOpenedGame(); id > 0) continueGame(id);
+  }
   ratingsLastUpdate += dt;
   timeFromLastRatingsLoad += dt;
   if (timeFromLastRatingsLoad > ratingsValidTimeout + platform::kTimeTolerance) ratingsDataLoaded = 0;

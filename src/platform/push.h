@@ -11,6 +11,8 @@ class Push {
   // Throws nothing; false when the service could not start (error has why).
   virtual bool launch(const std::string& appId, std::string& error) = 0;
   virtual std::string userId() const = 0;  // empty until registered
+  // The game a click on a notification asked to open, once; 0 when none.
+  virtual int takeOpenedGame() { return 0; }
 };
 
 class NoPush final : public Push {

@@ -96,3 +96,22 @@ TEST_F(MenuAds, ARestartDestroysTheBanner) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(MenuAds, AClickOnANotificationOpensItsGameOnceTheMenuHasItsList) {
+  startFrom("menu");
+  p.push.openedGame = 12;
+  frame();
+  EXPECT_EQ(countSent("loadGame"), 0) << "not before the player's information";
+  answer(info());
+  frame();
+  ASSERT_EQ(countSent("loadGame"), 1);
+  EXPECT_EQ(lastSent()["gameId"], "12");
+  frames(3);
+  EXPECT_EQ(countSent("loadGame"), 1) << "once";
+}
+
+}  // namespace
+}  // namespace menu_test

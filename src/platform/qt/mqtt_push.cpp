@@ -102,7 +102,18 @@ void MqttPush::receive(const QByteArray& payload) {
     log_.line("push notice while the app is in front: not shown");
     return;
   }
+  pendingGame_ = static_cast<int>(n.value("gameId", 0LL));
   notify(title, body);
+  pendingGame_ = 0;
+}
+
+void MqttPush::onAction(uint notification, const QString&) {
+  const auto it = gameOfNotification_.find(notification);
+  if (it == gameOfNotification_.end()) return;
+  openedGame_ = it->second;
+  gameOfNotification_.erase(it);
+  window_.show();
+  window_.requestActivate();
 }
 
 bool MqttPush::desktopNotify(const QString& title, const QString& body) {
@@ -111,10 +122,18 @@ bool MqttPush::desktopNotify(const QString& title, const QString& body) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Verdano") << 0u << QString() << title << body << QStringList{} << QVariantMap{}
-         << -1;
+    // "default": a click on the notification itself opens its game.
+    call << QStringLiteral("Verdano") << 0u << QString() << title << body
+         << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap{} << -1;
+    static bool listening = false;
+    if (!listening) {
+      listening = bus.connect(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+                              QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), this,
+                              SLOT(onAction(uint, QString)));
+    }
     const QDBusReply<unsigned> reply = bus.call(call, QDBus::Block, 2000);
     if (reply.isValid()) {
+      if (pendingGame_ > 0) gameOfNotification_[reply.value()] = pendingGame_;
       log_.line("notification shown: " + title.toStdString() + ": " + body.toStdString());
       return true;
     }

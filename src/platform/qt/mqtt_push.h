@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 
 #include "platform/log.h"
@@ -34,6 +36,7 @@ class MqttPush final : public QObject, public Push {
   ~MqttPush() override;
   bool launch(const std::string& appId, std::string& error) override;
   std::string userId() const override { return launched_ ? id_ : std::string(); }
+  int takeOpenedGame() override { return std::exchange(openedGame_, 0); }
 
   // A notice as it came from the broker (tests feed it directly).
   void receive(const QByteArray& payload);
@@ -44,6 +47,10 @@ class MqttPush final : public QObject, public Push {
   static void onConnect(struct mosquitto*, void* self, int rc);
   static void onMessage(struct mosquitto*, void* self, const struct mosquitto_message* m);
   bool desktopNotify(const QString& title, const QString& body);
+ private slots:
+  void onAction(uint notification, const QString& key);
+
+ private:
 
   Preferences& prefs_;
   Log& log_;
@@ -54,6 +61,9 @@ class MqttPush final : public QObject, public Push {
   bool launched_ = false;
   struct mosquitto* client_ = nullptr;
   std::set<long long> shown_;
+  int pendingGame_ = 0;  // the game of the notice being shown
+  std::map<uint, int> gameOfNotification_;
+  int openedGame_ = 0;
 };
 
 }  // namespace platform::qt

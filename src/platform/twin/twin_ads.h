@@ -5,6 +5,7 @@
 // the test lets it succeed, as the local implementation always fails.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads.h"
@@ -53,6 +54,8 @@ class TwinPush final : public Push {
     return true;
   }
   std::string userId() const override { return registered_ ? registeredId : std::string(); }
+  int openedGame = 0;  // a notification click, as the test makes it
+  int takeOpenedGame() override { return std::exchange(openedGame, 0); }
 
  private:
   bool registered_ = false;
