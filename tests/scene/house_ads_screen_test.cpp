@@ -33,6 +33,14 @@ TEST_F(HouseAdsScreen, TheBannerOnTheMenuAndAnInterstitialOverIt) {
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->isVisible());
   EXPECT_NEAR(banner->y() + banner->height(), window().height(), 1) << "at the bottom";
+  // The menu lays itself out above the banner: its bottom buttons stay in reach.
+  processFor(300);
+  for (const char* name : {"statsButton", "helpButton"}) {
+    auto* button = window().contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_LE(r.bottom(), banner->y() + 1) << name << " reaches under the banner";
+  }
   screenshot(QStringLiteral("menu-house-banner-en"));
 
   Connection::instance->RequestInterstitial();

@@ -17,20 +17,26 @@ class HouseBanner final : public BannerAd {
  public:
   explicit HouseBanner(HouseAds& ads) : ads_(ads) {}
   ~HouseBanner() override {
-    if (item_) item_->deleteLater();
+    if (item_) {
+      ads_.bannerShown(item_, false);
+      item_->deleteLater();
+    }
   }
   void load() override {
     if (item_) return;
     item_ = ads_.makeItem(QStringLiteral("HouseBanner.qml"), ads_.next(false));
     shown_ = item_ != nullptr;
+    ads_.bannerShown(item_, shown_);
   }
   void show() override {
     shown_ = true;
     if (item_) item_->setVisible(true);
+    ads_.bannerShown(item_, shown_);
   }
   void hide() override {
     shown_ = false;
     if (item_) item_->setVisible(false);
+    ads_.bannerShown(item_, false);
   }
   bool visible() const override { return shown_ && item_; }
 

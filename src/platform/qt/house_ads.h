@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 #include "platform/ads.h"
@@ -32,6 +33,13 @@ class HouseAds final : public Ads {
   void initialize(const std::string& appId) override;
   std::unique_ptr<BannerAd> createBanner(const std::string& unitId) override;
   std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
+
+  // Told the banner's height in window pixels while one shows, 0 when none
+  // does, so that the scenes leave it the bottom of the window.
+  std::function<void(double)> onBannerHeight;
+  void bannerShown(const QQuickItem* item, bool shown) {
+    if (onBannerHeight) onBannerHeight(shown && item ? item->height() : 0.0);
+  }
 
   // While an interstitial is up the scene under it takes no input.
   bool coversScene() const { return covering_ > 0; }

@@ -170,6 +170,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   } else {
     auto houseAds = std::make_unique<HouseAds>(*engine_, *window_, *preferences_, *log_);
     filter_->coreInputBlocked = [ads = houseAds.get()] { return ads->coversScene(); };
+    houseAds->onBannerHeight = [scenes = scenes_.get()](double px) { scenes->setBottomInset(px); };
     ads_ = std::move(houseAds);
   }
   push_ = std::make_unique<MqttPush>(*preferences_, *log_, *window_, MqttPushConfig{options_.pushBroker});

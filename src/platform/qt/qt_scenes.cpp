@@ -1,5 +1,7 @@
 #include "platform/qt/qt_scenes.h"
 
+#include <algorithm>
+
 #include <QQmlComponent>
 #include <QQmlContext>
 
@@ -47,9 +49,16 @@ QQuickItem* QtScenes::newLayer(const char* name) {
   return layer;
 }
 
+void QtScenes::setBottomInset(double windowPixels) {
+  const double inset = std::clamp(windowPixels, 0.0, window_.height() / 2.0);
+  if (inset == bottomInset_) return;
+  bottomInset_ = inset;
+  fitCanvas();
+}
+
 void QtScenes::fitCanvas() {
   const double w = std::max(1, window_.width());
-  const double h = std::max(1, window_.height());
+  const double h = std::max(1.0, window_.height() - bottomInset_);
   const double scale = w / kCanvasWidth;
   canvas_->setScale(scale);
   canvas_->setSize(QSizeF(kCanvasWidth, h / scale));

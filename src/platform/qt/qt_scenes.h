@@ -52,6 +52,9 @@ class QtScenes final : public Scenes {
   std::shared_ptr<QtNode> nodeFor(QQuickItem* item) const;
   // Places the world of every SceneWorld as the camera says.
   void applyCamera();
+  // Window pixels at the bottom that something else draws on (an ad banner):
+  // the scenes lay themselves out above them.
+  void setBottomInset(double windowPixels);
 
  private:
   QQuickItem* newLayer(const char* name);
@@ -72,6 +75,7 @@ class QtScenes final : public Scenes {
   std::vector<QPointer<SceneWorld>> worlds_;
   std::string current_;
   std::string pending_;
+  double bottomInset_ = 0;
   QString lastError_;
   Camera camera_;
   mutable std::map<QQuickItem*, std::shared_ptr<QtNode>> nodes_;
