@@ -85,18 +85,42 @@ void OneLineGenerator::crossChecks(const Position& p) {
 }
 
 void OneLineGenerator::generate(const Position& position, const RackCounts& rack, MoveSink& sink) {
-  position_ = &position;
+  prepare(position, rack);
+  if (rackTiles_ == 0) return;
   sink_ = &sink;
+  throughPos_ = -1;
+  for (int32_t i = 0; i < kSide; ++i) generateLine(i * kSide, false);
+  for (int32_t i = 0; i < kSide; ++i) generateLine(i, true);
+}
+
+void OneLineGenerator::generateThrough(int32_t through, bool down, MoveSink& sink) {
+  const auto ci = static_cast<std::size_t>(through);
+  if (rackTiles_ < 2 || position_->letter[ci] != kNoLetter) return;
+  const auto dir = static_cast<std::size_t>(down ? 1 : 0);
+  const uint64_t savedAllowed = allowed_[ci][dir];
+  const int32_t savedCross = crossScore_[ci][dir];
+  const bool savedAnchor = anchor_[ci];
+  allowed_[ci][dir] = ~uint64_t{0};
+  crossScore_[ci][dir] = -1;
+  anchor_[ci] = true;
+  sink_ = &sink;
+  throughPos_ = down ? through / kSide : through % kSide;
+  generateLine(down ? through % kSide : through - through % kSide, down);
+  throughPos_ = -1;
+  allowed_[ci][dir] = savedAllowed;
+  crossScore_[ci][dir] = savedCross;
+  anchor_[ci] = savedAnchor;
+}
+
+void OneLineGenerator::prepare(const Position& position, const RackCounts& rack) {
+  position_ = &position;
   rack_ = rack;
   rackTiles_ = rack.tiles();
   rackLetters_ = 0;
   for (int c = 1; c < kMaxCodes; ++c) {
     if (rack.count[static_cast<std::size_t>(c)] > 0) rackLetters_ |= bitOf(static_cast<Code>(c));
   }
-  if (rackTiles_ == 0) return;
   crossChecks(position);
-  for (int32_t i = 0; i < kSide; ++i) generateLine(i * kSide, false);
-  for (int32_t i = 0; i < kSide; ++i) generateLine(i, true);
 }
 
 void OneLineGenerator::generateLine(int32_t first, bool down) {
@@ -258,7 +282,9 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
 
 void OneLineGenerator::record(int32_t end, int32_t score) {
   // A lone new tile with a word across is the across pass's placement.
-  if (down_ && placedCount_ == 1) {
+  if (throughPos_ >= 0) {
+    if (placedCount_ < 2 || throughPos_ < startPos_ || throughPos_ > end || !((move_.placed >> throughPos_) & 1u)) return;
+  } else if (down_ && placedCount_ == 1) {
     for (int32_t i = startPos_; i <= end; ++i) {
       if ((move_.placed >> i) & 1u) {
         if (line_.sideNeighbour[static_cast<std::size_t>(i)]) return;

@@ -28,6 +28,14 @@ class OneLineGenerator {
   // a word across.
   void generate(const Position& position, const RackCounts& rack, MoveSink& sink);
 
+  // For the two-line moves of "fewWords": the placements along one line that
+  // lay a new tile on cell `through` and at least one more, with the word
+  // across `through` neither checked nor scored (in the two-line move it is
+  // the other line's word). The move need not touch the board: its other
+  // line may. position and rack stay those of the last prepare.
+  void prepare(const Position& position, const RackCounts& rack);
+  void generateThrough(int32_t through, bool down, MoveSink& sink);
+
  private:
   struct Line {
     std::array<Code, kSide> letter{};
@@ -66,6 +74,7 @@ class OneLineGenerator {
   int32_t anchorPos_ = 0;
   int32_t startPos_ = 0;
   int32_t placedCount_ = 0;
+  int32_t throughPos_ = -1;  // the line position generateThrough must cover
   Move move_{};
   std::array<Code, kSide> left_{};  // the left part being grown
   std::array<bool, kSide> leftJoker_{};

@@ -31,9 +31,14 @@ RackCounts rackOf(const rules::Rack& rack, const LetterCodes& codes) {
 }
 
 std::vector<RackPlacement> rackPlacements(const Move& move, const rules::Rack& rack, const LetterCodes& codes) {
+  return rackPlacements(newTiles(move), rack, codes);
+}
+
+std::vector<RackPlacement> rackPlacements(const std::vector<PlacedLetter>& tiles, const rules::Rack& rack,
+                                          const LetterCodes& codes) {
   std::vector<RackPlacement> out;
   std::vector<bool> used(rack.tiles.size(), false);
-  for (const auto& t : newTiles(move)) {
+  for (const auto& t : tiles) {
     int32_t slot = -1;
     for (std::size_t i = 0; i < rack.tiles.size() && slot < 0; ++i) {
       const auto& rt = rack.tiles[i];
@@ -50,8 +55,14 @@ std::vector<RackPlacement> rackPlacements(const Move& move, const rules::Rack& r
 
 EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack, const Move& move,
                               std::string_view gameRulesType, const WordGraph& graph, const LetterCodes& codes) {
+  return checkWithEngine(board, rack, newTiles(move), gameRulesType, graph, codes);
+}
+
+EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack,
+                              const std::vector<PlacedLetter>& placed, std::string_view gameRulesType,
+                              const WordGraph& graph, const LetterCodes& codes) {
   EngineVerdict v;
-  const auto tiles = rackPlacements(move, rack, codes);
+  const auto tiles = rackPlacements(placed, rack, codes);
   if (tiles.empty()) {
     v.problem = "the rack does not hold the move's tiles";
     return v;

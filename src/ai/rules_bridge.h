@@ -29,6 +29,9 @@ struct RackPlacement {
 
 // The rack slot of each new tile; empty when the rack does not hold the tiles.
 std::vector<RackPlacement> rackPlacements(const Move& move, const rules::Rack& rack, const LetterCodes& codes);
+// The same for new tiles on any cells (a "fewWords" move).
+std::vector<RackPlacement> rackPlacements(const std::vector<PlacedLetter>& tiles, const rules::Rack& rack,
+                                          const LetterCodes& codes);
 
 struct EngineVerdict {
   bool accepted = false;
@@ -43,5 +46,8 @@ struct EngineVerdict {
 // the tiles.
 EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack, const Move& move,
                               std::string_view gameRulesType, const WordGraph& graph, const LetterCodes& codes);
+EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack,
+                              const std::vector<PlacedLetter>& tiles, std::string_view gameRulesType,
+                              const WordGraph& graph, const LetterCodes& codes);
 
 }  // namespace ai

@@ -57,4 +57,14 @@ GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, 
   return g;
 }
 
+rules::Rack shortRack(rules::Rack rack, int n, bool withJoker) {
+  int kept = 0;
+  for (auto& t : rack.tiles) {
+    if (!t.shown()) continue;
+    if (kept == 0 && withJoker) t.letter = std::string(rules::kJoker);
+    if (kept++ >= n) t.finished = true;
+  }
+  return rack;
+}
+
 }  // namespace ai_test

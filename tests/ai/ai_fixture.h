@@ -32,4 +32,9 @@ struct GameResult {
 GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
                     const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn = {});
 
+// Keeps the first n tiles in hand (the first a joker when asked); the others
+// count as finished (the end of the bag), so the bonus for emptying the
+// rack is in play too.
+rules::Rack shortRack(rules::Rack rack, int n, bool withJoker);
+
 }  // namespace ai_test

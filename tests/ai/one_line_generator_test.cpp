@@ -75,18 +75,6 @@ std::vector<Case> seededCases(const std::string& lang, int count) {
   return cases;
 }
 
-// Keeps the first n tiles in hand; the others count as finished (the end of
-// the bag), so the bonus for emptying the rack is in play too.
-rules::Rack shortRack(rules::Rack rack, int n, bool withJoker) {
-  int kept = 0;
-  for (auto& t : rack.tiles) {
-    if (!t.shown()) continue;
-    if (kept == 0 && withJoker) t.letter = std::string(rules::kJoker);
-    if (kept++ >= n) t.finished = true;
-  }
-  return rack;
-}
-
 // Every placement of rack tiles on a run of free cells of one line, each
 // judged by the engine's move check and the word list alone.
 std::map<Key, int32_t> bruteForce(const std::string& lang, const Case& c) {
@@ -187,7 +175,7 @@ TEST_P(OneLineGenerator, SmallRacksGiveExactlyTheBruteForcePlacements) {
   int index = 0;
   for (const auto& full : seededCases(lang, 6)) {
     const bool joker = index % 2 == 1;
-    const Case c{full.board, shortRack(full.rack, joker ? 3 : 4, joker)};
+    const Case c{full.board, ai_test::shortRack(full.rack, joker ? 3 : 4, joker)};
     ++index;
     std::map<Key, int32_t> generated;
     for (const auto& m : generate(lang, c)) generated.emplace(keyOf(m), m.score);

@@ -1,0 +1,141 @@
+// The "fewWords" search: on small racks in positions from seeded games its
+// best equals the exhaustive best over every set of cells; every move it
+// gives passes the engine's "fewWords" check with the same points and lays
+// only rack tiles, on full racks too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ai/few_words_search.h"
+#include "ai/player.h"
+#include "ai/rules_bridge.h"
+#include "ai_fixture.h"
+#include "rules/game_engine.h"
+
+namespace few_words_test {
+
+struct Case {
+  rules::Board board;
+  rules::Rack rack;
+};
+
+// Positions of the computer's own games, every fifth turn from the third.
+std::vector<Case> gameCases(const std::string& lang, int count) {
+  std::vector<Case> cases;
+  for (uint64_t seed = 31; static_cast<int>(cases.size()) < count; ++seed) {
+    int turn = 0;
+    ai_test::playGame(lang, ai::Level::Medium, ai::Level::Strong, seed, [&](const rules::Board& b, const rules::Rack& r) {
+      if (turn++ % 5 == 2 && static_cast<int>(cases.size()) < count) cases.push_back({b, r});
+    });
+  }
+  return cases;
+}
+
+std::string describe(const ai::LetterCodes& codes, const std::optional<ai::FewWordsMove>& m) {
+  if (!m) return "none";
+  std::string out = std::to_string(m->score) + " points:";
+  for (const auto& t : m->tiles) out += " " + std::to_string(t.cell) + codes.letter(t.letter) + (t.joker ? "*" : "");
+  return out;
+}
+
+// The move lays only tiles the rack holds, and the engine agrees with it.
+void expectEngineAgrees(const ai_test::Language& l, const Case& c, const ai::FewWordsMove& m) {
+  const auto rack = ai::rackOf(c.rack, l.codes);
+  const auto used = m.used();
+  EXPECT_LE(used.jokers, rack.jokers);
+  for (std::size_t i = 0; i < used.count.size(); ++i) EXPECT_LE(used.count[i], rack.count[i]) << "letter code " << i;
+  const auto v = ai::checkWithEngine(c.board, c.rack, m.tiles, "fewWords", *l.graph, l.codes);
+  EXPECT_TRUE(v.accepted) << v.problem << ": " << describe(l.codes, m);
+  EXPECT_EQ(v.score, m.score) << describe(l.codes, m);
+}
+
+int smallCases() {
+  // The exhaustive mode is slow under the sanitizers.
+  if (const char* n = std::getenv("VERDANO_AI_FEW_WORDS_CASES")) return std::max(1, std::atoi(n));
+  return VERDANO_AI_FEW_WORDS_CASES;
+}
+
+class FewWords : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnSmallRacks) {
+  const std::string lang = GetParam();
+  const auto& l = ai_test::language(lang);
+  ai::FewWordsSearch search(*l.graph, l.codes);
+  int index = 0;
+  int severalLines = 0;
+  for (const auto& full : gameCases(lang, smallCases())) {
+    // Three letters, or two tiles one of which a joker.
+    const bool joker = index % 3 == 2;
+    const Case c{full.board, ai_test::shortRack(full.rack, joker ? 2 : 3, joker)};
+    ++index;
+    const auto position = ai::positionOf(c.board, l.codes);
+    const auto rack = ai::rackOf(c.rack, l.codes);
+    const auto bounded = search.best(position, rack);
+    const auto exhaustive = search.exhaustiveBest(position, rack, rack.tiles());
+    ASSERT_EQ(bounded.has_value(), exhaustive.has_value()) << "case " << index;
+    if (!bounded) continue;
+    EXPECT_EQ(bounded->score, exhaustive->score)
+        << "case " << index << ": bounded " << describe(l.codes, bounded) << ", exhaustive " << describe(l.codes, exhaustive);
+    expectEngineAgrees(l, c, *bounded);
+    expectEngineAgrees(l, c, *exhaustive);
+    const auto& t = exhaustive->tiles;
+    bool oneRow = true, oneColumn = true;
+    for (const auto& p : t) {
+      oneRow = oneRow && p.cell / rules::kBoardSide == t.front().cell / rules::kBoardSide;
+      oneColumn = oneColumn && p.cell % rules::kBoardSide == t.front().cell % rules::kBoardSide;
+    }
+    if (!oneRow && !oneColumn) ++severalLines;
+  }
+  RecordProperty("bestOnSeveralLines", severalLines);
+}
+
+TEST_P(FewWords, FullRacksGiveEngineCheckedMovesAtLeastTheOneLineBest) {
+  const std::string lang = GetParam();
+  const auto& l = ai_test::language(lang);
+  ai::FewWordsSearch search(*l.graph, l.codes);
+  for (const auto& c : gameCases(lang, 6)) {
+    const auto position = ai::positionOf(c.board, l.codes);
+    const auto rack = ai::rackOf(c.rack, l.codes);
+    const auto best = search.best(position, rack);
+    const auto oneLine = ai::topMoves(*l.graph, l.codes, position, rack, 1);
+    ASSERT_EQ(best.has_value(), !oneLine.empty());
+    if (!best) continue;
+    EXPECT_GE(best->score, oneLine.front().score);
+    expectEngineAgrees(l, c, *best);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FewWords, ::testing::Values("en", "ru", "ua"));
+
+// The own scorer on HE across the centre: words on several lines add up,
+// tiles of one group count each word once, and the rules' refusals hold.
+TEST(FewWordsScore, WordsOnSeveralLinesAddUp) {
+  const auto& l = ai_test::language("en");
+  const ai::FewWordsSearch search(*l.graph, l.codes);
+  ai::Position p;
+  const auto code = [&](const char* letter) { return *l.codes.codeOf(letter); };
+  for (const auto& [cell, letter] : {std::pair{112, "H"}, std::pair{113, "E"}}) {
+    p.letter[static_cast<std::size_t>(cell)] = code(letter);
+    p.tileScore[static_cast<std::size_t>(cell)] = l.codes.score(code(letter));
+  }
+  struct Row {
+    std::vector<ai::PlacedLetter> tiles;
+    int32_t rackTiles;
+    std::optional<int32_t> score;
+    const char* why;
+  };
+  const std::vector<Row> rows{
+      // AH down (A 1 + H 4) and HEN across (H 4 + E 1 + N 2), plain cells.
+      {{{97, code("A"), false}, {114, code("N"), false}}, 7, 12, "two words on two lines"},
+      {{{97, code("A"), false}, {114, code("N"), false}}, 2, 27, "and the bonus for the emptied rack"},
+      // HA and EM down, AM across; M on a double letter (128): 5 + 7 + 7.
+      {{{127, code("A"), false}, {128, code("M"), false}}, 7, 19, "one group of three words"},
+      {{{127, code("A"), true}, {128, code("M"), false}}, 7, 4 + 7 + 6, "a joker scores nothing"},
+      {{{97, code("A"), false}, {40, code("N"), false}}, 7, std::nullopt, "a tile away from the board"},
+      {{{112, code("A"), false}}, 7, std::nullopt, "a taken cell"},
+      {{{114, code("Q"), false}}, 7, std::nullopt, "HEQ is not a word"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(search.score(p, r.tiles, r.rackTiles), r.score) << r.why;
+}
+
+}  // namespace few_words_test
