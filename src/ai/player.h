@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/few_words_search.h"
 #include "ai/letter_codes.h"
 #include "ai/move.h"
 #include "ai/rules_bridge.h"
@@ -32,13 +33,33 @@ std::vector<Move> topMoves(const WordGraph& graph, const LetterCodes& codes, con
                            const RackCounts& rack, std::size_t count);
 
 struct Proposal {
-  std::optional<Move> move;  // none: no legal placement (exchange or skip)
+  // The one-line form of the move; none when there is no legal placement
+  // (exchange or skip) or when a "fewWords" move lies on several lines (then
+  // only `tiles` and `placed` have it: test `played()`).
+  std::optional<Move> move;
+  std::vector<PlacedLetter> placed;  // the new tiles by cell, in any variant
   std::vector<RackPlacement> tiles;
   std::vector<std::string> words;
   int32_t score = 0;
   // Candidates the engine's check refused on the way (a generator fault: logged by the caller).
   std::vector<std::string> refusals;
+  bool played() const { return !tiles.empty(); }
 };
+
+// What a turn's choice may know beyond the board and the rack.
+struct TurnContext {
+  std::string gameRulesType = "oneLine";  // "fewWords": moves on several lines too
+  // Strong's equity: points plus the value of the tiles kept (LeaveValues);
+  // none: points only.
+  const MoveValue* leaves = nullptr;
+  int32_t bagTiles = -1;  // tiles left in the bag; -1: not known
+  // With the bag empty in a game of two: the other player's rack, which is
+  // then known exactly; strong plays the end out against it.
+  std::optional<RackCounts> opponentRack;
+};
+
+// A "fewWords" move as a one-line Move when its tiles lie in one line.
+std::optional<Move> oneLineForm(const FewWordsMove& move, const Position& position);
 
 class Player {
  public:
@@ -46,11 +67,18 @@ class Player {
   Player(const WordGraph& graph, const LetterCodes& codes, const WordGraph* common = nullptr)
       : graph_(graph), codes_(codes), common_(common) {}
 
+  // One-line rules, points only (as TurnContext{}).
   Proposal propose(const rules::Board& board, const rules::Rack& rack, Level level, uint64_t seed) const;
+  Proposal propose(const rules::Board& board, const rules::Rack& rack, Level level, uint64_t seed,
+                   const TurnContext& context) const;
   // The order a level tries the moves in; the first the engine accepts is played.
   std::vector<Move> preference(std::vector<Move> moves, Level level, uint64_t seed) const;
 
  private:
+  // Strong's candidates, best first: by equity while the bag has tiles, by
+  // the end's play-out when it is empty and the other rack known.
+  std::vector<FewWordsMove> strongOrder(const Position& position, const RackCounts& rack,
+                                        const TurnContext& context) const;
   const WordGraph& graph_;
   const LetterCodes& codes_;
   const WordGraph* common_;

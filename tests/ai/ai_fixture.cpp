@@ -17,28 +17,39 @@ const Language& language(const std::string& lang) {
     if (!graph) ADD_FAILURE() << error;
     auto common = ai::sharedGraph(ai::commonWordsPath(VERDANO_AI_GRAPHS, lang), &error);
     if (!common) ADD_FAILURE() << error;
-    it = loaded.emplace(lang, Language{ai::LetterCodes(lang), std::move(graph), std::move(common)}).first;
+    ai::LetterCodes codes(lang);
+    auto leaves = ai::LeaveValues::load(ai::leavesPath(VERDANO_AI_LEAVES, lang), codes, &error);
+    if (!leaves) ADD_FAILURE() << error;
+    it = loaded.emplace(lang, Language{std::move(codes), std::move(graph), std::move(common), leaves.value_or(ai::LeaveValues{})})
+             .first;
   }
   return it->second;
 }
 
 GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
-                    const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn) {
+                    const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn,
+                    const std::string& gameRulesType) {
   const auto& l = language(lang);
   const ai::Player player(*l.graph, l.codes, l.common.get());
   rules::SeededRandom random(seed);
   rules::GameEngine e(rules::GameKind::Local, lang, random);
   e.StartNewGame(2);
-  e.gameRulesType = "oneLine";
+  e.gameRulesType = gameRulesType;
   GameResult g;
   for (; g.turns < 200 && !e.gameOver; ++g.turns) {
     const int32_t seat = e.currentPlayer - 1;
     auto& rack = e.current().rack;
     if (onTurn) onTurn(e.board, rack);
-    const auto p = player.propose(e.board, rack, seat == 0 ? first : second, seed * 1000 + static_cast<uint64_t>(g.turns));
+    ai::TurnContext context;
+    context.gameRulesType = gameRulesType;
+    context.leaves = &l.leaves;
+    context.bagTiles = static_cast<int32_t>(e.alphabet.LettersFeed.size());
+    if (context.bagTiles == 0) context.opponentRack = ai::rackOf(e.players[static_cast<std::size_t>(1 - seat)].rack, l.codes);
+    const auto p = player.propose(e.board, rack, seat == 0 ? first : second, seed * 1000 + static_cast<uint64_t>(g.turns),
+                                  context);
     g.refusals += static_cast<int32_t>(p.refusals.size());
     rules::TurnResult r;
-    if (p.move) {
+    if (p.played()) {
       for (const auto& t : p.tiles) EXPECT_TRUE(e.LayTile(t.rackIndex, t.cell, t.jokerLetter));
       r = e.ApplyTurn();
       EXPECT_TRUE(r.done || r.record || r.gameOver) << "the engine refused a proposed move";

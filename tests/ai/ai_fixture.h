@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/leave_values.h"
 #include "ai/letter_codes.h"
 #include "ai/player.h"
 #include "ai/word_graph.h"
@@ -18,6 +19,7 @@ struct Language {
   ai::LetterCodes codes;
   std::shared_ptr<const ai::WordGraph> graph;
   std::shared_ptr<const ai::WordGraph> common;
+  ai::LeaveValues leaves;  // the committed values (src/ai/leaves)
 };
 const Language& language(const std::string& lang);
 
@@ -27,10 +29,12 @@ struct GameResult {
   int32_t refusals = 0;  // moves the engine's check refused (must stay 0)
 };
 
-// Two computer seats on one device, one-line rules; seat 0 moves first.
+// Two computer seats on one device; seat 0 moves first. Each seat knows the
+// bag's size, the leave values and, with the bag empty, the other rack.
 // onTurn sees the board and the mover's rack before every turn.
 GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
-                    const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn = {});
+                    const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn = {},
+                    const std::string& gameRulesType = "oneLine");
 
 // Keeps the first n tiles in hand (the first a joker when asked); the others
 // count as finished (the end of the bag), so the bonus for emptying the
