@@ -3,9 +3,12 @@
 // games), and the word graphs' load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
+#include "ai/few_words_search.h"
 #include "ai/one_line_generator.h"
 #include "ai/player.h"
 #include "ai/rules_bridge.h"
@@ -106,6 +109,51 @@ void BM_BestScoreOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BestScoreOnly)->Unit(benchmark::kMicrosecond);
+
+// The "fewWords" best move of each of the 32 positions in turn; per position
+// its fastest time over the iterations, then the median and the worst.
+void BM_FewWordsBest(benchmark::State& state) {
+  const auto& e = english();
+  ai::FewWordsSearch search(*e.graph, e.codes);
+  std::vector<double> fastest(e.cases.size(), 1e30);
+  std::size_t groups = 0, expanded = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < e.cases.size(); ++i) {
+      const auto& c = e.cases[i];
+      ai::FewWordsStats stats;
+      const auto started = std::chrono::steady_clock::now();
+      auto best = search.best(c.position, c.counts, &stats);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      benchmark::DoNotOptimize(best);
+      fastest[i] = std::min(fastest[i], ms);
+      groups += stats.groups;
+      expanded += stats.expanded;
+    }
+  }
+  std::vector<double> sorted = fastest;
+  std::sort(sorted.begin(), sorted.end());
+  const auto n = static_cast<double>(state.iterations() * e.cases.size());
+  state.counters["median ms"] = (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+  state.counters["worst ms"] = sorted.back();
+  state.counters["groups"] = static_cast<double>(groups) / n;
+  state.counters["expanded"] = static_cast<double>(expanded) / n;
+}
+BENCHMARK(BM_FewWordsBest)->Unit(benchmark::kMillisecond);
+
+// The strong "fewWords" move with the engine's check, equity off (points).
+void BM_FewWordsStrongMove(benchmark::State& state) {
+  const auto& e = english();
+  const ai::Player player(*e.graph, e.codes);
+  ai::TurnContext context;
+  context.gameRulesType = "fewWords";
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& c = e.cases[i++ % e.cases.size()];
+    auto p = player.propose(c.board, c.rack, ai::Level::Strong, 1, context);
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_FewWordsStrongMove)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGraph(benchmark::State& state, const char* lang) {
   const std::string path = ai::graphPath(VERDANO_AI_GRAPHS, lang);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <span>
 
 #include "ai/one_line_generator.h"
 #include "rules/move_check.h"
@@ -103,7 +104,55 @@ class GroupSink final : public MoveSink {
   std::vector<Group>& out_;
 };
 
+// A placement through the shared cell of a two-line group, kept without
+// allocating: there are hundreds of thousands with a joker on the rack.
+struct Part {
+  std::array<PlacedLetter, kMaxKinds> tiles{};
+  int32_t count = 0;
+  uint64_t bag = 0;
+  int32_t score = 0;  // without the bonus
+  int32_t key = 0;    // its tile on the shared cell: letter * 2 + joker
+  bool touches = false;
+  Cells cells{};
+};
+
+bool touchesBoard(const Position& p, const PlacedLetter* begin, const PlacedLetter* end);
+
+class PartSink final : public MoveSink {
+ public:
+  PartSink(const Kinds& kinds, const Position& position, int32_t rackTiles, std::vector<Part>& out)
+      : kinds_(kinds), position_(position), rackTiles_(rackTiles), out_(out) {}
+  int32_t shared = -1;
+  void add(const Move& m) override {
+    Part part;
+    for (int32_t i = 0; i < m.length; ++i) {
+      if (!((m.placed >> i) & 1u)) continue;
+      const PlacedLetter t{m.cellAt(i), m.word[static_cast<std::size_t>(i)], ((m.jokers >> i) & 1u) != 0};
+      const int k = kinds_.kindOfTile(t);
+      if (k < 0 || part.count == kMaxKinds) return;
+      part.bag += uint64_t{1} << (8 * k);
+      part.tiles[static_cast<std::size_t>(part.count++)] = t;
+      setCell(part.cells, t.cell);
+      if (t.cell == shared) part.key = t.letter * 2 + (t.joker ? 1 : 0);
+    }
+    part.score = m.score - (part.count == rackTiles_ ? rules::kRackBonus : 0);
+    part.touches = touchesBoard(position_, part.tiles.data(), part.tiles.data() + part.count);
+    out_.push_back(part);
+  }
+
+ private:
+  const Kinds& kinds_;
+  const Position& position_;
+  int32_t rackTiles_;
+  std::vector<Part>& out_;
+};
+
 bool touchesBoard(const Position& p, const std::vector<PlacedLetter>& tiles) {
+  return touchesBoard(p, tiles.data(), tiles.data() + tiles.size());
+}
+
+bool touchesBoard(const Position& p, const PlacedLetter* begin, const PlacedLetter* end) {
+  const std::span<const PlacedLetter> tiles(begin, end);
   if (p.empty()) {
     return std::any_of(tiles.begin(), tiles.end(), [](const PlacedLetter& t) { return t.cell == rules::kCentreCell; });
   }
@@ -292,33 +341,57 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   GroupSink sink(kinds, rackTiles, groups);
   OneLineGenerator generator(graph_, codes_);
   generator.generate(position, rack, sink);
-  // Two-line groups: an across and a down placement through the same new tile.
+  // Two-line groups: an across and a down placement through the same new
+  // tile x, one of them touching the board. Only a cell with a tile near
+  // one of its lines can be such an x.
   if (rackTiles >= 3) {
-    std::vector<Group> across, down;
-    GroupSink acrossSink(kinds, rackTiles, across), downSink(kinds, rackTiles, down);
+    std::vector<Part> across, down;
+    PartSink acrossSink(kinds, position, rackTiles, across), downSink(kinds, position, rackTiles, down);
     generator.prepare(position, rack);
+    const bool empty = position.empty();
+    auto near = [&](int32_t x) {
+      if (empty) return x / kSide == rules::kCentreCell / kSide || x % kSide == rules::kCentreCell % kSide;
+      const int32_t r = x / kSide, c = x % kSide;
+      for (int32_t rr = std::max(0, r - 1); rr <= std::min(kSide - 1, r + 1); ++rr) {
+        for (int32_t cc = std::max(0, c - rackTiles); cc <= std::min(kSide - 1, c + rackTiles); ++cc) {
+          if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
+        }
+      }
+      for (int32_t rr = std::max(0, r - rackTiles); rr <= std::min(kSide - 1, r + rackTiles); ++rr) {
+        for (int32_t cc = std::max(0, c - 1); cc <= std::min(kSide - 1, c + 1); ++cc) {
+          if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
+        }
+      }
+      return false;
+    };
+    std::vector<std::pair<int32_t, std::size_t>> byKey;  // down placements by their tile on x
     for (int32_t x = 0; x < kCells; ++x) {
-      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter) continue;
+      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter || !near(x)) continue;
       across.clear();
       down.clear();
+      acrossSink.shared = downSink.shared = x;
       generator.generateThrough(x, false, acrossSink);
       if (across.empty()) continue;
       generator.generateThrough(x, true, downSink);
+      if (down.empty()) continue;
+      byKey.clear();
+      for (std::size_t di = 0; di < down.size(); ++di) byKey.emplace_back(down[di].key, di);
+      std::sort(byKey.begin(), byKey.end());
       for (const auto& a : across) {
-        const auto ax = std::find_if(a.tiles.begin(), a.tiles.end(), [x](const PlacedLetter& t) { return t.cell == x; });
-        const int kx = kinds.kindOfTile(*ax);
-        const uint64_t shared = uint64_t{1} << (8 * kx);
-        for (const auto& d : down) {
-          const auto dx = std::find_if(d.tiles.begin(), d.tiles.end(), [x](const PlacedLetter& t) { return t.cell == x; });
-          if (dx->letter != ax->letter || dx->joker != ax->joker) continue;
-          const uint64_t bag = a.bag + d.bag - shared;
+        const PlacedLetter shared{x, static_cast<Code>(a.key / 2), (a.key & 1) != 0};
+        const uint64_t sharedBag = uint64_t{1} << (8 * kinds.kindOfTile(shared));
+        for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<int32_t, std::size_t>{a.key, 0});
+             it != byKey.end() && it->first == a.key; ++it) {
+          const auto& d = down[it->second];
+          if (!(a.touches || d.touches)) continue;
+          const uint64_t bag = a.bag + d.bag - sharedBag;
           if (!Kinds::fits(bag, kinds.full)) continue;
           Group g;
-          g.tiles = a.tiles;
-          for (const auto& t : d.tiles) {
-            if (t.cell != x) g.tiles.push_back(t);
+          g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
+          g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
+          for (int32_t i = 0; i < d.count; ++i) {
+            if (d.tiles[static_cast<std::size_t>(i)].cell != x) g.tiles.push_back(d.tiles[static_cast<std::size_t>(i)]);
           }
-          if (!touchesBoard(position, g.tiles)) continue;
           std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
           g.bag = bag;
           g.cells = a.cells;

@@ -145,7 +145,9 @@ void OneLineGenerator::generateLine(int32_t first, bool down) {
   if (!anyAnchor) return;
   lineFirst_ = first;
   down_ = down;
-  for (int32_t a = 0; a < kSide; ++a) {
+  // Through a cell, the word's first anchor is that cell or one before it.
+  const int32_t lastAnchor = throughPos_ >= 0 ? throughPos_ : kSide - 1;
+  for (int32_t a = 0; a <= lastAnchor; ++a) {
     if (!line_.anchor[static_cast<std::size_t>(a)]) continue;
     anchorPos_ = a;
     if (a > 0 && line_.letter[static_cast<std::size_t>(a - 1)] != kNoLetter) {
