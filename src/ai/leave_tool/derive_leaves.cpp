@@ -25,9 +25,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: verdano-leaves LANG GRAPHS_DIR OUT [--games N] [--seed S]\n"
+    "       verdano-leaves --compare LANG GRAPHS_DIR LEAVES [--games N] [--seed S] [--variant V]\n"
     "  plays N seeded games (default 2000) of the strong level against itself\n"
     "  in LANG (en, ru, ua) with the word graph GRAPHS_DIR/LANG.dawg and writes\n"
-    "  the leave values to OUT\n";
+    "  the leave values to OUT.\n"
+    "  --compare plays strong with the leave values of the file LEAVES (and the\n"
+    "  end's play-out) against strong on points alone, seats alternating, and\n"
+    "  prints the wins and the mean margin (V: oneLine, the default, or fewWords).\n";
 
 struct Sample {
   ai::RackCounts kept;
@@ -61,7 +65,86 @@ std::vector<double> solve(std::vector<std::vector<double>> a, std::vector<double
 
 }  // namespace
 
+// Strong by equity against strong by points: wins, draws, mean margin.
+int compare(const std::string& lang, const ai::WordGraph& graph, const ai::LeaveValues& leaves, int games,
+            uint64_t seed, const std::string& variant) {
+  const ai::LetterCodes codes(lang);
+  const ai::Player player(graph, codes);
+  int wins = 0, draws = 0;
+  double margin = 0;
+  for (int g = 0; g < games; ++g) {
+    rules::SeededRandom random(seed + static_cast<uint64_t>(g));
+    rules::GameEngine e(rules::GameKind::Local, lang, random);
+    e.StartNewGame(2);
+    e.gameRulesType = variant;
+    const std::size_t equitySeat = static_cast<std::size_t>(g % 2);
+    for (int turn = 0; turn < 200 && !e.gameOver; ++turn) {
+      const auto seat = static_cast<std::size_t>(e.currentPlayer - 1);
+      auto& rack = e.current().rack;
+      ai::TurnContext context;
+      context.gameRulesType = variant;
+      if (seat == equitySeat) {
+        context.leaves = &leaves;
+        context.bagTiles = static_cast<int32_t>(e.alphabet.LettersFeed.size());
+        if (context.bagTiles == 0) context.opponentRack = ai::rackOf(e.players[1 - seat].rack, codes);
+      }
+      const auto p = player.propose(e.board, rack, ai::Level::Strong, 0, context);
+      rules::TurnResult r;
+      if (p.played()) {
+        for (const auto& t : p.tiles) e.LayTile(t.rackIndex, t.cell, t.jokerLetter);
+        r = e.ApplyTurn();
+      } else {
+        std::size_t marked = 0;
+        for (std::size_t i = 0; i < rack.tiles.size() && marked < e.alphabet.LettersFeed.size(); ++i) {
+          if (rack.tiles[i].shown() && e.SetSwapState(static_cast<int32_t>(i), true)) ++marked;
+        }
+        r = marked > 0 ? e.ApplySwap() : e.ConfirmSkip();
+      }
+      if (r.gameOver) break;
+    }
+    const int32_t mine = e.players[equitySeat].score, theirs = e.players[1 - equitySeat].score;
+    wins += mine > theirs;
+    draws += mine == theirs;
+    margin += mine - theirs;
+  }
+  std::cout << lang << " " << variant << ": equity wins " << wins << ", draws " << draws << ", loses "
+            << games - wins - draws << " of " << games << "; mean margin " << margin / games << " points\n";
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--compare") {
+    if (argc < 5) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    const std::string lang = argv[2];
+    int games = 2000;
+    uint64_t seed = 1;
+    std::string variant = "oneLine";
+    for (int i = 5; i + 1 < argc; i += 2) {
+      const std::string flag = argv[i];
+      if (flag == "--games") {
+        games = std::max(1, std::atoi(argv[i + 1]));
+      } else if (flag == "--seed") {
+        seed = std::strtoull(argv[i + 1], nullptr, 10);
+      } else if (flag == "--variant") {
+        variant = argv[i + 1];
+      } else {
+        std::cerr << kUsage;
+        return 2;
+      }
+    }
+    std::string error;
+    const auto graph = ai::sharedGraph(ai::graphPath(argv[3], lang), &error);
+    const ai::LetterCodes codes(lang);
+    const auto leaves = graph ? ai::LeaveValues::load(argv[4], codes, &error) : std::nullopt;
+    if (!graph || !leaves) {
+      std::cerr << "verdano-leaves: " << error << "\n";
+      return 1;
+    }
+    return compare(lang, *graph, *leaves, games, seed, variant);
+  }
   if (argc < 4) {
     std::cerr << kUsage;
     return 2;
