@@ -116,12 +116,12 @@ struct Part {
   Cells cells{};
 };
 
-bool touchesBoard(const Position& p, const PlacedLetter* begin, const PlacedLetter* end);
+bool touchesBoard(const Position& p, bool empty, const PlacedLetter* begin, const PlacedLetter* end);
 
 class PartSink final : public MoveSink {
  public:
   PartSink(const Kinds& kinds, const Position& position, int32_t rackTiles, std::vector<Part>& out)
-      : kinds_(kinds), position_(position), rackTiles_(rackTiles), out_(out) {}
+      : kinds_(kinds), position_(position), empty_(position.empty()), rackTiles_(rackTiles), out_(out) {}
   int32_t shared = -1;
   void add(const Move& m) override {
     Part part;
@@ -136,24 +136,25 @@ class PartSink final : public MoveSink {
       if (t.cell == shared) part.key = t.letter * 2 + (t.joker ? 1 : 0);
     }
     part.score = m.score - (part.count == rackTiles_ ? rules::kRackBonus : 0);
-    part.touches = touchesBoard(position_, part.tiles.data(), part.tiles.data() + part.count);
+    part.touches = touchesBoard(position_, empty_, part.tiles.data(), part.tiles.data() + part.count);
     out_.push_back(part);
   }
 
  private:
   const Kinds& kinds_;
   const Position& position_;
+  bool empty_;
   int32_t rackTiles_;
   std::vector<Part>& out_;
 };
 
 bool touchesBoard(const Position& p, const std::vector<PlacedLetter>& tiles) {
-  return touchesBoard(p, tiles.data(), tiles.data() + tiles.size());
+  return touchesBoard(p, p.empty(), tiles.data(), tiles.data() + tiles.size());
 }
 
-bool touchesBoard(const Position& p, const PlacedLetter* begin, const PlacedLetter* end) {
+bool touchesBoard(const Position& p, bool empty, const PlacedLetter* begin, const PlacedLetter* end) {
   const std::span<const PlacedLetter> tiles(begin, end);
-  if (p.empty()) {
+  if (empty) {
     return std::any_of(tiles.begin(), tiles.end(), [](const PlacedLetter& t) { return t.cell == rules::kCentreCell; });
   }
   for (const auto& t : tiles) {
@@ -374,16 +375,18 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       if (across.empty()) continue;
       generator.generateThrough(x, true, downSink);
       if (down.empty()) continue;
+      // By key, those touching the board first: a part that touches nothing
+      // pairs only with one that does.
       byKey.clear();
-      for (std::size_t di = 0; di < down.size(); ++di) byKey.emplace_back(down[di].key, di);
+      for (std::size_t di = 0; di < down.size(); ++di) byKey.emplace_back(down[di].key * 2 + (down[di].touches ? 0 : 1), di);
       std::sort(byKey.begin(), byKey.end());
       for (const auto& a : across) {
         const PlacedLetter shared{x, static_cast<Code>(a.key / 2), (a.key & 1) != 0};
         const uint64_t sharedBag = uint64_t{1} << (8 * kinds.kindOfTile(shared));
-        for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<int32_t, std::size_t>{a.key, 0});
-             it != byKey.end() && it->first == a.key; ++it) {
+        const int32_t first = a.key * 2, last = a.touches ? a.key * 2 + 1 : a.key * 2;
+        for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<int32_t, std::size_t>{first, 0});
+             it != byKey.end() && it->first <= last; ++it) {
           const auto& d = down[it->second];
-          if (!(a.touches || d.touches)) continue;
           const uint64_t bag = a.bag + d.bag - sharedBag;
           if (!Kinds::fits(bag, kinds.full)) continue;
           Group g;

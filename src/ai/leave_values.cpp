@@ -76,8 +76,8 @@ std::string LeaveValues::format(const LetterCodes& codes, const std::array<doubl
   return out;
 }
 
-std::string leavesPath(std::string_view folder, std::string_view language) {
-  return std::string(folder) + "/" + std::string(language) + ".tsv";
+std::string leavesPath(std::string_view folder, std::string_view language, std::string_view gameRulesType) {
+  return std::string(folder) + "/" + std::string(language) + (gameRulesType == "fewWords" ? ".fewWords" : "") + ".tsv";
 }
 
 }  // namespace ai

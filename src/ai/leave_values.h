@@ -2,7 +2,7 @@
 // What the tiles a move keeps are worth to the next turn: the leave of the
 // equity (points plus leave). Per language, a value for keeping a letter and
 // one for each further copy of it, derived from our own self-play by
-// verdano-leaves and committed as src/ai/leaves/<lang>.tsv.
+// verdano-leaves and committed as src/ai/leaves/<lang>[.fewWords].tsv.
 #include <array>
 #include <optional>
 #include <string>
@@ -38,7 +38,8 @@ class LeaveValues final : public MoveValue {
   double jokerFurther_ = 0;
 };
 
-// "<folder>/<lang>.tsv".
-std::string leavesPath(std::string_view folder, std::string_view language);
+// "<folder>/<lang>.tsv" for "oneLine", "<folder>/<lang>.fewWords.tsv" for
+// "fewWords": the values differ with the rules they were played under.
+std::string leavesPath(std::string_view folder, std::string_view language, std::string_view gameRulesType = "oneLine");
 
 }  // namespace ai

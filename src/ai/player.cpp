@@ -198,6 +198,8 @@ static std::vector<FewWordsMove> bestByPoints(const WordGraph& graph, const Lett
 
 // The mover's points minus the other's from here to the end of the game (or
 // `turns` turns), both racks known, each side playing its best candidates.
+// Below the first turn the candidates are one-line ones even in "fewWords"
+// (a search of several lines at every node of the play-out costs too much).
 static double playOut(const WordGraph& graph, const LetterCodes& codes, const Position& position,
                       const RackCounts& mover, const RackCounts& other, int turns, bool passed, bool fewWords) {
   if (turns == 0) return 0;
@@ -230,7 +232,7 @@ std::vector<FewWordsMove> Player::strongOrder(const Position& position, const Ra
       double v = candidates[i].score;
       if (rest.tiles() > 0) {
         v -= playOut(graph_, codes_, withMove(position, candidates[i], codes_), *context.opponentRack, rest,
-                     kEndTurns - 1, false, fewWords);
+                     kEndTurns - 1, false, false);
       }
       value.emplace_back(v, i);
     }

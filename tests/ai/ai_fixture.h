@@ -19,7 +19,8 @@ struct Language {
   ai::LetterCodes codes;
   std::shared_ptr<const ai::WordGraph> graph;
   std::shared_ptr<const ai::WordGraph> common;
-  ai::LeaveValues leaves;  // the committed values (src/ai/leaves)
+  ai::LeaveValues leaves;  // the committed values (src/ai/leaves), one-line play
+  ai::LeaveValues fewWordsLeaves;
 };
 const Language& language(const std::string& lang);
 

@@ -1,18 +1,21 @@
 // The levels: each the same for the same seed, each move it proposes one the
-// engine accepts, and strong beating weak in 200 seeded self-play games per
-// language (10 under the sanitizers; VERDANO_AI_GAMES sets the number).
+// engine accepts, and strong beating weak in seeded self-play games per
+// language and variant: 200 one-line games (10 under the sanitizers) and 20
+// "fewWords" ones (2 under the sanitizers), whose strong moves cost some
+// 20 ms each. VERDANO_AI_GAMES=200 sets the number for both (docs/ai.md).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "ai_fixture.h"
 #include "rules/game_engine.h"
 
 namespace {
 
-int gamesPerLanguage() {
+int gamesPerLanguage(const std::string& variant) {
   if (const char* n = std::getenv("VERDANO_AI_GAMES")) return std::max(1, std::atoi(n));
-  return VERDANO_AI_TEST_GAMES;
+  return variant == "fewWords" ? VERDANO_AI_FEW_WORDS_GAMES : VERDANO_AI_TEST_GAMES;
 }
 
 class Levels : public ::testing::TestWithParam<std::string> {};
@@ -51,16 +54,20 @@ TEST_P(Levels, SameSeedSameMoveAndEveryMoveFromTheRack) {
   EXPECT_LT(weakTotal, 8 * all.front().score);
 }
 
-TEST_P(Levels, StrongBeatsWeakInNineGamesOfTen) {
-  const std::string lang = GetParam();
-  const int games = gamesPerLanguage();
+// Strong with its equity (and the end played out) against weak, in both variants.
+class StrongAgainstWeak : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(StrongAgainstWeak, StrongWinsNineGamesOfTen) {
+  const auto& [lang, variant] = GetParam();
+  const int games = gamesPerLanguage(variant);
   int strongWins = 0;
   int refusals = 0;
   for (int g = 0; g < games; ++g) {
     // Seats alternate, so either level opens half the games.
     const bool strongFirst = g % 2 == 0;
     const auto r = ai_test::playGame(lang, strongFirst ? ai::Level::Strong : ai::Level::Weak,
-                                     strongFirst ? ai::Level::Weak : ai::Level::Strong, 500 + static_cast<uint64_t>(g));
+                                     strongFirst ? ai::Level::Weak : ai::Level::Strong, 500 + static_cast<uint64_t>(g), {},
+                                     variant);
     const int32_t strong = r.scores[strongFirst ? 0 : 1];
     const int32_t weak = r.scores[strongFirst ? 1 : 0];
     if (strong > weak) ++strongWins;
@@ -72,5 +79,8 @@ TEST_P(Levels, StrongBeatsWeakInNineGamesOfTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Levels, ::testing::Values("en", "ru", "ua"));
+INSTANTIATE_TEST_SUITE_P(LanguagesAndVariants, StrongAgainstWeak,
+                         ::testing::Combine(::testing::Values("en", "ru", "ua"), ::testing::Values("oneLine", "fewWords")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // verdano-bot: the computer player on the command line. Reads a position as
 // JSON on standard input and prints the best moves, or counts the one-line
 // placements. See --help and docs/ai.md.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ai/few_words_search.h"
 #include "ai/one_line_generator.h"
 #include "ai/player.h"
 #include "ai/rules_bridge.h"
@@ -39,9 +41,10 @@ count  prints {"placements": N, "milliseconds": T}: every legal one-line
        time the generation took.
 
 Every move printed has passed the rules engine's move check with the score
-shown. "fewWords" positions are searched for one-line moves only (those are
-legal there too); the search over several lines is not built yet, and the
-unseen tiles are read but not yet used (no end-of-bag play-out).
+shown. In "fewWords" the strong level's first line is the best move over
+several lines ("direction": "lines" when its tiles are not in one line),
+the others follow from the one-line moves. The unseen tiles are read and
+checked but not used (the game's own seats play the end of the bag out).
 --graphs DIR: the folder of <lang>.dawg files (default: the build's).
 Exit codes: 0 done, 1 bad input or missing graph, 2 bad arguments.
 )";
@@ -147,7 +150,6 @@ int main(int argc, char** argv) {
   const auto graph = ai::sharedGraph(ai::graphPath(graphs, lang), &error);
   if (!graph) return fail("no word graph: " + error);
   const auto common = ai::sharedGraph(ai::commonWordsPath(graphs, lang), &error);
-  if (variant == "fewWords") std::cerr << "verdano-bot: fewWords: only one-line moves are searched\n";
 
   const auto position = ai::positionOf(board, codes);
   const auto rackCounts = ai::rackOf(rack, codes);
@@ -165,21 +167,37 @@ int main(int argc, char** argv) {
   }
 
   const ai::Player player(*graph, codes, common.get());
-  const auto order = player.preference(ai::allMoves(*graph, codes, position, rackCounts), *ai::levelFromName(levelName), seed);
+  const auto level = *ai::levelFromName(levelName);
+  std::vector<ai::FewWordsMove> order;
+  if (variant == "fewWords" && level == ai::Level::Strong) {
+    ai::FewWordsSearch search(*graph, codes);
+    if (auto best = search.best(position, rackCounts)) order.push_back(std::move(*best));
+  }
+  for (const auto& m : player.preference(ai::allMoves(*graph, codes, position, rackCounts), level, seed)) {
+    auto tiles = ai::newTiles(m);
+    if (!order.empty() && order.front().tiles.size() == tiles.size() &&
+        std::equal(tiles.begin(), tiles.end(), order.front().tiles.begin(), [](const auto& a, const auto& b) {
+          return a.cell == b.cell && a.letter == b.letter && a.joker == b.joker;
+        })) {
+      continue;  // the several-lines search found this one-line move
+    }
+    order.push_back({std::move(tiles), m.score});
+  }
   int printed = 0;
   for (const auto& m : order) {
     if (printed == count) break;
-    const auto verdict = ai::checkWithEngine(board, rack, m, variant, *graph, codes);
+    const auto verdict = ai::checkWithEngine(board, rack, m.tiles, variant, *graph, codes);
     if (!verdict.accepted || verdict.score != m.score) {
       std::cerr << "verdano-bot: a generated move was refused and left out: "
                 << (verdict.accepted ? "engine score " + std::to_string(verdict.score) : verdict.problem) << "\n";
       continue;
     }
-    nlohmann::json out{{"score", m.score}, {"direction", m.down ? "down" : "across"}};
+    const auto line = ai::oneLineForm(m, position);
+    nlohmann::json out{{"score", m.score}, {"direction", !line ? "lines" : line->down ? "down" : "across"}};
     out["cells"] = nlohmann::json::array();
     out["letters"] = nlohmann::json::array();
     out["jokers"] = nlohmann::json::array();
-    for (const auto& t : ai::newTiles(m)) {
+    for (const auto& t : m.tiles) {
       out["cells"].push_back(t.cell);
       out["letters"].push_back(codes.letter(t.letter));
       out["jokers"].push_back(t.joker);

@@ -1,7 +1,7 @@
 // verdano-leaves: derives a language's leave values from our own self-play
 // and writes them in the form LeaveValues reads (src/ai/leaves/<lang>.tsv).
 //
-// Two strong seats (best points, one-line rules) play seeded games. After
+// Two strong seats (best points) play seeded games under the given rules. After
 // each move that leaves tiles in the bag, the tiles kept are noted with the
 // points the same player makes on its next turn. A least-squares fit of
 // those points on the kept tiles (per letter: kept at all, and each further
@@ -24,11 +24,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: verdano-leaves LANG GRAPHS_DIR OUT [--games N] [--seed S]\n"
+    "usage: verdano-leaves LANG GRAPHS_DIR OUT [--games N] [--seed S] [--variant V]\n"
     "       verdano-leaves --compare LANG GRAPHS_DIR LEAVES [--games N] [--seed S] [--variant V]\n"
     "  plays N seeded games (default 2000) of the strong level against itself\n"
     "  in LANG (en, ru, ua) with the word graph GRAPHS_DIR/LANG.dawg and writes\n"
-    "  the leave values to OUT.\n"
+    "  the leave values to OUT (V: the rules played, oneLine or fewWords).\n"
     "  --compare plays strong with the leave values of the file LEAVES (and the\n"
     "  end's play-out) against strong on points alone, seats alternating, and\n"
     "  prints the wins and the mean margin (V: oneLine, the default, or fewWords).\n";
@@ -154,12 +154,15 @@ int main(int argc, char** argv) {
   const std::string outPath = argv[3];
   int games = 2000;
   uint64_t seed = 1;
+  std::string variant = "oneLine";
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--games") {
       games = std::max(1, std::atoi(argv[i + 1]));
     } else if (flag == "--seed") {
       seed = std::strtoull(argv[i + 1], nullptr, 10);
+    } else if (flag == "--variant") {
+      variant = argv[i + 1];
     } else {
       std::cerr << kUsage;
       return 2;
@@ -184,13 +187,15 @@ int main(int argc, char** argv) {
     rules::SeededRandom random(seed + static_cast<uint64_t>(g));
     rules::GameEngine e(rules::GameKind::Local, lang, random);
     e.StartNewGame(2);
-    e.gameRulesType = "oneLine";
+    e.gameRulesType = variant;
+    ai::TurnContext context;
+    context.gameRulesType = variant;
     std::optional<ai::RackCounts> pending[2];
     for (int turn = 0; turn < 200 && !e.gameOver; ++turn) {
       const auto seat = static_cast<std::size_t>(e.currentPlayer - 1);
       auto& rack = e.current().rack;
       const auto before = ai::rackOf(rack, codes);
-      const auto p = player.propose(e.board, rack, ai::Level::Strong, 0);
+      const auto p = player.propose(e.board, rack, ai::Level::Strong, 0, context);
       if (pending[seat]) samples.push_back({*pending[seat], p.score});
       pending[seat].reset();
       rules::TurnResult r;
@@ -249,7 +254,7 @@ int main(int argc, char** argv) {
     further[static_cast<std::size_t>(c)] = beta[static_cast<std::size_t>(2 * (c - 1) + 1)];
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::string comment = "leave values for " + lang + " from " + std::to_string(games) +
+  const std::string comment = "leave values for " + lang + " (" + variant + ") from " + std::to_string(games) +
                               " self-play games (seed " + std::to_string(seed) + "), " +
                               std::to_string(samples.size()) + " turns; written by verdano-leaves";
   std::ofstream out(outPath, std::ios::binary);
