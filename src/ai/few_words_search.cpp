@@ -192,7 +192,10 @@ void fillReach(const Position& p, Group& g) {
 // The best set of groups that neither touch nor share rack tiles.
 class GroupSearch {
  public:
-  GroupSearch(const Kinds& kinds, std::vector<Group>& groups, const MoveValue* value)
+  // alsoBest: per subset, the best points of groups not in the list that the
+  // bounds must allow for (none: the list is all).
+  GroupSearch(const Kinds& kinds, std::vector<Group>& groups, const MoveValue* value,
+              const std::vector<int32_t>* alsoBest = nullptr)
       : kinds_(kinds), groups_(groups), value_(value) {
     const auto n = static_cast<std::size_t>(kinds.subsets);
     byBag_.assign(n, {});
@@ -203,6 +206,9 @@ class GroupSearch {
       g.bagIndex = kinds.indexOf(g.bag);
       byBag_[static_cast<std::size_t>(g.bagIndex)].push_back(static_cast<int32_t>(i));
       bestOf_[static_cast<std::size_t>(g.bagIndex)] = std::max(bestOf_[static_cast<std::size_t>(g.bagIndex)], g.score);
+    }
+    if (alsoBest) {
+      for (std::size_t i = 0; i < n; ++i) bestOf_[i] = std::max(bestOf_[i], (*alsoBest)[i]);
     }
     bags_.resize(n);
     for (std::size_t i = 0; i < n; ++i) bags_[i] = kinds.bagOf(static_cast<int32_t>(i));
@@ -246,9 +252,11 @@ class GroupSearch {
   }
 
   double bestValue() const { return bestValue_; }
+  // What the rest of the rack (a subset index) can still add at most.
+  double bound(std::size_t rest) const { return bound_[rest]; }
+  static constexpr int32_t kNone = std::numeric_limits<int32_t>::min() / 4;
 
  private:
-  static constexpr int32_t kNone = std::numeric_limits<int32_t>::min() / 4;
   static constexpr double kInfinity = 1e18;
 
   RackCounts keptOf(uint64_t bag) const {
@@ -344,30 +352,69 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   generator.generate(position, rack, sink);
   // Two-line groups: an across and a down placement through the same new
   // tile x, one of them touching the board. Only a cell with a tile near
-  // one of its lines can be such an x.
-  if (rackTiles >= 3) {
-    std::vector<Part> across, down;
-    PartSink acrossSink(kinds, position, rackTiles, across), downSink(kinds, position, rackTiles, down);
+  // one of its lines can be such an x. On an open board with a joker they
+  // run to a million, so they are met twice: first only for the best points
+  // per subset (the bounds), then kept when their points and the bound of
+  // the rest beat the best set of one-line groups.
+  std::vector<Part> across, down;
+  PartSink acrossSink(kinds, position, rackTiles, across), downSink(kinds, position, rackTiles, down);
+  const bool empty = position.empty();
+  auto near = [&](int32_t x) {
+    if (empty) return x / kSide == rules::kCentreCell / kSide || x % kSide == rules::kCentreCell % kSide;
+    const int32_t r = x / kSide, c = x % kSide;
+    for (int32_t rr = std::max(0, r - 1); rr <= std::min(kSide - 1, r + 1); ++rr) {
+      for (int32_t cc = std::max(0, c - rackTiles); cc <= std::min(kSide - 1, c + rackTiles); ++cc) {
+        if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
+      }
+    }
+    for (int32_t rr = std::max(0, r - rackTiles); rr <= std::min(kSide - 1, r + rackTiles); ++rr) {
+      for (int32_t cc = std::max(0, c - 1); cc <= std::min(kSide - 1, c + 1); ++cc) {
+        if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
+      }
+    }
+    return false;
+  };
+  // Per cell x, the parts through it in buckets of one key (the tile on x),
+  // one subset of the rack and one answer to "touches the board", best
+  // first: the bound of a bucket pair is the sum of their best points.
+  struct Bucket {
+    int32_t key, touches, bagIndex;
+    uint64_t bag;
+    std::size_t begin, end;
+    int32_t best;
+  };
+  std::vector<Bucket> acrossBuckets, downBuckets;
+  // Parts in bucket order, by index (sorting the parts themselves costs more).
+  std::vector<std::pair<uint64_t, uint32_t>> acrossOrder, downOrder;
+  auto bucket = [&](const std::vector<Part>& parts, std::vector<std::pair<uint64_t, uint32_t>>& sorted,
+                    std::vector<Bucket>& out) {
+    sorted.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const auto& p = parts[i];
+      const auto bagIndex = static_cast<uint64_t>(kinds.indexOf(p.bag));
+      const auto worse = static_cast<uint64_t>(0xFFFF - std::clamp(p.score, 0, 0xFFFF));
+      sorted.emplace_back((static_cast<uint64_t>(p.key) << 40) | (uint64_t{p.touches ? 0u : 1u} << 32) | (bagIndex << 16) | worse,
+                          static_cast<uint32_t>(i));
+    }
+    std::sort(sorted.begin(), sorted.end());
+    out.clear();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      const auto& p = parts[sorted[i].second];
+      const uint64_t group = sorted[i].first >> 16;
+      if (out.empty() || (sorted[out.back().begin].first >> 16) != group) {
+        out.push_back({p.key, p.touches ? 1 : 0, kinds.indexOf(p.bag), p.bag, i, i, p.score});
+      }
+      out.back().end = i + 1;
+    }
+  };
+  // take(across bucket, down bucket, bag of the pair, x) for every pair that may form a group.
+  // only: the cells worth a visit (none: every cell near the board).
+  auto forEachBucketPair = [&](const std::vector<char>* only, auto&& take) {
+    if (rackTiles < 3) return;
     generator.prepare(position, rack);
-    const bool empty = position.empty();
-    auto near = [&](int32_t x) {
-      if (empty) return x / kSide == rules::kCentreCell / kSide || x % kSide == rules::kCentreCell % kSide;
-      const int32_t r = x / kSide, c = x % kSide;
-      for (int32_t rr = std::max(0, r - 1); rr <= std::min(kSide - 1, r + 1); ++rr) {
-        for (int32_t cc = std::max(0, c - rackTiles); cc <= std::min(kSide - 1, c + rackTiles); ++cc) {
-          if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
-        }
-      }
-      for (int32_t rr = std::max(0, r - rackTiles); rr <= std::min(kSide - 1, r + rackTiles); ++rr) {
-        for (int32_t cc = std::max(0, c - 1); cc <= std::min(kSide - 1, c + 1); ++cc) {
-          if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
-        }
-      }
-      return false;
-    };
-    std::vector<std::pair<int32_t, std::size_t>> byKey;  // down placements by their tile on x
     for (int32_t x = 0; x < kCells; ++x) {
       if (position.letter[static_cast<std::size_t>(x)] != kNoLetter || !near(x)) continue;
+      if (only && !(*only)[static_cast<std::size_t>(x)]) continue;
       across.clear();
       down.clear();
       acrossSink.shared = downSink.shared = x;
@@ -375,20 +422,65 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       if (across.empty()) continue;
       generator.generateThrough(x, true, downSink);
       if (down.empty()) continue;
-      // By key, those touching the board first: a part that touches nothing
-      // pairs only with one that does.
-      byKey.clear();
-      for (std::size_t di = 0; di < down.size(); ++di) byKey.emplace_back(down[di].key * 2 + (down[di].touches ? 0 : 1), di);
-      std::sort(byKey.begin(), byKey.end());
-      for (const auto& a : across) {
+      bucket(across, acrossOrder, acrossBuckets);
+      bucket(down, downOrder, downBuckets);
+      for (const auto& a : acrossBuckets) {
         const PlacedLetter shared{x, static_cast<Code>(a.key / 2), (a.key & 1) != 0};
         const uint64_t sharedBag = uint64_t{1} << (8 * kinds.kindOfTile(shared));
-        const int32_t first = a.key * 2, last = a.touches ? a.key * 2 + 1 : a.key * 2;
-        for (auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<int32_t, std::size_t>{first, 0});
-             it != byKey.end() && it->first <= last; ++it) {
-          const auto& d = down[it->second];
-          const uint64_t bag = a.bag + d.bag - sharedBag;
-          if (!Kinds::fits(bag, kinds.full)) continue;
+        auto it = std::lower_bound(downBuckets.begin(), downBuckets.end(), a.key,
+                                   [](const Bucket& b, int32_t key) { return b.key < key; });
+        for (; it != downBuckets.end() && it->key == a.key; ++it) {
+          if (!a.touches && !it->touches) break;  // touching ones come first
+          const uint64_t bag = a.bag + it->bag - sharedBag;
+          if (Kinds::fits(bag, kinds.full)) take(a, *it, bag, x);
+        }
+      }
+    }
+  };
+  // The best points per subset, over all cells and per cell: after the
+  // bounds are known, a second pass visits only the cells that can win.
+  const auto subsets = static_cast<std::size_t>(kinds.subsets);
+  std::vector<int32_t> bestCross(subsets, GroupSearch::kNone);
+  std::vector<int32_t> bestCrossAt;
+  if (rackTiles >= 3) bestCrossAt.assign(static_cast<std::size_t>(kCells) * subsets, GroupSearch::kNone);
+  forEachBucketPair(nullptr, [&](const Bucket& a, const Bucket& d, uint64_t bag, int32_t x) {
+    const auto bagIndex = static_cast<std::size_t>(kinds.indexOf(bag));
+    auto& b = bestCross[bagIndex];
+    b = std::max(b, a.best + d.best);
+    auto& at = bestCrossAt[static_cast<std::size_t>(x) * subsets + bagIndex];
+    at = std::max(at, a.best + d.best);
+  });
+  const bool anyCross = std::any_of(bestCross.begin(), bestCross.end(), [](int32_t b) { return b != GroupSearch::kNone; });
+  if (groups.empty() && !anyCross) return std::nullopt;
+  auto order = [](std::vector<Group>& list, const Position& p) {
+    std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) { return a.score > b.score; });
+    for (auto& g : list) fillReach(p, g);
+  };
+  order(groups, position);
+  const auto rackIndex = static_cast<std::size_t>(kinds.subsets - 1);
+  std::vector<int32_t> chosen;
+  {
+    GroupSearch oneLine(kinds, groups, value, &bestCross);
+    chosen = oneLine.run(&stats->expanded);
+    const double beat = oneLine.bestValue();
+    std::size_t kept = 0;
+    std::vector<char> promising(kCells, 0);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(kCells) && !bestCrossAt.empty(); ++x) {
+      for (std::size_t m = 0; m < subsets && !promising[x]; ++m) {
+        const int32_t b = bestCrossAt[x * subsets + m];
+        promising[x] = b != GroupSearch::kNone && b + oneLine.bound(rackIndex - m) > beat;
+      }
+    }
+    forEachBucketPair(&promising, [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
+      const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+      if (ab.best + db.best <= need) return;
+      for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
+        const auto& a = across[acrossOrder[ai].second];
+        if (a.score + db.best <= need) break;  // each bucket is best first
+        for (std::size_t di = db.begin; di < db.end; ++di) {
+          const auto& d = down[downOrder[di].second];
+          if (a.score + d.score <= need) break;
+          ++kept;
           Group g;
           g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
           g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
@@ -403,14 +495,14 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
           groups.push_back(std::move(g));
         }
       }
+    });
+    stats->groups = groups.size();
+    if (kept > 0) {
+      order(groups, position);
+      GroupSearch all(kinds, groups, value);
+      chosen = all.run(&stats->expanded);
     }
   }
-  stats->groups = groups.size();
-  if (groups.empty()) return std::nullopt;
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.score > b.score; });
-  for (auto& g : groups) fillReach(position, g);
-  GroupSearch search(kinds, groups, value);
-  const auto chosen = search.run(&stats->expanded);
   if (chosen.empty()) return std::nullopt;
   FewWordsMove move;
   for (const auto id : chosen) {
