@@ -17,6 +17,20 @@
 
 namespace ai {
 
+// The letters below a letter in a node's mask, counted on every move the
+// generator tries: the processor's instruction where the build may use it,
+// else a few shifts and one multiply rather than the library's table call.
+inline uint32_t bitsSet(uint64_t x) {
+#if defined(__POPCNT__) || defined(__aarch64__) || defined(_M_ARM64) || !defined(__GNUC__)
+  return static_cast<uint32_t>(std::popcount(x));
+#else
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 using Node = uint32_t;  // index of a node's first edge; 0 is no node
 inline constexpr Node kNoNode = 0;
 
@@ -44,7 +58,7 @@ class WordGraph {
   // the edge of a letter is found by counting the bits below it.
   uint64_t lettersOf(Node node) const { return masks_[node]; }
   uint32_t edgeFor(Node node, Code letter) const {
-    return edges_[node + static_cast<uint32_t>(std::popcount(masks_[node] & ((uint64_t{1} << letter) - 1)))];
+    return edges_[node + bitsSet(masks_[node] & ((uint64_t{1} << letter) - 1))];
   }
   // The edge of node for letter, or 0 when the node has none.
   uint32_t find(Node node, Code letter) const {

@@ -1,7 +1,7 @@
 // The levels: each the same for the same seed, each move it proposes one the
 // engine accepts, and strong beating weak in seeded self-play games per
 // language and variant: 200 one-line games (10 under the sanitizers) and 20
-// "fewWords" ones (2 under the sanitizers), whose strong moves cost some
+// "fewWords" ones (1 under the sanitizers), whose strong moves cost some
 // 20 ms each. VERDANO_AI_GAMES=200 sets the number for both (docs/ai.md).
 #include <gtest/gtest.h>
 
