@@ -49,12 +49,16 @@ const English& english() {
         if (turn == 8 || turn == 12) {
           out.cases.push_back({game.board, rack, ai::positionOf(game.board, out.codes), ai::rackOf(rack, out.codes)});
         }
-        const auto p = player.propose(game.board, rack, turn % 2 ? ai::Level::Medium : ai::Level::Strong, seed + turn);
-        if (!p.move) {
+        // Strong's move taken from the full list (ties in generation order),
+        // so the positions stay the same when the search for it changes.
+        auto moves = ai::allMoves(*out.graph, out.codes, ai::positionOf(game.board, out.codes), ai::rackOf(rack, out.codes));
+        if (turn % 2) moves = player.preference(std::move(moves), ai::Level::Medium, seed + turn);
+        const auto tiles = moves.empty() ? std::vector<ai::RackPlacement>{} : ai::rackPlacements(moves.front(), rack, out.codes);
+        if (tiles.empty()) {
           game.ConfirmSkip();
           continue;
         }
-        for (const auto& t : p.tiles) game.LayTile(t.rackIndex, t.cell, t.jokerLetter);
+        for (const auto& t : tiles) game.LayTile(t.rackIndex, t.cell, t.jokerLetter);
         game.ApplyTurn();
       }
     }
