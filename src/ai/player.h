@@ -1,9 +1,10 @@
 #pragma once
-// The computer's choice of a one-line move at three strengths, each the same
-// for the same position, rack and seed. Strong plays the best score; medium
-// a good move from the upper ranks; weak a modest word of a few tiles,
-// common when it can. Every
-// move it returns has passed the rules engine's move check.
+// The computer's choice of a move at three strengths, each the same for the
+// same position, rack and seed. Strong plays the best equity (points and the
+// tiles kept; the end played out when the bag is empty), over several lines
+// in "fewWords"; medium a good one-line move from the upper ranks; weak a
+// modest word of a few tiles, common when it can. Every move it returns has
+// passed the rules engine's move check.
 #include <cstdint>
 #include <optional>
 #include <string>
