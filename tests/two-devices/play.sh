@@ -48,7 +48,8 @@ ln -s "$top/assets/meanings/en_meanings.tsv" "$tmp/words/en_meanings.tsv"
 server_pid=$!
 port=
 for _ in $(seq 100); do
-  port=$(sed -n 's/.*TLS port \([0-9][0-9]*\).*/\1/p' "$tmp/server.out")
+  # The server may not have opened its output yet.
+  port=$(sed -n 's/.*TLS port \([0-9][0-9]*\).*/\1/p' "$tmp/server.out" 2>/dev/null || true)
   [ -n "$port" ] && break
   kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.1

@@ -57,7 +57,7 @@ for ((i = 1; i <= servers; i++)); do
 done
 for ((i = 1; i <= servers; i++)); do
   for _ in $(seq 1 100); do
-    port=$(sed -n 's/.*plain port \([0-9]*\),.*/\1/p' "$dir/server-$i.out")
+    port=$(sed -n 's/.*plain port \([0-9]*\),.*/\1/p' "$dir/server-$i.out" 2>/dev/null || true)  # not opened yet
     [ -n "$port" ] && break
     kill -0 "$(cat "$dir/server-$i.pid")" 2>/dev/null || { echo "multi-server: server $i exited:" >&2; cat "$dir/server-$i.log" >&2; exit 1; }
     sleep 0.1
