@@ -6,6 +6,8 @@ import Verdano.Platform
 SceneObject {
     id: root
     raycastTarget: true
+    // The switch itself, for a scene that sizes or colours it.
+    property alias control: control
     Switch {
         id: control
         anchors.centerIn: parent

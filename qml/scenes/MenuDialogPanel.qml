@@ -8,6 +8,8 @@ SceneObject {
     id: root
     default property alias content: card.data
     property alias cardSize: cardHolder.sizeDelta
+    // A name for the card, for a controller that resizes it.
+    property alias cardName: cardHolder.objectName
     anchorMin: Qt.point(0, 0)
     anchorMax: Qt.point(1, 1)
     sizeDelta: Qt.point(0, 0)

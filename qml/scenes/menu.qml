@@ -81,6 +81,24 @@ SceneObject {
                     }
                 }
             }
+            // A tap on the player's avatar opens the avatar grid.
+            SceneButton {
+                objectName: "avatarsButton"
+                color: "transparent"
+                anchorMin: Qt.point(0, 0.5)
+                anchorMax: Qt.point(0, 0.5)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(30, 0)
+                sizeDelta: Qt.point(200, 200)
+                Rectangle {
+                    x: 0; y: 0; width: 64; height: 64
+                    radius: 32
+                    color: Palette.primary
+                    border.color: "white"
+                    border.width: 4
+                    Text { anchors.centerIn: parent; text: "\ue3c9"; color: "white"; font.family: "Material Icons"; font.pixelSize: 38 }
+                }
+            }
             SceneText {
                 objectName: "playerName"
                 anchorMin: Qt.point(0, 0.5)
@@ -321,6 +339,7 @@ SceneObject {
 
     MenuDialogs {}
     StatsDialogs {}
+    ProfileDialogs {}
 
     // Over everything while the menu waits for its data.
     SceneObject {

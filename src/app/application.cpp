@@ -11,6 +11,7 @@
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
+#include "menu/menu_profile.h"
 #include "net/connection.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
@@ -109,6 +110,7 @@ std::shared_ptr<void> Application::startMenu() {
   struct MenuScene {
     std::unique_ptr<MenuController> menu;
     std::unique_ptr<MenuOnline> online;
+    std::unique_ptr<MenuProfile> profile;
   };
   auto scene = std::make_shared<MenuScene>();
   scene->menu = std::make_unique<MenuController>(services_);
@@ -116,8 +118,14 @@ std::shared_ptr<void> Application::startMenu() {
   scene->menu->online = scene->online.get();
   auto* online = scene->online.get();
   scene->menu->historyButton.addClickListener([online] { online->historyDialog->show(); });
+  scene->profile = std::make_unique<MenuProfile>(
+      services_, *scene->menu, online,
+      menu::LinkTargets{settings_.supportEmail, settings_.storePage, settings_.creditsPage});
+  scene->menu->profile = scene->profile.get();
   scene->menu->Start();
   scene->online->ApplyLanguage();
+  scene->profile->ApplyLanguage();
   scene->online->Start();
+  scene->profile->Start();
   return scene;
 }

@@ -61,7 +61,9 @@ constexpr std::string_view kContactsEn =
     "nickname and your phone model.";
 
 // Newest version first.
+// {0}: the running version, above the release notes.
 constexpr std::string_view kVersionsUa =
+    "Ваша версія гри: <b>{0}</b>\n\n"
     "<b>Версія 0.1</b>\n"
     "• Перша версія гри.\n"
     "• Три мови, кожна зі своїми літерами та словником: українська, російська та англійська.\n"
@@ -70,6 +72,7 @@ constexpr std::string_view kVersionsUa =
     "слів.\n"
     "• Статистика гравців, рівні та рейтинги.";
 constexpr std::string_view kVersionsRu =
+    "Ваша версия игры: <b>{0}</b>\n\n"
     "<b>Версия 0.1</b>\n"
     "• Первая версия игры.\n"
     "• Три языка, у каждого свои буквы и словарь: украинский, русский и английский.\n"
@@ -78,6 +81,7 @@ constexpr std::string_view kVersionsRu =
     "слов.\n"
     "• Статистика игроков, уровни и рейтинги.";
 constexpr std::string_view kVersionsEn =
+    "Your version of the game: <b>{0}</b>\n\n"
     "<b>Version 0.1</b>\n"
     "• The first version of the game.\n"
     "• Three languages, each with its own letters and dictionary: Ukrainian, Russian and English.\n"

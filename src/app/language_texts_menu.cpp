@@ -60,6 +60,9 @@ constexpr std::array kMenuRows = {
     LanguageRow{"settings_ua_languages", "Лише українською", "Только на украинском", "Ukrainian only"},
     LanguageRow{"settings_ru_languages", "Лише російською", "Только на русском", "Russian only"},
     LanguageRow{"settings_en_languages", "Лише англійською", "Только на английском", "English only"},
+    LanguageRow{"settings_sign_in_unavailable", "Вхід через соцмережу в цій версії гри недоступний.",
+                "Вход через соцсеть в этой версии игры недоступен.",
+                "Signing in with a social account is not available in this version of the game."},
 
     // Nickname and avatar.
     LanguageRow{"name_dialog_title", "Ваш нікнейм", "Ваш никнейм", "Your nickname"},
@@ -68,6 +71,7 @@ constexpr std::array kMenuRows = {
     LanguageRow{"name_dialog_placeholder", "Введіть нікнейм", "Введите никнейм", "Enter a nickname"},
     LanguageRow{"name_dialog_btn", "Готово", "Готово", "Done"},
     LanguageRow{"avatar_dialog_title", "Оберіть аватар", "Выберите аватар", "Choose an avatar"},
+    LanguageRow{"avatar_dialog_credits", "Автори малюнків", "Авторы рисунков", "Picture credits"},
 
     // New game.
     LanguageRow{"newgame_dialog_title", "Нова гра", "Новая игра", "New game"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menu/menu_online.h"
+#include "menu/menu_profile.h"
 
 #include <cstdio>
 
@@ -205,7 +206,8 @@ void MenuController::showStats() {
 
 void MenuController::Update(double) {
   if (!services_.input->backPressed()) return;
-  // The menu's other dialogs join this order as they are built.
+  // History, statistics, help, ratings, settings, new game, rule variant,
+  // rate, new version, the avatar grid; nothing open: leave the app?
   if (online && online->historyDialog && online->historyDialog->isShown) {
     online->historyDialog->close();
     return;
@@ -214,10 +216,12 @@ void MenuController::Update(double) {
     online->playerDetailsDialog->close();
     return;
   }
+  if (profile && profile->closeHelp()) return;
   if (online && online->ratingsDialog && online->ratingsDialog->isShown()) {
     online->ratingsDialog->close();
     return;
   }
+  if (profile && profile->closeSettings()) return;
   if (newGameDialog->isShown()) {
     newGameDialog->close();
     return;
@@ -226,5 +230,6 @@ void MenuController::Update(double) {
     online->newGameSettingsDialog->close();
     return;
   }
+  if (profile && (profile->closeRate() || profile->closeNewVersion() || profile->closeAvatars())) return;
   exitConfirmDialog->show();
 }

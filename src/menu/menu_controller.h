@@ -19,6 +19,7 @@ struct Services;
 }
 
 class MenuOnline;
+class MenuProfile;
 
 class MenuController {
  public:
@@ -71,6 +72,8 @@ class MenuController {
   std::unique_ptr<ExitConfirmDialog> exitConfirmDialog;
   // The server's side of the menu (sessions, finished games, Internet games); none offline-only.
   MenuOnline* online = nullptr;
+  // Avatars, settings, help and the notices; none when the scene has none.
+  MenuProfile* profile = nullptr;
 
  private:
   void addLocalEntry(const rules::ProgressData& record);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 242> kAllKeys = {
+constexpr std::array<std::string_view, 244> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -31,7 +31,10 @@ constexpr std::array<std::string_view, 242> kAllKeys = {
     "settings_fb_logout", "settings_turn_off_sounds", "settings_turn_off_chat", "settings_turn_off_zoom",
     "settings_i_am_playing", "settings_all_languages", "settings_ua_languages", "settings_ru_languages",
     "settings_en_languages", "name_dialog_title", "name_dialog_question", "name_dialog_placeholder",
-    "name_dialog_btn", "avatar_dialog_title", "newgame_dialog_title", "newgame_dialog_no_internet",
+    "name_dialog_btn", "avatar_dialog_title",
+    // The sign-in block without a sign-in service, and the avatar pictures' credits.
+    "settings_sign_in_unavailable", "avatar_dialog_credits",
+    "newgame_dialog_title", "newgame_dialog_no_internet",
     "newgame_dialog_max_sessions", "newgame_dialog_one_device_title", "newgame_dialog_one_device_descr", "newgame_dialog_warn_descr",
     "newgame_dialog_warn_new", "newgame_dialog_warn_cont", "newgame_dialog_friend_title", "newgame_dialog_friend_descr",
     "newgame_dialog_friend_choice_descr", "newgame_dialog_friend_code_descr", "newgame_dialog_friend_code_error", "newgame_dialog_internet_title",
@@ -238,6 +241,7 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"player_info_head_to_head_summary", {"{0}", "{1}"}},
       {"new_level_dialog_text", {"{0}"}},
       {"help_dialog_languages_text", {"{0}"}},
+      {"help_dialog_versions_text", {"{0}"}},
       {"help_dialog_ratings_text", {"{0}"}},
       {"timeline_item_turn_log", {"{0}", "{1}"}},
       {"game_opponents_turn", {"{0}"}},

@@ -73,7 +73,30 @@ inline void headToHeadItem(const Object& row) {
   addAll(row, {"dateText", "resultText", "scoreText"});
 }
 
+// Avatars, settings, help and the two store notices.
+inline void describeProfileDialogs(const Object& root) {
+  addAll(root, {"avatarsButton", "settingsButton", "helpButton"});
+  panel(root, "avatarDialog", {"scrollContainer", "contentContainer", "avatarCreditsButton", "avatarDialogCloseButton"});
+  auto settings = panel(root, "settingsDialog",
+                        {"settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "allLanguagesToggle",
+                         "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "nickChangeContainer",
+                         "otherSettingsContainer", "nickChangeButton", "settingsCloseButton"});
+  // Below the nickname and sign-in blocks, as in the scene.
+  settings.find("otherSettingsContainer").setAnchoredPosition({0, -770});
+  auto signIn = addChild(settings, "facebookContainer");
+  addAll(addChild(signIn, "FBNotLoggedInContainer"), {"loginToFBButton"});
+  addAll(addChild(signIn, "FBLoggedInContainer"), {"FBImage", "loggedInDescription", "logoutFBButton"});
+  addChild(signIn, "signInUnavailableContainer");
+  panel(root, "helpDialog",
+        {"scrollContainer", "rulesBtn", "contactsBtn", "languagesBtn", "versionsBtn", "ratingsBtn", "levelsBtn",
+         "rulesText", "contactsTxt", "languagesTxt", "versionsTxt", "ratingsTxt", "levelsTxt", "helpMailButton",
+         "helpDialogCloseButton"});
+  panel(root, "newVersionDialog", {"newVersionDownloadButton", "newVersionCloseButton"});
+  panel(root, "rateGameDialog", {"rateGameButton", "rateGameDontWantButton"});
+}
+
 inline void describeMenu(const Object& root) {
+  describeProfileDialogs(root);
   avatar(root, "mainAvatar");
   addAll(addChild(root, "sessionsContainer"), {"sessionText"});
   flagButton(addChild(root, "ActiveLanguageButton"));
@@ -127,6 +150,8 @@ inline void registerMenuTemplates(platform::twin::TwinScenes& scenes) {
   scenes.registerTemplate("GamesHistoryItem", historyItem);
   scenes.registerTemplate("RatingsItem", ratingsItem);
   scenes.registerTemplate("HeadToHeadItem", headToHeadItem);
+  scenes.registerTemplate("avatarChoice",
+                          [](const Object& clone) { addAll(clone, {"avatarPicture", "level", "levelContainer"}); });
 }
 
 }  // namespace menu_test::scene

@@ -1,0 +1,84 @@
+#pragma once
+// The settings: switches for sound, chat and board zoom (on means the feature
+// is turned off), the languages played (a change restarts the app half a
+// second after closing), the nickname change, and the sign-in block over the
+// platform's sign-in service. Offline the nickname and sign-in blocks hide
+// and the dialog shrinks to the switches.
+#include <string>
+
+#include "menu/menu_dialog.h"
+#include "platform/loop.h"
+#include "platform/subscription.h"
+
+namespace platform {
+struct Services;
+}
+class MenuController;
+
+class SettingsDialog {
+ public:
+  // Canvas units of the scene's card: full height online, the switches only offline.
+  static constexpr float kOnlineCardHeight = 1880;
+  static constexpr float kOfflineCardHeight = 1240;
+  // Where the switches' block stands offline, right under the title.
+  static constexpr float kOfflineSwitchesTop = -150;
+
+  // panel: "widget", "curtain", "settingsCard" (the card whose height
+  // changes offline), "nickName" (input), the switches "soundToggle",
+  // "chatToggle", "zoomToggle", "allLanguagesToggle", "UALanguageToggle",
+  // "RULanguageToggle", "ENLanguageToggle", the blocks "facebookContainer"
+  // (with "FBNotLoggedInContainer", "FBLoggedInContainer",
+  // "signInUnavailableContainer"), "nickChangeContainer",
+  // "otherSettingsContainer", the buttons "loginToFBButton", "logoutFBButton",
+  // "nickChangeButton", "settingsCloseButton", and "FBImage",
+  // "loggedInDescription".
+  SettingsDialog(platform::Services& services, const platform::Object& panel, MenuController* menu);
+
+  void show();
+  void close();
+  void restartGame();
+  void changeNick();
+  void loginToFB();
+  void FBLogout();
+  void HandleFBResult(bool ok, bool cancelled, const std::string& error);
+  void getPlayerInfo();
+  void fetchProfilePic(const std::string& url);
+
+  void toggleSound(bool isOff);
+  void toggleChat(bool isOff);
+  void toggleZoom(bool isOff);
+  void toggleLanguages(const std::string& whichOne);
+
+  bool isShown() const { return dialog_.isShown; }
+  // A real sign-in service stands behind the block (not the local one that
+  // never signs in).
+  bool signInAvailable() const;
+
+  MenuController* menuController = nullptr;
+  platform::Object nickName;
+  platform::Object soundToggle, chatToggle, zoomToggle;
+  platform::Object allLanguagesToggle, UALanguageToggle, RULanguageToggle, ENLanguageToggle;
+  platform::Object FBImage;
+  platform::Object loadingText;
+  platform::Object FBNotLoggedInContainer, FBLoggedInContainer, signInUnavailableContainer;
+  platform::Object facebookContainer, nickChangeContainer, otherSettingsContainer;
+  platform::Object loginToFBButton;
+  platform::Object loggedInDescription;
+  platform::Object settingsCard;
+  std::string fullName;
+  std::string languagesUsedWhenOpen;
+  bool reloading = false;
+
+ private:
+  void Update();
+  void bindLanguageSwitch(const platform::Object& toggle, const char* code);
+  void showLanguageChoice(const std::string& code);
+  void showSignInBlock();
+  void log(const std::string& line) const;
+
+  platform::Services& services_;
+  MenuDialog dialog_;
+  platform::Vec2 otherSettingsOnline_{};
+  platform::Invoker invoker_;
+  platform::Subscription frame_;
+};
