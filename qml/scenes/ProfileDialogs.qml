@@ -72,7 +72,6 @@ Item {
             SettingsSwitch { labelName: "settingsTurnOffSoundsText"; toggleName: "soundToggle"; anchoredPosition: Qt.point(0, -90) }
             SettingsSwitch { labelName: "settingsTurnOffChatText"; toggleName: "chatToggle"; anchoredPosition: Qt.point(0, -200) }
             SettingsSwitch { labelName: "settingsTurnOffZoomText"; toggleName: "zoomToggle"; anchoredPosition: Qt.point(0, -310) }
-            Rectangle { x: 20; y: 440; width: parent.width - 40; height: 3; color: "#E0DDD2" }
             Label { objectName: "settingsIAmPlayingText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -460); sizeDelta: Qt.point(-40, 80); font.pixelSize: 40; font.bold: true }
             SettingsSwitch { labelName: "settingsAllLanguagesText"; toggleName: "allLanguagesToggle"; anchoredPosition: Qt.point(0, -550) }
             SettingsSwitch { labelName: "settingsUaLanguagesText"; toggleName: "UALanguageToggle"; anchoredPosition: Qt.point(0, -660) }

@@ -1,5 +1,6 @@
 // One row of the settings: a label the controller writes and a switch.
 import QtQuick
+import QtQuick.Controls.Material
 import Verdano.Platform
 import "Palette.js" as Palette
 
@@ -11,13 +12,15 @@ SceneObject {
     anchorMax: Qt.point(1, 1)
     pivot: Qt.point(0.5, 1)
     sizeDelta: Qt.point(-40, 110)
+    // The switches in the game's green, not the style's accent.
+    Material.accent: Palette.primary
     SceneText {
         id: label
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
-        pivot: Qt.point(0, 0.5)
-        sizeDelta: Qt.point(-200, 0)
-        anchoredPosition: Qt.point(-100, 0)
+        // From 20 in on the left to the switch's room on the right.
+        sizeDelta: Qt.point(-220, 0)
+        anchoredPosition: Qt.point(-90, 0)
         color: Palette.ink
         font.family: Palette.family
         font.pixelSize: 36
@@ -27,7 +30,7 @@ SceneObject {
         anchorMin: Qt.point(1, 0.5)
         anchorMax: Qt.point(1, 0.5)
         pivot: Qt.point(1, 0.5)
-        sizeDelta: Qt.point(170, 100)
-        control.scale: 2
+        sizeDelta: Qt.point(180, 100)
+        control.scale: 3
     }
 }

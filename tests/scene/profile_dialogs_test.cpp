@@ -8,6 +8,8 @@
 #include "app/global_data.h"
 #include "menu/menu_profile.h"
 #include "net/connection.h"
+#include "platform/preferences.h"
+#include "platform/services.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -40,6 +42,7 @@ class ProfileDialogs : public scene::SceneFixture {
   void tap(const char* name) { tap(scenes().find(name)); }
   // The online form without a server: the dialog reads the verdict when it opens.
   void showSettingsOnline() {
+    platform::services().preferences->setString("playerName", "Oksana");
     Connection::instance->connected = true;
     profile().settingsDialog->show();
     Connection::instance->connected = false;
@@ -62,10 +65,8 @@ TEST_F(ProfileDialogs, EachOpensFromTheMenuAndIsPhotographed) {
   ASSERT_TRUE(profile().avatarDialog->isShown());
   expectWritten({"avatarDialogTitleText", "avatarCreditsText"});
   screenshot(QStringLiteral("avatars-en"));
-  // A real tap on a picture of the grid chooses it.
-  tap(profile().avatarDialog->avatars[12].object);
+  tap("avatarDialogCloseButton");
   EXPECT_FALSE(profile().avatarDialog->isShown());
-  EXPECT_EQ(scenes().find("mainAvatar").find("avatarPicture").image(), "avatars/avatar_12");
 
   tap("settingsButton");
   ASSERT_TRUE(profile().settingsDialog->isShown());
@@ -113,6 +114,13 @@ TEST_F(ProfileDialogs, EachOpensFromTheMenuAndIsPhotographed) {
   screenshot(QStringLiteral("rate-en"));
   tap("rateGameDontWantButton");
   EXPECT_FALSE(profile().rateGameDialog->isShown());
+
+  // Last, as it asks the server (offline here, so the overlay comes up): a
+  // real tap on a picture of the grid chooses it.
+  tap("avatarsButton");
+  tap(profile().avatarDialog->avatars[12].object);
+  EXPECT_FALSE(profile().avatarDialog->isShown());
+  EXPECT_EQ(scenes().find("mainAvatar").find("avatarPicture").image(), "avatars/avatar_12");
 }
 
 class ProfileDialogsInLanguage : public ProfileDialogs, public ::testing::WithParamInterface<const char*> {};
