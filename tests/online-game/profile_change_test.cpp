@@ -6,15 +6,29 @@
 namespace online_test {
 namespace {
 
-TEST_F(OnlineGame, ANewAvatarAndNicknameReachTheOpponent) {
+class ProfileChange : public OnlineGame {
+ protected:
+  // From a running game back to the menu by the home button, with the
+  // server's answer to the menu's "loadInfo" handled.
+  void leaveGame(World& world, Device& d) {
+    d.activate();
+    const int before = countAnswers(d, "loadInfo");
+    d.find("leftHomeButton").performClick();
+    ASSERT_TRUE(world.runUntil(d, [&] {
+      return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf() && countAnswers(d, "loadInfo") > before;
+    }, 30)) << describe(d);
+  }
+};
+
+TEST_F(ProfileChange, ANewAvatarAndNicknameReachTheOpponent) {
   Device a("hostA", *server, 31);
   Device b("guestB", *server, 32);
   World world({&a, &b});
   startNamed(world, a, "Alice");
   startNamed(world, b, "Bob");
   hostAndJoin(world, a, b);
-  toMenu(world, a);
-  toMenu(world, b);
+  leaveGame(world, a);
+  leaveGame(world, b);
 
   // Alice picks avatar 42 in the grid: her menu shows it at once, the
   // server's confirmation brings a fresh "loadInfo".
