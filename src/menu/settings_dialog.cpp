@@ -173,8 +173,8 @@ void SettingsDialog::loginToFB() {
     HandleFBResult(false, false, "no sign-in service");
     return;
   }
-  services_.signIn->logIn([this](const platform::SignInResult& result) {
-    HandleFBResult(result.ok, result.cancelled, result.error);
+  services_.signIn->logIn([this, alive = std::weak_ptr<int>(lifetime_)](const platform::SignInResult& result) {
+    if (!alive.expired()) HandleFBResult(result.ok, result.cancelled, result.error);
   });
 }
 
@@ -205,7 +205,9 @@ void SettingsDialog::FBLogout() {
 void SettingsDialog::getPlayerInfo() {
   FBImage.setActive(false);
   if (!services_.signIn) return;
-  services_.signIn->request("/me?fields=id,first_name,locale,name", [this](bool ok, const std::string& body) {
+  const std::weak_ptr<int> alive = lifetime_;
+  services_.signIn->request("/me?fields=id,first_name,locale,name", [this, alive](bool ok, const std::string& body) {
+    if (alive.expired()) return;
     const auto parsed = ok ? net::Json::parse(body, nullptr, false) : net::Json();
     if (!ok || parsed.is_discarded() || !parsed.is_object()) {
       log("could not get the player's name: " + body);
@@ -217,19 +219,21 @@ void SettingsDialog::getPlayerInfo() {
       loggedInDescription.setPlainText(fullName);
     }
     services_.signIn->request("/me/picture?type=square&height=128&width=128&redirect=false",
-                              [this](bool pictureOk, const std::string& pictureBody) {
-                                const auto picture =
-                                    pictureOk ? net::Json::parse(pictureBody, nullptr, false) : net::Json();
-                                const net::JsonReader reader(picture);
-                                const std::string url = reader.member("data").text("url");
-                                if (!pictureOk || url.empty()) {
-                                  log("could not get picture: " + pictureBody);
-                                  return;
-                                }
-                                log(url);
-                                fetchProfilePic(url);
+                              [this, alive](bool pictureOk, const std::string& answer) {
+                                if (!alive.expired()) pictureFound(pictureOk, answer);
                               });
   });
+}
+
+void SettingsDialog::pictureFound(bool ok, const std::string& body) {
+  const auto picture = ok ? net::Json::parse(body, nullptr, false) : net::Json();
+  const std::string url = net::JsonReader(picture).member("data").text("url");
+  if (!ok || url.empty()) {
+    log("could not get picture: " + body);
+    return;
+  }
+  log(url);
+  fetchProfilePic(url);
 }
 
 void SettingsDialog::fetchProfilePic(const std::string& url) {

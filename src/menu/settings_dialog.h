@@ -4,6 +4,7 @@
 // second after closing), the nickname change, and the sign-in block over the
 // platform's sign-in service. Offline the nickname and sign-in blocks hide
 // and the dialog shrinks to the switches.
+#include <memory>
 #include <string>
 
 #include "menu/menu_dialog.h"
@@ -74,6 +75,8 @@ class SettingsDialog {
   void bindLanguageSwitch(const platform::Object& toggle, const char* code);
   void showLanguageChoice(const std::string& code);
   void showSignInBlock();
+  // The answer to the picture request: its address is downloaded next.
+  void pictureFound(bool ok, const std::string& body);
   void log(const std::string& line) const;
 
   platform::Services& services_;
@@ -81,4 +84,6 @@ class SettingsDialog {
   platform::Vec2 otherSettingsOnline_{};
   platform::Invoker invoker_;
   platform::Subscription frame_;
+  // The sign-in service may answer after the menu (and this dialog) is gone.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

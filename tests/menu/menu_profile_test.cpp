@@ -39,6 +39,23 @@ class SignedIn final : public platform::SignIn {
   int logOuts = 0;
 };
 
+// Signed in, and answers only when the test says so.
+class LateSignIn final : public platform::SignIn {
+ public:
+  bool isInitialized() const override { return true; }
+  void initialize(std::function<void()> done) override {
+    if (done) done();
+  }
+  std::optional<std::string> accessToken() const override { return std::string("token"); }
+  std::string userId() const override { return "fb-2"; }
+  void logIn(std::function<void(const platform::SignInResult&)>) override {}
+  void logOut() override {}
+  void request(const std::string&, std::function<void(bool, const std::string&)> done) override {
+    pending.push_back(std::move(done));
+  }
+  std::vector<std::function<void(bool, const std::string&)>> pending;
+};
+
 class MenuProfileTest : public MenuFixture {
  protected:
   MenuProfileTest() {
@@ -329,6 +346,18 @@ TEST_F(MenuProfileTest, SignedInShowsTheNameAndAsksForItOncePerMenu) {
   EXPECT_FALSE(settings().isShown());
   p.loop.advance(1.1);
   EXPECT_EQ(p.scenes.loadHistory().back(), "menu");
+}
+
+TEST_F(MenuProfileTest, AnAnswerAfterTheMenuIsGoneIsDropped) {
+  LateSignIn signIn;
+  services.signIn = &signIn;
+  startProfileMenu();
+  settings().show();
+  ASSERT_EQ(signIn.pending.size(), 1u);
+  TearDown();
+  signIn.pending.front()(false, "network error");
+  frame();
+  EXPECT_TRUE(p.scenes.loadHistory().empty()) << "no reload from a dead dialog";
 }
 
 TEST_F(MenuProfileTest, HelpOpensOnRulesAndShowsOneTabAtATime) {
