@@ -27,6 +27,12 @@ TEST_F(ProfileChange, ANewAvatarAndNicknameReachTheOpponent) {
   startNamed(world, a, "Alice");
   startNamed(world, b, "Bob");
   hostAndJoin(world, a, b);
+  // The host's poll reloads his game once the friend has joined: leaving
+  // before that reload would be undone by it.
+  a.activate();
+  ASSERT_TRUE(world.runUntil(a, [&] {
+    return screen() && screen()->engine.noOpponent == 0 && screen()->players[1].playerName.text() == "Bob";
+  })) << describe(a);
   leaveGame(world, a);
   leaveGame(world, b);
 
