@@ -39,7 +39,6 @@ TEST_F(ProfileChange, ANewAvatarAndNicknameReachTheOpponent) {
   // Alice picks avatar 42 in the grid: her menu shows it at once, the
   // server's confirmation brings a fresh "loadInfo".
   a.activate();
-  const int infosBefore = countAnswers(a, "loadInfo");
   a.find("avatarsButton").performClick();
   ASSERT_TRUE(dialogOpen(a, "avatarDialog"));
   const auto grid = a.find("contentContainer").children();
@@ -47,9 +46,19 @@ TEST_F(ProfileChange, ANewAvatarAndNicknameReachTheOpponent) {
   grid[42].performClick();
   EXPECT_FALSE(dialogOpen(a, "avatarDialog"));
   EXPECT_EQ(a.find("mainAvatar").find("avatarPicture").image(), "avatars/avatar_42");
-  ASSERT_TRUE(world.runUntil(a, [&] {
-    return countAnswers(a, "setPlayerAvatar") == 1 && countAnswers(a, "loadInfo") > infosBefore;
-  })) << describe(a);
+  // A refresh asked before the choice may still answer with the old picture:
+  // what counts is the "loadInfo" answered after the server's confirmation.
+  const auto refreshedAfterConfirmation = [&] {
+    bool confirmed = false;
+    for (const auto& answer : answersOf(a)) {
+      const std::string action = answer.value("action", std::string());
+      if (action == "setPlayerAvatar") confirmed = true;
+      if (confirmed && action == "loadInfo") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(world.runUntil(a, refreshedAfterConfirmation)) << describe(a);
+  EXPECT_EQ(a.find("mainAvatar").find("avatarPicture").image(), "avatars/avatar_42");
   EXPECT_EQ(a.p.preferences.getInt("avatarIndex"), 42);
 
   // Then a new nickname in the settings: the menu reloads with it.
