@@ -126,6 +126,5 @@ std::shared_ptr<void> Application::startMenu() {
   scene->online->ApplyLanguage();
   scene->profile->ApplyLanguage();
   scene->online->Start();
-  scene->profile->Start();
   return scene;
 }

@@ -4,11 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_data.h"
 #include "app/language.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
-#include "net/connection.h"
 #include "platform/device.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
@@ -38,9 +36,8 @@ MenuProfile::MenuProfile(platform::Services& services, MenuController& menu, Men
   if (online_) {
     online_->showNewVersion = [this] { newVersionDialog->show(); };
     online_->showReleaseNotes = [this] { helpDialog->show("versions"); };
+    online_->showRateDialog = [this] { rateGameDialog->show(); };
   }
-  auto* global = GlobalData::Instance;
-  cameFromAnotherScene_ = global && global->lastScene != "menu";
 }
 
 MenuProfile::~MenuProfile() {
@@ -49,6 +46,7 @@ MenuProfile::~MenuProfile() {
   if (online_) {
     online_->showNewVersion = nullptr;
     online_->showReleaseNotes = nullptr;
+    online_->showRateDialog = nullptr;
   }
   if (canvas_ && canvas_.getComponent<MenuProfile>().get() == this) canvas_.setComponent<MenuProfile>(nullptr);
 }
@@ -101,12 +99,6 @@ void MenuProfile::ApplyLanguage() {
   scenes.find("helpDialogVersionsText")
       .setText(lang.getFormattedString("help_dialog_versions_text", services_.device->appVersion()));
   // The ratings text ("helpDialogRatingsText") is the online side's: it follows the server's formula.
-}
-
-void MenuProfile::Start() {
-  if (!cameFromAnotherScene_ || !(Connection::instance && Connection::instance->connected)) return;
-  const bool adShown = showInterstitialIfAppropriate && showInterstitialIfAppropriate();
-  if (RateGameDialog::dueAfterGame(services_, adShown)) rateGameDialog->show();
 }
 
 bool MenuProfile::closeHelp() {

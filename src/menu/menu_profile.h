@@ -1,8 +1,8 @@
 #pragma once
 // The menu's profile and notice dialogs: avatars, settings, help, new version
 // and the rate prompt. Binds the menu's avatar, settings and help buttons,
-// writes the dialogs' labels, gives the online side its new-version and
-// release-notes hooks, and asks for a rating on coming back from a game.
+// writes the dialogs' labels, and gives the online side its new-version,
+// release-notes and rate-prompt hooks.
 #include <functional>
 #include <memory>
 
@@ -21,7 +21,7 @@ class MenuOnline;
 class MenuProfile {
  public:
   // Made after the controller and its online side (none offline-only),
-  // before the controller's start: it reads where the player came from.
+  // before their starts: the online side may open the rate prompt then.
   MenuProfile(platform::Services& services, MenuController& menu, MenuOnline* online, menu::LinkTargets links);
   ~MenuProfile();
   MenuProfile(const MenuProfile&) = delete;
@@ -29,9 +29,6 @@ class MenuProfile {
 
   // The labels of these dialogs; once, when the scene starts.
   void ApplyLanguage();
-  // After the controller's start: the rate prompt when the player comes back
-  // from a game while connected.
-  void Start();
   // The back key, in the menu's order; true when it closed one of these.
   bool closeHelp();
   bool closeSettings();
@@ -40,10 +37,6 @@ class MenuProfile {
   // Not in the menu's list, but a back press over the grid should close it,
   // not ask to leave the app.
   bool closeAvatars();
-
-  // Whether the interstitial was shown on coming back (the ad service's
-  // answer); none: no ad service, so none was shown.
-  std::function<bool()> showInterstitialIfAppropriate;
 
   menu::Links links;
   std::unique_ptr<AvatarDialog> avatarDialog;
@@ -57,5 +50,4 @@ class MenuProfile {
   MenuController& menu_;
   MenuOnline* online_;
   platform::Object canvas_;
-  bool cameFromAnotherScene_ = false;
 };

@@ -27,13 +27,6 @@ RateGameDialog::RateGameDialog(platform::Services& services, const platform::Obj
   panel.find("rateGameDontWantButton").addClickListener([this] { close(); });
 }
 
-bool RateGameDialog::dueAfterGame(platform::Services& services, bool interstitialShown) {
-  if (interstitialShown) return false;
-  auto& prefs = *services.preferences;
-  return prefs.getInt("gameRated", 0) == 0 &&
-         prefs.getFloat("timePlayed", 0) > kPlayTimeBeforeAsking;
-}
-
 void RateGameDialog::show() { dialog_.open(); }
 
 void RateGameDialog::close() {

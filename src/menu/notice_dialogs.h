@@ -27,16 +27,9 @@ class NewVersionDialog {
 
 class RateGameDialog {
  public:
-  // Play time the player must be above before he is asked.
-  static constexpr double kPlayTimeBeforeAsking = 1200;
-
   // panel: "widget", "curtain", "rateGameButton", "rateGameDontWantButton".
   // The widget is looked up here: the menu may open the dialog during its own start.
   RateGameDialog(platform::Services& services, const platform::Object& panel, std::function<void()> openStorePage);
-
-  // The menu's rule on coming back from a game: not rated yet, no interstitial
-  // just shown, and more than 1200 s of play time.
-  static bool dueAfterGame(platform::Services& services, bool interstitialShown);
 
   void show();
   void close();  // also the "rate_game_dontwant" button

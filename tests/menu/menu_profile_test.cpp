@@ -75,7 +75,6 @@ class MenuProfileTest : public MenuFixture {
     online->ApplyLanguage();
     profile->ApplyLanguage();
     online->Start();
-    profile->Start();
   }
   void TearDown() override {
     profile.reset();
@@ -99,16 +98,14 @@ TEST_F(MenuProfileTest, RatePromptOnlyAboveTwentyMinutesOfPlayWhenBackFromAGame)
     int gameRated;
     const char* lastScene;
     bool connected;
-    bool adShown;
     bool prompt;
   };
   const Case cases[] = {
-      {"exactly 1200 s", 1200.0f, 0, "game", true, false, false},
-      {"just above", 1200.5f, 0, "game", true, false, true},
-      {"already rated", 5000.0f, 1, "game", true, false, false},
-      {"the menu reloaded itself", 5000.0f, 0, "menu", true, false, false},
-      {"offline", 5000.0f, 0, "game", false, false, false},
-      {"an interstitial was shown", 5000.0f, 0, "game", true, true, false},
+      {"exactly 1200 s", 1200.0f, 0, "game", true, false},
+      {"just above", 1200.5f, 0, "game", true, true},
+      {"already rated", 5000.0f, 1, "game", true, false},
+      {"the menu reloaded itself", 5000.0f, 0, "menu", true, false},
+      {"offline", 5000.0f, 0, "game", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,9 +116,8 @@ TEST_F(MenuProfileTest, RatePromptOnlyAboveTwentyMinutesOfPlayWhenBackFromAGame)
     menu = std::make_unique<MenuController>(services);
     online = std::make_unique<MenuOnline>(services, *menu);
     profile = std::make_unique<MenuProfile>(services, *menu, online.get(), menu::LinkTargets{});
-    profile->showInterstitialIfAppropriate = [&c] { return c.adShown; };
     menu->Start();
-    profile->Start();
+    online->Start();
     EXPECT_EQ(profile->rateGameDialog->isShown(), c.prompt);
     TearDown();
   }
