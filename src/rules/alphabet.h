@@ -1,10 +1,11 @@
 #pragma once
 // The letter set of one game and its letters feed (the bag of undrawn tiles).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rules/random_source.h"
@@ -42,7 +43,13 @@ class Alphabet {
 
  private:
   std::string language_;
-  std::unordered_map<std::string, int32_t> index_;
+  // Each letter (one code point, at most 4 bytes of UTF-8) packed into a
+  // number, ascending, with its position: the turn check asks for every tile
+  // text of three records, and a search of some 33 numbers beats hashing text.
+  std::vector<std::pair<uint64_t, int32_t>> index_;
+  // Positions (+1, 0 for none) of the letters of one or two bytes by code
+  // point, every letter of the three sets: the lookup without a search.
+  std::array<uint8_t, 0x800> shortIndex_{};
   RandomSource* random_;
 };
 

@@ -6,7 +6,7 @@
 namespace rules {
 namespace {
 
-constexpr std::array<std::string_view, 4> kDirections{"top", "right", "bottom", "left"};
+constexpr std::array<Side, 4> kDirections{Side::Top, Side::Right, Side::Bottom, Side::Left};
 
 bool stepEnds(int32_t next, int32_t step) {
   if (step == 1) return next % kBoardSide == 0;  // the row has ended
@@ -35,12 +35,22 @@ const BoardSlot* Board::slot(int32_t index) const {
   return &BoardSlots[static_cast<std::size_t>(index)];
 }
 
-const BoardSlot* Board::GetАdjacentSlot(int32_t t, std::string_view pos) const {
+const BoardSlot* Board::neighbour(int32_t t, Side side) const {
   if (t < 0 || t >= kCellCount) return nullptr;
-  if (pos == "top") return t - 14 < 1 ? nullptr : slot(t - 15);
-  if (pos == "right") return (t + 1) % kBoardSide == 0 ? nullptr : slot(t + 1);
-  if (pos == "bottom") return t + 16 > kCellCount ? nullptr : slot(t + 15);
-  if (pos == "left") return t % kBoardSide == 0 ? nullptr : slot(t - 1);
+  switch (side) {
+    case Side::Top: return t - 14 < 1 ? nullptr : slot(t - 15);
+    case Side::Right: return (t + 1) % kBoardSide == 0 ? nullptr : slot(t + 1);
+    case Side::Bottom: return t + 16 > kCellCount ? nullptr : slot(t + 15);
+    case Side::Left: return t % kBoardSide == 0 ? nullptr : slot(t - 1);
+  }
+  return nullptr;
+}
+
+const BoardSlot* Board::GetАdjacentSlot(int32_t t, std::string_view pos) const {
+  if (pos == "top") return neighbour(t, Side::Top);
+  if (pos == "right") return neighbour(t, Side::Right);
+  if (pos == "bottom") return neighbour(t, Side::Bottom);
+  if (pos == "left") return neighbour(t, Side::Left);
   return nullptr;
 }
 
@@ -50,7 +60,7 @@ BoardSlot* Board::GetАdjacentSlot(int32_t t, std::string_view pos) {
 
 bool Board::CheckIfNewTileConnected(int32_t t) const {
   for (auto d : kDirections) {
-    const auto* n = GetАdjacentSlot(t, d);
+    const auto* n = neighbour(t, d);
     if (n && !n->free) return true;
   }
   return false;
@@ -58,7 +68,7 @@ bool Board::CheckIfNewTileConnected(int32_t t) const {
 
 bool Board::CheckIfNewTileConnectsOld(int32_t t) const {
   for (auto d : kDirections) {
-    const auto* n = GetАdjacentSlot(t, d);
+    const auto* n = neighbour(t, d);
     if (n && n->completed) return true;
   }
   return false;
@@ -90,12 +100,12 @@ void Board::CheckAllNeighbours(int32_t start, std::vector<int32_t>& checkedIds) 
       f.next = 0;
     }
     if (f.next < 3) {
-      const auto* n = GetАdjacentSlot(f.t, kDirections[static_cast<std::size_t>(f.next)]);
+      const auto* n = neighbour(f.t, kDirections[static_cast<std::size_t>(f.next)]);
       ++f.next;
       if (n && !n->free) stack.push_back({n->index, -1});
       continue;
     }
-    const auto* left = GetАdjacentSlot(f.t, "left");
+    const auto* left = neighbour(f.t, Side::Left);
     if (!left || left->free) {
       stack.pop_back();
       continue;
@@ -108,6 +118,25 @@ void Board::CheckAllNeighbours(int32_t start, std::vector<int32_t>& checkedIds) 
 bool Board::CheckIfThereIsPathToCenter(int32_t tileId, std::vector<int32_t>& checkedIds) const {
   CheckAllNeighbours(tileId, checkedIds);
   return std::find(checkedIds.begin(), checkedIds.end(), kCentreCell) != checkedIds.end();
+}
+
+std::array<bool, kCellCount> Board::cellsJoinedToCentre() const {
+  std::array<bool, kCellCount> joined{};
+  if (BoardSlots[static_cast<std::size_t>(kCentreCell)].free) return joined;
+  std::array<int32_t, kCellCount> todo{};
+  std::size_t count = 0;
+  todo[count++] = kCentreCell;
+  joined[static_cast<std::size_t>(kCentreCell)] = true;
+  while (count > 0) {
+    const int32_t t = todo[--count];
+    for (auto d : kDirections) {
+      const auto* n = neighbour(t, d);
+      if (!n || n->free || joined[static_cast<std::size_t>(n->index)]) continue;
+      joined[static_cast<std::size_t>(n->index)] = true;
+      todo[count++] = n->index;
+    }
+  }
+  return joined;
 }
 
 std::string Board::readWord(int32_t f, int32_t step) {
@@ -160,6 +189,7 @@ TileHighlight Board::unMarkAll() const {
 
 TileHighlight Board::markNewWords(const std::vector<std::string>& wordKeys) {
   TileHighlight h = unMarkAll();
+  std::array<bool, kCellCount> inWords{};  // readWord reads cells of the board only
   for (const auto& key : wordKeys) {
     const auto parsed = parseWordKey(key);
     if (!parsed) continue;
@@ -170,10 +200,11 @@ TileHighlight Board::markNewWords(const std::vector<std::string>& wordKeys) {
       VerticalWord(parsed->first);
     }
     for (int32_t cell : boardTilesMatters) {
-      if (std::find(h.lastWords.begin(), h.lastWords.end(), cell) == h.lastWords.end()) h.lastWords.push_back(cell);
+      if (!inWords[static_cast<std::size_t>(cell)]) h.lastWords.push_back(cell);
+      inWords[static_cast<std::size_t>(cell)] = true;
     }
   }
-  std::erase_if(h.applied, [&](int32_t c) { return std::find(h.lastWords.begin(), h.lastWords.end(), c) != h.lastWords.end(); });
+  std::erase_if(h.applied, [&](int32_t c) { return inWords[static_cast<std::size_t>(c)]; });
   return h;
 }
 

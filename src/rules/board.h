@@ -39,13 +39,18 @@ struct TileHighlight {
   std::vector<int32_t> lastWords;  // cells whose tile shows the last-turn colour
 };
 
+enum class Side { Top, Right, Bottom, Left };
+
 class Board {
  public:
   // Cells carry the classic premium layout.
   Board();
 
+  // pos is "top", "right", "bottom" or "left".
   BoardSlot* GetАdjacentSlot(int32_t tileId, std::string_view pos);
   const BoardSlot* GetАdjacentSlot(int32_t tileId, std::string_view pos) const;
+  // The same without naming the side in text (the move check's inner loops).
+  const BoardSlot* neighbour(int32_t tileId, Side side) const;
   BoardSlot* slot(int32_t index);
   const BoardSlot* slot(int32_t index) const;
 
@@ -54,6 +59,10 @@ class Board {
   // Flood fill over occupied cells from tileId, stopping once 112 is reached.
   void CheckAllNeighbours(int32_t tileId, std::vector<int32_t>& checkedIds) const;
   bool CheckIfThereIsPathToCenter(int32_t tileId, std::vector<int32_t>& checkedIds) const;
+  // The cells joined to the centre through occupied cells (none when the
+  // centre is free): a tile has a path to the centre exactly when its cell is
+  // marked, so one fill answers for every tile of a move.
+  std::array<bool, kCellCount> cellsJoinedToCentre() const;
 
   // Read right or down from firstId while cells are occupied; every tile read
   // goes to the end of boardTilesMatters.

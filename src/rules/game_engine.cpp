@@ -65,9 +65,9 @@ StartResult GameEngine::StartNewGame(int32_t count, const ProgressData& r) {
   return out;
 }
 
-StartResult GameEngine::StartGame(const ProgressData& r, bool drawMissing) {
+StartResult GameEngine::StartGame(const ProgressData& r, bool drawMissing, bool validated) {
   StartResult out;
-  out.problem = validateRecord(r, alphabet, internet());
+  if (!validated) out.problem = validateRecord(r, alphabet, internet());
   if (!out.problem.ok()) return out;
   skipCount = 0;
   noWordsTurnsCount = 0;
@@ -186,6 +186,19 @@ void GameEngine::GetNewLetter(RackTile& tile) {
 // ---------------------------------------------------------- turn in progress
 
 bool GameEngine::LayTile(int32_t rackIndex, int32_t cell, const std::string& jokerLetter) {
+  if (!placeFromRack(rackIndex, cell, jokerLetter)) return false;
+  PreApply();
+  return true;
+}
+
+bool GameEngine::LayTiles(const std::vector<TileLaying>& tiles) {
+  bool all = true;
+  for (const auto& t : tiles) all = placeFromRack(t.rackIndex, t.cell, t.jokerLetter) && all;
+  PreApply();
+  return all;
+}
+
+bool GameEngine::placeFromRack(int32_t rackIndex, int32_t cell, const std::string& jokerLetter) {
   if (gameOver || currentPlayer < 1) return false;
   auto& rack = current().rack;
   if (rackIndex < 0 || rackIndex >= static_cast<int32_t>(rack.tiles.size())) return false;
@@ -203,7 +216,6 @@ bool GameEngine::LayTile(int32_t rackIndex, int32_t cell, const std::string& jok
   tile.laidOn = cell;
   tile.needSwap = false;
   lastBoardSlot = cell;
-  PreApply();
   return true;
 }
 

@@ -68,7 +68,9 @@ class GameEngine {
   // turn state and hands the turn to the record's next player.
   // drawMissing false: racks exactly as listed, missing slots finished (the
   // server's replay, which must not draw at random).
-  StartResult StartGame(const ProgressData& record, bool drawMissing = true);
+  // validated: the caller has validated record with this engine's letter
+  // set and kind (the server's replay, which validates it once for all).
+  StartResult StartGame(const ProgressData& record, bool drawMissing = true, bool validated = false);
   void ResetData();
   RecordCheck ApplyProgress(const ProgressData& pd);
   void FillUITiles(const ProgressData* restored, bool drawMissing = true);
@@ -78,6 +80,15 @@ class GameEngine {
   // Lays rack tile rackIndex of the current player on cell; a joker needs the
   // letter chosen for it. False when the tile or the cell cannot take it.
   bool LayTile(int32_t rackIndex, int32_t cell, const std::string& jokerLetter = {});
+  struct TileLaying {
+    int32_t rackIndex = 0;
+    int32_t cell = 0;
+    std::string jokerLetter;
+  };
+  // Lays several tiles as LayTile does, one after the other, and checks the
+  // move once at the end instead of after each (a replayed turn shows no
+  // preview). False when one of them could not be laid (the others are).
+  bool LayTiles(const std::vector<TileLaying>& tiles);
   bool LiftTile(int32_t cell);
   void CancelLetters();
   const MoveCheck& PreApply();
@@ -141,6 +152,7 @@ class GameEngine {
 
  private:
   void applyValidated(const ProgressData& pd);
+  bool placeFromRack(int32_t rackIndex, int32_t cell, const std::string& jokerLetter);
   TurnResult SwitchPlayer();
   TurnResult GameOver();
   void markNewWords();

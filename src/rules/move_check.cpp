@@ -58,9 +58,9 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
     r.errorCode = kFirstWordNotOnCentre;
     return r;
   }
+  const auto joined = board.cellsJoinedToCentre();
   for (int32_t t : r.newLetterIds) {
-    std::vector<int32_t> checked;
-    if (!board.CheckIfThereIsPathToCenter(t, checked)) {
+    if (!joined[static_cast<std::size_t>(t)]) {
       r.errorCode = kNotConnected;
       return r;
     }
@@ -95,14 +95,14 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
   for (int32_t t : r.newLetterIds) {
     int32_t v = t;
     while (v > 0) {
-      const auto* up = board.GetАdjacentSlot(v, "top");
+      const auto* up = board.neighbour(v, Side::Top);
       if (!up || up->free) break;
       v -= kBoardSide;
     }
     take(v, false, t);
     int32_t h = t;
     while (h > 0) {
-      const auto* left = board.GetАdjacentSlot(h, "left");
+      const auto* left = board.neighbour(h, Side::Left);
       if (!left || left->free) break;
       h -= 1;
     }

@@ -13,15 +13,17 @@ bool blankEntry(const std::string& s) { return s.empty() || s == " "; }
 
 RecordCheck fail(RecordProblem p, std::string detail) { return RecordCheck{p, std::move(detail)}; }
 
-// A tile text must be exactly one letter of the set.
-RecordCheck checkLetter(const std::string& s, const Alphabet& alphabet, bool jokerAllowed, const std::string& where) {
+// A tile text must be exactly one letter of the set. where() names the
+// place, built only for a refusal: a record has some 300 tile texts.
+template <class Where>
+RecordCheck checkLetter(const std::string& s, const Alphabet& alphabet, bool jokerAllowed, const Where& where) {
   if (!alphabet.inSet(s)) {
     int codePoints = 0;
     for (char c : s) codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    if (codePoints != 1) return fail(RecordProblem::NotOneLetter, where + ": \"" + s + "\" is not one letter");
-    return fail(RecordProblem::UnknownLetter, where + ": \"" + s + "\" is not in the letter set");
+    if (codePoints != 1) return fail(RecordProblem::NotOneLetter, where() + ": \"" + s + "\" is not one letter");
+    return fail(RecordProblem::UnknownLetter, where() + ": \"" + s + "\" is not in the letter set");
   }
-  if (!jokerAllowed && s == kJoker) return fail(RecordProblem::UnknownLetter, where + ": a joker must show its letter");
+  if (!jokerAllowed && s == kJoker) return fail(RecordProblem::UnknownLetter, where() + ": a joker must show its letter");
   return {};
 }
 
@@ -43,12 +45,12 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
   for (const auto& [cell, text] : *r.boardData) {
     if (!inRange(cell, 0, kCellCount - 1)) return fail(RecordProblem::CellOutOfRange, "cell " + std::to_string(cell));
     if (text.empty()) continue;
-    if (auto c = checkLetter(text, alphabet, false, "cell " + std::to_string(cell)); !c.ok()) return c;
+    if (auto c = checkLetter(text, alphabet, false, [&] { return "cell " + std::to_string(cell); }); !c.ok()) return c;
   }
   if (!r.LettersFeed) return fail(RecordProblem::MissingFeed, "the record has no letters feed");
   for (const auto& e : *r.LettersFeed) {
     if (blankEntry(e)) continue;
-    if (auto c = checkLetter(e, alphabet, true, "feed"); !c.ok()) return c;
+    if (auto c = checkLetter(e, alphabet, true, [] { return std::string("feed"); }); !c.ok()) return c;
   }
   if (r.tilesOnHands) {
     for (const auto& [k, rack] : *r.tilesOnHands) {
@@ -58,7 +60,7 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
       }
       for (const auto& e : rack) {
         if (blankEntry(e)) continue;
-        if (auto c = checkLetter(e, alphabet, true, "rack of player " + std::to_string(k)); !c.ok()) return c;
+        if (auto c = checkLetter(e, alphabet, true, [&] { return "rack of player " + std::to_string(k); }); !c.ok()) return c;
       }
     }
   }

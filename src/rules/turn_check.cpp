@@ -56,7 +56,8 @@ std::vector<int32_t> sortedCells(std::vector<int32_t> cells) {
   return cells;
 }
 
-using Cells = std::array<std::string, kCellCount>;
+// Views of the record's texts: the record outlives them.
+using Cells = std::array<std::string_view, kCellCount>;
 
 // The board of a record as an array (the record's map is searched linearly).
 Cells cellsOf(const ProgressData& r) {
@@ -125,7 +126,8 @@ struct Replay {
     ProgressData pd = before;
     if (ctx.kind == GameKind::Internet) pd.youArePlayer = ctx.player;
     if (!pd.gameRulesType) pd.gameRulesType = ctx.gameRulesType;
-    start = engine.StartGame(pd, false);
+    // The checker has validated the stored record with this letter set.
+    start = engine.StartGame(pd, false, true);
     draws.planned.assign(planned.begin(), planned.end());
   }
 };
@@ -136,8 +138,7 @@ TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const Pr
                            int32_t mover) {
   if (!expected) return verdict(Reason::GameEnded, "the turn ends the game; no record follows");
   const auto& e = *expected;
-  if (cellsOf(e) != afterCells) {
-    const auto ec = cellsOf(e);
+  if (const auto ec = cellsOf(e); ec != afterCells) {
     int32_t i = 0;
     while (i < kCellCount && ec[static_cast<std::size_t>(i)] == afterCells[static_cast<std::size_t>(i)]) ++i;
     return verdict(Reason::BoardChanged, "cell " + std::to_string(i));
@@ -373,7 +374,7 @@ class Checker {
     const std::size_t n = newCells_.size();
     if (n > rack.size()) return verdict(Reason::TilesNotFromRack, "more new tiles than rack tiles");
     std::map<std::string, int32_t> wanted;
-    for (int32_t c : newCells_) ++wanted[afterCells_[static_cast<std::size_t>(c)]];
+    for (int32_t c : newCells_) ++wanted[std::string(afterCells_[static_cast<std::size_t>(c)])];
     const std::size_t k = std::min(n, bagBefore.size());
 
     TurnVerdict closest = verdict(Reason::TilesNotFromRack, "the new letters are not on the rack");
@@ -418,7 +419,7 @@ class Checker {
       // Which of the new cells the jokers stand on: every choice is tried.
       std::vector<int32_t> jokerable;  // cells whose letter needs a joker somewhere
       for (int32_t c : newCells_) {
-        if (need[afterCells_[static_cast<std::size_t>(c)]] > 0) jokerable.push_back(c);
+        if (need[std::string(afterCells_[static_cast<std::size_t>(c)])] > 0) jokerable.push_back(c);
       }
       const std::size_t q = jokerable.size();
       for (uint32_t jm = 0; jm < (1u << q); ++jm) {
@@ -426,7 +427,7 @@ class Checker {
         bool exact = static_cast<int32_t>(__builtin_popcount(jm)) == jokers;
         for (std::size_t i = 0; i < q && exact; ++i) {
           if (jm & (1u << i)) {
-            if (--perLetter[afterCells_[static_cast<std::size_t>(jokerable[i])]] < 0) exact = false;
+            if (--perLetter[std::string(afterCells_[static_cast<std::size_t>(jokerable[i])])] < 0) exact = false;
           }
         }
         for (const auto& [l, c] : perLetter) exact = exact && c == 0;
@@ -447,8 +448,10 @@ class Checker {
     Replay replay(before_, ctx_, drawn);
     if (auto p = startProblem(replay)) return *p;
     std::vector<bool> used(rack.size(), false);
+    std::vector<GameEngine::TileLaying> laying;
+    laying.reserve(newCells_.size());
     for (int32_t cell : newCells_) {
-      const auto letter = afterCells_[static_cast<std::size_t>(cell)];
+      const auto& letter = afterCells_[static_cast<std::size_t>(cell)];
       bool asJoker = false;
       for (std::size_t i = 0; i < jokerable.size(); ++i) {
         if (jokerable[i] == cell && (jm & (1u << i))) asJoker = true;
@@ -457,12 +460,14 @@ class Checker {
         if (used[i] || !(mask & (1u << i))) continue;
         if ((asJoker && rack[i].second == kJoker) || (!asJoker && rack[i].second == letter)) {
           used[i] = true;
-          replay.engine.LayTile(rack[i].first, cell, asJoker ? letter : std::string{});
+          laying.push_back({rack[i].first, cell, asJoker ? std::string(letter) : std::string{}});
           break;
         }
       }
     }
-    const MoveCheck check = replay.engine.PreApply();
+    // One move check for the whole placement, as the client's after its last tile.
+    replay.engine.LayTiles(laying);
+    const MoveCheck check = replay.engine.lastCheck;
     if (check.errorCode != kMoveOk || check.newLetterIds.size() != newCells_.size()) {
       auto v = verdict(Reason::IllegalPlacement, "the move check gives error " + std::to_string(check.errorCode));
       v.placementError = check.errorCode;
@@ -543,7 +548,7 @@ TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) 
     std::vector<std::string> laid;
     std::map<std::string, int32_t> total;
     for (const auto& c : cells) {
-      if (!c.empty()) ++total[c];
+      if (!c.empty()) ++total[std::string(c)];
     }
     for (int32_t k = 0; k < after.playersCount; ++k) {
       for (const auto& l : rackOf(after, k)) ++total[l];
@@ -551,11 +556,11 @@ TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) 
     for (const auto& l : bag) ++total[l];
     for (const auto& c : cells) {
       if (c.empty()) continue;
-      if (total[c] > alphabet.quantityOf(c)) {
-        --total[c];
+      if (auto& t = total[std::string(c)]; t > alphabet.quantityOf(c)) {
+        --t;
         laid.push_back(std::string(kJoker));
       } else {
-        laid.push_back(c);
+        laid.push_back(std::string(c));
       }
     }
     const std::size_t n = laid.size();

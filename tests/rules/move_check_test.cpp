@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"two words hanging from the row", "fewWords", row110to114(), {95, 97}, 0, {"95v", "97v"}},
         PlacementCase{"a line through an applied tile", "oneLine", row110to114(), {96, 126}, 0, {"96v"}},
         PlacementCase{"an island far away", "fewWords", row110to114(), {20, 21}, 1, {}},
+        PlacementCase{"a tile joined to the old words only through a new one", "fewWords", row110to114(), {80, 95}, 0, {"80v"}},
         PlacementCase{"touching only diagonally", "fewWords", row110to114(), {94}, 1, {}},
         PlacementCase{"extending a word and crossing it", "fewWords", row110to114(), {115, 100}, 0, {"100v", "110h"}},
         PlacementCase{"no applied neighbour on a board without the centre", "fewWords", {{0, "A"}, {1, "B"}}, {111, 112}, 5, {}}),
