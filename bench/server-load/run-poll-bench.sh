@@ -8,6 +8,8 @@
 # --mix: every connection plays whole replayed games as both seats instead
 # (mix-load.js; each save a new turn), with polls and chat between the saves,
 # reported per request kind; the reference is measured with polls as usual.
+# Both modes end with the reference Node server and a bare Beast echo
+# (bench/server/bare_echo.cpp) answering the same polls on the same cores.
 # VERDANO_BENCH_CONNECTIONS="1 100": the connection counts of a --mix run
 # (default "100 1000").
 # --games G: G games are set up and every connection's polls go round them
@@ -115,6 +117,17 @@ pids+=($!)
 port=$(wait_port "$log")
 for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "reference-node-server" "$n" "$ncores"
+  taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+done
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+
+# The floor: a bare Beast WebSocket echo, one thread per server core.
+log="$work/bare-echo.log"
+taskset -c "$server_cores" "$build/bench/server/verdano-bare-echo" --threads "$ncores" 2>"$log" &
+pids+=($!)
+port=$(wait_port "$log")
+for n in 100 1000; do
+  printf '%-28s %5s connections on %s server core(s): ' "bare-beast-echo" "$n" "$ncores"
   taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
 done
 exit "$status"

@@ -18,7 +18,21 @@ json mapToJson(const rules::OrderedMap<int32_t, V>& m) {
 template <class V>
 rules::OrderedMap<int32_t, V> mapFromJson(const json& a) {
   rules::OrderedMap<int32_t, V> m;
-  for (const auto& e : a) m.set(e.at(0).get<int32_t>(), e.at(1).get<V>());
+  m.reserve(a.size());
+  // Keys in ascending order (as every writer of records puts them) are new
+  // without a search: a board's 225 cells made 25,000 key comparisons.
+  bool ascending = true;
+  int32_t last = 0;
+  for (const auto& e : a) {
+    const auto key = e.at(0).get<int32_t>();
+    ascending = ascending && (m.empty() || key > last);
+    if (ascending) {
+      m.appendNew(key, e.at(1).get<V>());
+    } else {
+      m.set(key, e.at(1).get<V>());
+    }
+    last = key;
+  }
   return m;
 }
 
@@ -69,33 +83,40 @@ std::optional<rules::ProgressData> recordFromJson(const std::string& text) {
   const json j = json::parse(text, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   try {
+    // One pass over the members instead of a lookup (or two) per field: the
+    // object keeps its members sorted, but a save reads some 25 of them.
     rules::ProgressData r;
-    r.game_id = j.value("game_id", 0);
-    r.playersCount = j.value("playersCount", 0);
-    r.youArePlayer = j.value("youArePlayer", 0);
-    r.currentTurn = j.value("currentTurn", 0);
-    r.timeout = j.value("timeout", 0);
-    if (j.contains("boardData")) r.boardData = mapFromJson<std::string>(j["boardData"]);
-    if (j.contains("LettersFeed")) r.LettersFeed = j["LettersFeed"].get<rules::TextList>();
-    if (j.contains("tilesOnHands")) r.tilesOnHands = mapFromJson<rules::TextList>(j["tilesOnHands"]);
-    r.currentPlayer = j.value("currentPlayer", 0);
-    if (j.contains("scores")) r.scores = mapFromJson<int32_t>(j["scores"]);
-    if (j.contains("newTurnLetterIds")) r.newTurnLetterIds = j["newTurnLetterIds"].get<rules::TextList>();
-    if (j.contains("lastTurnWords")) r.lastTurnWords = j["lastTurnWords"].get<std::string>();
-    if (j.contains("names")) r.names = mapFromJson<std::string>(j["names"]);
-    if (j.contains("avatarsId")) r.avatarsId = mapFromJson<int32_t>(j["avatarsId"]);
-    r.noOpponent = j.value("noOpponent", 0);
-    r.pointsToAdd = j.value("pointsToAdd", 0);
-    r.skipCount = j.value("skipCount", 0);
-    r.noWordsTurnsCount = j.value("noWordsTurnsCount", 0);
-    r.winnerId = j.value("winnerId", 0);
-    if (j.contains("gameEndedDate")) r.gameEndedDate = j["gameEndedDate"].get<std::string>();
-    if (j.contains("hostFriendsGame")) r.hostFriendsGame = j["hostFriendsGame"].get<std::string>();
-    r.inviteCode = j.value("inviteCode", 0);
-    r.justCompletedPlay = j.value("justCompletedPlay", false);
-    if (j.contains("language")) r.language = j["language"].get<std::string>();
-    if (j.contains("gameRulesType")) r.gameRulesType = j["gameRulesType"].get<std::string>();
-    if (j.contains("jokerCells")) r.jokerCells = j["jokerCells"].get<std::vector<int32_t>>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const json& v = it.value();
+      auto number = [&](auto& field) { field = v.get<std::remove_reference_t<decltype(field)>>(); };
+      if (key == "game_id") number(r.game_id);
+      else if (key == "playersCount") number(r.playersCount);
+      else if (key == "youArePlayer") number(r.youArePlayer);
+      else if (key == "currentTurn") number(r.currentTurn);
+      else if (key == "timeout") number(r.timeout);
+      else if (key == "boardData") r.boardData = mapFromJson<std::string>(v);
+      else if (key == "LettersFeed") r.LettersFeed = v.get<rules::TextList>();
+      else if (key == "tilesOnHands") r.tilesOnHands = mapFromJson<rules::TextList>(v);
+      else if (key == "currentPlayer") number(r.currentPlayer);
+      else if (key == "scores") r.scores = mapFromJson<int32_t>(v);
+      else if (key == "newTurnLetterIds") r.newTurnLetterIds = v.get<rules::TextList>();
+      else if (key == "lastTurnWords") r.lastTurnWords = v.get<std::string>();
+      else if (key == "names") r.names = mapFromJson<std::string>(v);
+      else if (key == "avatarsId") r.avatarsId = mapFromJson<int32_t>(v);
+      else if (key == "noOpponent") number(r.noOpponent);
+      else if (key == "pointsToAdd") number(r.pointsToAdd);
+      else if (key == "skipCount") number(r.skipCount);
+      else if (key == "noWordsTurnsCount") number(r.noWordsTurnsCount);
+      else if (key == "winnerId") number(r.winnerId);
+      else if (key == "gameEndedDate") r.gameEndedDate = v.get<std::string>();
+      else if (key == "hostFriendsGame") r.hostFriendsGame = v.get<std::string>();
+      else if (key == "inviteCode") number(r.inviteCode);
+      else if (key == "justCompletedPlay") number(r.justCompletedPlay);
+      else if (key == "language") r.language = v.get<std::string>();
+      else if (key == "gameRulesType") r.gameRulesType = v.get<std::string>();
+      else if (key == "jokerCells") r.jokerCells = v.get<std::vector<int32_t>>();
+    }
     return r;
   } catch (const json::exception&) {
     return std::nullopt;

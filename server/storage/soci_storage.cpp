@@ -233,7 +233,7 @@ class SociStorage final : public Storage {
     if (deviceId.empty()) throw std::invalid_argument("empty device identifier");
     const std::string hash = hashDeviceId(deviceId);
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       if (auto existing = playerWhere("p.device_hash = :h", hash)) {
         tx.commit();
         return *existing;
@@ -285,7 +285,7 @@ class SociStorage final : public Storage {
     if (identity.empty()) throw std::invalid_argument("empty identity");
     const ll pid = playerId;
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       if (!playerWhere("p.id = :i", pid)) return LinkStatus::noPlayer;
       if (auto holder = playerWhere("p.identity = :i", identity); holder && holder->id != pid) {
         return LinkStatus::takenByOther;
@@ -324,7 +324,7 @@ class SociStorage final : public Storage {
     if (ids.empty()) return 0;
     const ll now = clock_->now();
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       ll changed = 0;
       for (const Id id : ids) {
         const ll pid = id;
@@ -341,7 +341,7 @@ class SociStorage final : public Storage {
     if (g.contentKey.empty()) throw std::invalid_argument("a save needs a content key");
     return guarded([&] {
       SaveOutcome out;
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       const ll host = g.host;
       lockOpenGames(host);
       if (auto repeat = repeatedCreation(host, g.contentKey)) {
@@ -389,7 +389,7 @@ class SociStorage final : public Storage {
     if (s.turn < 2) throw std::invalid_argument("turn 1 is the creating save");
     return guarded([&] {
       SaveOutcome out;
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       const ll gid = s.gameId, turn = s.turn;
       auto before = gameWhere(gid);
       if (!before) {
@@ -447,7 +447,20 @@ class SociStorage final : public Storage {
                  now);
       insertDraws(gid, s.turn, s.drawsMade);
       if (!(s.end && s.end->cancelled)) applyStats(s.stats, now);
-      out.game = *gameWhere(gid);
+      // The row as the update left it, without reading it (and its record) again.
+      Game& g = out.game;
+      g.currentTurn = s.turn;
+      g.currentPlayer = s.currentPlayer;
+      g.score1 = s.score1;
+      g.score2 = s.score2;
+      g.lastTurnWords = s.words;
+      g.record = s.record;
+      g.deadline = s.deadline;
+      g.state = parseState(state);
+      g.winnerSeat = int(winner);
+      g.draw = draw != 0;
+      g.ended = ended;
+      g.endReason = reason;
       out.answer = answer ? answer(out.game) : std::string();
       storeTurnAnswer(gid, s.turn, out.answer);
       tx.commit();
@@ -472,25 +485,35 @@ class SociStorage final : public Storage {
 
   std::optional<TurnState> turnState(Id id) override {
     const ll gid = id;
-    return guarded([&]() -> std::optional<TurnState> {
-      const auto row = firstRow<ll, ll, ll, ll>(
-          "SELECT player1, COALESCE(player2, 0), current_turn, current_player FROM games WHERE id = :i",
-          gid);
-      if (!row) return std::nullopt;
-      const auto& [p1, p2, turn, player] = *row;
-      return TurnState{p1, p2, int(turn), int(player)};
-    });
+    return guarded([&] { return turnStateRow(gid); });
+  }
+
+  std::optional<TurnState> turnStateRow(ll gid) {
+    const auto row = firstRow<ll, ll, ll, ll>(
+        "SELECT player1, COALESCE(player2, 0), current_turn, current_player FROM games WHERE id = :i", gid);
+    if (!row) return std::nullopt;
+    const auto& [p1, p2, turn, player] = *row;
+    return TurnState{p1, p2, int(turn), int(player)};
   }
 
   std::vector<std::pair<Id, TurnState>> turnStates(const std::vector<Id>& ids) override {
     std::vector<std::pair<Id, TurnState>> out;
     if (ids.empty()) return out;
-    // SQLite answers a row by key without a round trip: the single-row
-    // statement per id is as cheap as any list.
-    if (backend_ == Backend::sqlite || ids.size() == 1) {
-      for (const Id id : ids)
-        if (auto state = turnState(id)) out.emplace_back(id, *state);
+    if (ids.size() == 1) {
+      if (auto state = turnState(ids.front())) out.emplace_back(ids.front(), *state);
       return out;
+    }
+    // SQLite answers a row by key without a round trip: the single-row
+    // statement per id is as cheap as any list. One read transaction for the
+    // batch: each statement on its own took and dropped the file's locks.
+    if (backend_ == Backend::sqlite) {
+      return guarded([&] {
+        detail::ReadTransaction tx(prepared_);
+        for (const Id id : ids)
+          if (auto state = turnStateRow(id)) out.emplace_back(id, *state);
+        tx.end();
+        return out;
+      });
     }
     // PostgreSQL: one round trip for all, the ids as one array literal so
     // that a single prepared statement serves every batch size.
@@ -520,7 +543,7 @@ class SociStorage final : public Storage {
     return guarded([&] {
       JoinOutcome out;
       out.status = JoinStatus::noneWaiting;
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       lockOpenGames(pid);
       if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
         out.status = JoinStatus::tooManyGames;
@@ -556,7 +579,7 @@ class SociStorage final : public Storage {
     if (code == 0) return out;
     const ll pid = playerId, c = code, d = deadline, now = clock_->now();
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       lockOpenGames(pid);
       if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
         out.status = JoinStatus::tooManyGames;
@@ -622,7 +645,7 @@ class SociStorage final : public Storage {
   int markHistoryRead(Id playerId) override {
     const ll pid = playerId;
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       const ll a = prepared_.execute(
                            "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
                            "state = 'finished' AND history_read1 = 0",
@@ -690,7 +713,7 @@ class SociStorage final : public Storage {
       // makes each insert wait for the previous one's commit (on SQLite the
       // write lock of BEGIN IMMEDIATE does the same). The same lock makes the
       // rate check exact across server processes.
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       if (backend_ == Backend::postgresql) {
         firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
       }
@@ -909,7 +932,7 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll now = clock_->now();
     guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       prepared_.execute("DELETE FROM rating_positions WHERE period = :n AND period_key = :k", name,
               key);
       for (const RatingRow& r : rows) {
@@ -969,7 +992,7 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll places = std::max(0, trophyPlaces);
     guarded([&] {
-      WriteTransaction tx(sql_, backend_);
+      WriteTransaction tx(sql_, backend_, prepared_);
       // The WHERE of each SELECT also keeps SQLite from reading ON CONFLICT as a join.
       prepared_.execute(
               "INSERT INTO best_positions (player, period, position, period_key) "
@@ -1169,9 +1192,11 @@ class SociStorage final : public Storage {
   }
 
   std::optional<Game> gameWhere(ll id) {
-    auto games = gamesWhere("id = :i", id);
-    if (games.empty()) return std::nullopt;
-    return games.front();
+    // The statement's text built once: it is the key of the prepared statement.
+    static const std::string text = std::string("SELECT ") + kGameColumns + " FROM games WHERE id = :i";
+    std::optional<Game> out;
+    prepared_.query<GameRow>(text, [&](const GameRow& row) { out = row.toGame(); }, id);
+    return out;
   }
 
   std::optional<SaveOutcome> repeatedCreation(ll host, const std::string& key) {

@@ -4,37 +4,96 @@
 // timeout instead of failing half-way when one upgrades a read lock.
 #include <soci/soci.h>
 
+#include <string>
+
+#include "storage/prepared_statements.h"
 #include "storage/storage.h"
 
 namespace server::storage::detail {
 
 class WriteTransaction {
  public:
-  WriteTransaction(soci::session& sql, Backend backend) : sql_(sql) {
-    sql_ << (backend == Backend::sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+  WriteTransaction(soci::session& sql, Backend backend) : sql_(sql), sqlite_(backend == Backend::sqlite) {
+    run(Step::begin);
+  }
+  // On SQLite BEGIN, COMMIT and ROLLBACK go through the connection's
+  // prepared statements: each save and chat message had them parsed anew.
+  WriteTransaction(soci::session& sql, Backend backend, PreparedStatements& prepared)
+      : sql_(sql), sqlite_(backend == Backend::sqlite), prepared_(sqlite_ ? &prepared : nullptr) {
+    run(Step::begin);
   }
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
   ~WriteTransaction() {
     if (!done_) {
       try {
-        sql_ << "ROLLBACK";
+        run(Step::rollback);
       } catch (...) {
         // The connection is gone; the database rolls back on its own.
       }
     }
   }
   void commit() {
-    sql_ << "COMMIT";
+    run(Step::commit);
     done_ = true;
   }
   void rollback() {
     done_ = true;
-    sql_ << "ROLLBACK";
+    run(Step::rollback);
   }
 
  private:
+  enum class Step { begin, commit, rollback };
+
+  void run(Step step) {
+    static const std::string kBeginImmediate = "BEGIN IMMEDIATE", kBegin = "BEGIN", kCommit = "COMMIT",
+                             kRollback = "ROLLBACK";
+    const std::string& text = step == Step::commit     ? kCommit
+                              : step == Step::rollback ? kRollback
+                              : sqlite_                ? kBeginImmediate
+                                                       : kBegin;
+    if (prepared_) {
+      prepared_->execute(text);
+    } else {
+      sql_ << text;
+    }
+  }
+
   soci::session& sql_;
+  bool sqlite_;
+  PreparedStatements* prepared_ = nullptr;
+  bool done_ = false;
+};
+
+// A SQLite read transaction over several statements: one snapshot and one
+// taking of the file's locks for all of them. Ends (COMMIT) when told, else
+// rolls back.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(PreparedStatements& prepared) : prepared_(prepared) { prepared_.execute(begin()); }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  ~ReadTransaction() {
+    if (done_) return;
+    try {
+      static const std::string kRollback = "ROLLBACK";
+      prepared_.execute(kRollback);
+    } catch (...) {
+      // The connection is gone; nothing was written.
+    }
+  }
+  void end() {
+    static const std::string kCommit = "COMMIT";
+    prepared_.execute(kCommit);
+    done_ = true;
+  }
+
+ private:
+  static const std::string& begin() {
+    static const std::string kBegin = "BEGIN";
+    return kBegin;
+  }
+  PreparedStatements& prepared_;
   bool done_ = false;
 };
 
