@@ -61,11 +61,40 @@ Json GameService::handle(const verdano::transport::Request& request) {
   return handleMessage(request.message, request.peerAddress);
 }
 
+namespace {
+
+// The group writer's connection, for the handlers it runs (see db()).
+thread_local storage::Storage* groupConnection = nullptr;
+
+bool writesInGroups(const std::string& action) {
+  return action == "saveGame" || action == "sendChatMessage" || action == "readChatMessages";
+}
+
+}  // namespace
+
+void GameService::setWriteConnection(std::shared_ptr<storage::Storage> storage) {
+  writeDb_ = std::move(storage);
+  groupedWrites_ = std::make_unique<GroupedWrites>(
+      writeDb_,
+      [this](const Json& message, const std::string& peerAddress) {
+        groupConnection = writeDb_.get();
+        struct Reset {
+          ~Reset() { groupConnection = nullptr; }
+        } reset;
+        return handleMessage(message, peerAddress);
+      },
+      [](const Json& message) { return failed(message.is_object() ? Form(message).action() : "", reason::kBusy); });
+}
+
 bool GameService::handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) {
   const Json& message = request.message;
-  if (!deferredPolls_ || !message.is_object()) return false;
+  if (!message.is_object()) return false;
   const Form form(message);
-  if (form.action() != "checkForChangedTurn") return false;
+  if (groupedWrites_ && writesInGroups(form.action())) {
+    groupedWrites_->add(message, request.peerAddress, std::move(answer));
+    return true;
+  }
+  if (!deferredPolls_ || form.action() != "checkForChangedTurn") return false;
   // Only what handleMessage would decide without the database; refusals and
   // first polls of a device take the ordinary path.
   if (!expectedAuth_.empty() && !sameSecret(form.text("auth"), expectedAuth_)) return false;
@@ -131,6 +160,7 @@ Json GameService::handleMessage(const Json& message, const std::string& peerAddr
 }
 
 storage::Storage& GameService::db() {
+  if (groupConnection) return *groupConnection;
   if (pool_.size() == 1) return *pool_.front();
   // Each thread keeps the slot it first drew: with as many connections as
   // worker threads no two workers share one (a hash of the thread id could).

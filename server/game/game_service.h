@@ -17,6 +17,7 @@
 #include "game/address_limits.h"
 #include "game/form.h"
 #include "game/deferred_polls.h"
+#include "game/grouped_writes.h"
 #include "game/game_settings.h"
 #include "game/identity.h"
 #include "game/word_data.h"
@@ -83,6 +84,11 @@ class GameService final : public verdano::transport::MessageHandler {
   // worker's connection does not hold them up. Call before serving; without
   // one they share the workers' connections.
   void setPollConnection(std::shared_ptr<storage::Storage> storage) { pollDb_ = std::move(storage); }
+  // A connection for the writing requests (saves, chat) alone: they queue
+  // and are committed in groups on it (game/grouped_writes.h), so that no
+  // handler thread waits on their commits. Call before serving; without one
+  // they run on the handler threads, one commit each.
+  void setWriteConnection(std::shared_ptr<storage::Storage> storage);
 
  private:
   struct Caller {
@@ -167,6 +173,9 @@ class GameService final : public verdano::transport::MessageHandler {
   // Polls that wait without a thread. Declared after the connections: its
   // drain thread reads through them, so it stops first.
   std::unique_ptr<DeferredPolls> deferredPolls_;
+  // The writing requests' queue and its connection, stopped before the rest.
+  std::shared_ptr<storage::Storage> writeDb_;
+  std::unique_ptr<GroupedWrites> groupedWrites_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;
   GameSettings settings_;

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     // queue behind each other's round trips.
     for (unsigned i = 1; i < settings.workerThreads; ++i) service->addConnection(openStorageFrom(settings, clock).storage);
     service->setPollConnection(openStorageFrom(settings, clock).storage);
+    service->setWriteConnection(openStorageFrom(settings, clock).storage);
     service->setLog(logger.sink());
     startJobs(service, logger);
     auto delivery = startPushDelivery(settings, clock, logger);

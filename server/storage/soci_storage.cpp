@@ -233,7 +233,7 @@ class SociStorage final : public Storage {
     if (deviceId.empty()) throw std::invalid_argument("empty device identifier");
     const std::string hash = hashDeviceId(deviceId);
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       if (auto existing = playerWhere("p.device_hash = :h", hash)) {
         tx.commit();
         return *existing;
@@ -285,7 +285,7 @@ class SociStorage final : public Storage {
     if (identity.empty()) throw std::invalid_argument("empty identity");
     const ll pid = playerId;
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       if (!playerWhere("p.id = :i", pid)) return LinkStatus::noPlayer;
       if (auto holder = playerWhere("p.identity = :i", identity); holder && holder->id != pid) {
         return LinkStatus::takenByOther;
@@ -324,7 +324,7 @@ class SociStorage final : public Storage {
     if (ids.empty()) return 0;
     const ll now = clock_->now();
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       ll changed = 0;
       for (const Id id : ids) {
         const ll pid = id;
@@ -341,7 +341,7 @@ class SociStorage final : public Storage {
     if (g.contentKey.empty()) throw std::invalid_argument("a save needs a content key");
     return guarded([&] {
       SaveOutcome out;
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       const ll host = g.host;
       lockOpenGames(host);
       if (auto repeat = repeatedCreation(host, g.contentKey)) {
@@ -389,7 +389,7 @@ class SociStorage final : public Storage {
     if (s.turn < 2) throw std::invalid_argument("turn 1 is the creating save");
     return guarded([&] {
       SaveOutcome out;
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       const ll gid = s.gameId, turn = s.turn;
       auto before = gameWhere(gid);
       if (!before) {
@@ -543,7 +543,7 @@ class SociStorage final : public Storage {
     return guarded([&] {
       JoinOutcome out;
       out.status = JoinStatus::noneWaiting;
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       lockOpenGames(pid);
       if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
         out.status = JoinStatus::tooManyGames;
@@ -579,7 +579,7 @@ class SociStorage final : public Storage {
     if (code == 0) return out;
     const ll pid = playerId, c = code, d = deadline, now = clock_->now();
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       lockOpenGames(pid);
       if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
         out.status = JoinStatus::tooManyGames;
@@ -645,7 +645,7 @@ class SociStorage final : public Storage {
   int markHistoryRead(Id playerId) override {
     const ll pid = playerId;
     return guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       const ll a = prepared_.execute(
                            "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
                            "state = 'finished' AND history_read1 = 0",
@@ -713,7 +713,7 @@ class SociStorage final : public Storage {
       // makes each insert wait for the previous one's commit (on SQLite the
       // write lock of BEGIN IMMEDIATE does the same). The same lock makes the
       // rate check exact across server processes.
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       if (backend_ == Backend::postgresql) {
         firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
       }
@@ -773,6 +773,89 @@ class SociStorage final : public Storage {
       std::reverse(out.begin(), out.end());
       return out;
     });
+  }
+
+  // --- group commit
+
+  void beginGroup() override {
+    if (group_) throw std::logic_error("a group is already open");
+    guarded([&] {
+      static const std::string kBeginImmediate = "BEGIN IMMEDIATE";
+      if (backend_ == Backend::sqlite) {
+        prepared_.execute(kBeginImmediate);
+      } else {
+        sql_ << "BEGIN";
+      }
+    });
+    group_ = true;
+    groupLost_ = false;
+  }
+
+  void groupItem(const std::function<void()>& request) override {
+    if (!group_) throw std::logic_error("a group item outside a group");
+    static const std::string kSavepoint = "SAVEPOINT item", kRelease = "RELEASE item";
+    guarded([&] { prepared_.execute(kSavepoint); });
+    try {
+      request();
+    } catch (...) {
+      rollBackItem();
+      throw;
+    }
+    try {
+      guarded([&] { prepared_.execute(kRelease); });
+    } catch (const StorageError&) {
+      // A statement of the request failed and left the PostgreSQL
+      // transaction aborted: its writes go, the group's earlier ones stay.
+      rollBackItem();
+    }
+  }
+
+  void commitGroup() override {
+    if (!group_) throw std::logic_error("no group to commit");
+    group_ = false;
+    guarded([&] {
+      // A transaction lost or aborted on the way would "commit" without
+      // error and keep nothing: then the whole group fails.
+      if (groupLost_ || !transactionOpen()) throw StorageError("the group's transaction was lost");
+      static const std::string kCommit = "COMMIT";
+      if (backend_ == Backend::sqlite) {
+        prepared_.execute(kCommit);
+      } else {
+        sql_ << "COMMIT";
+      }
+    });
+  }
+
+  void abandonGroup() noexcept override {
+    if (!group_) return;
+    group_ = false;
+    try {
+      guarded([&] { sql_ << "ROLLBACK"; });
+    } catch (...) {
+      // Lost with the connection: the database rolls back on its own.
+    }
+  }
+
+  void rollBackItem() noexcept {
+    static const std::string kRollbackTo = "ROLLBACK TO item", kRelease = "RELEASE item";
+    try {
+      guarded([&] {
+        prepared_.execute(kRollbackTo);
+        prepared_.execute(kRelease);
+      });
+    } catch (...) {
+      groupLost_ = true;  // what the group holds is unknown: it must not commit
+    }
+  }
+
+  // Whether this connection is inside a transaction that can still commit.
+  bool transactionOpen() {
+    if (backend_ == Backend::sqlite) {
+      auto* b = static_cast<soci::sqlite3_session_backend*>(sql_.get_backend());
+      return b && b->conn_ && sqlite_api::sqlite3_get_autocommit(b->conn_) == 0;
+    }
+    auto* b = static_cast<soci::postgresql_session_backend*>(sql_.get_backend());
+    return b && b->conn_ && PQtransactionStatus(b->conn_) == PQTRANS_INTRANS;
   }
 
   int markChatRead(Id gameId, int readerSeat) override {
@@ -932,7 +1015,7 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll now = clock_->now();
     guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       prepared_.execute("DELETE FROM rating_positions WHERE period = :n AND period_key = :k", name,
               key);
       for (const RatingRow& r : rows) {
@@ -992,7 +1075,7 @@ class SociStorage final : public Storage {
     const std::string name(periodName(period));
     const ll places = std::max(0, trophyPlaces);
     guarded([&] {
-      WriteTransaction tx(sql_, backend_, prepared_);
+      WriteTransaction tx(sql_, backend_, prepared_, group_);
       // The WHERE of each SELECT also keeps SQLite from reading ON CONFLICT as a join.
       prepared_.execute(
               "INSERT INTO best_positions (player, period, position, period_key) "
@@ -1121,6 +1204,7 @@ class SociStorage final : public Storage {
   // new connection.
   void reconnectIfLost() noexcept {
     if (backend_ != Backend::postgresql || sql_.is_connected()) return;
+    if (group_) groupLost_ = true;  // the group's transaction went with the connection
     try {
       prepared_.forget();
       sql_.reconnect();
@@ -1263,6 +1347,8 @@ class SociStorage final : public Storage {
   int timeoutMs_ = 5000;
   std::shared_ptr<const Clock> clock_;
   std::mutex mutex_;
+  bool group_ = false;      // between beginGroup and commitGroup: write transactions are savepoints
+  bool groupLost_ = false;  // the group's transaction cannot be trusted to commit
   soci::session sql_;
   detail::PreparedStatements prepared_{sql_, backend_ == Backend::sqlite};
   const std::function<void()> reconnect_{[this] { reconnectIfLost(); }};

@@ -176,6 +176,18 @@ class Storage {
   virtual bool claimJob(const std::string& job, const std::string& runKey, int leaseSeconds) = 0;
   virtual void finishJob(const std::string& job, const std::string& runKey) = 0;
   virtual bool jobFinished(const std::string& job, const std::string& runKey) = 0;
+
+  // --- group commit: several requests' writes made durable by one commit.
+  // From beginGroup to commitGroup (or abandonGroup) every write transaction
+  // of this connection is a savepoint of one transaction; groupItem runs one
+  // request in a savepoint of its own, so that a request that fails takes
+  // only its own writes back. Nothing is durable before commitGroup returns:
+  // answer no request of the group before. For a connection that no other
+  // thread uses meanwhile.
+  virtual void beginGroup() = 0;
+  virtual void groupItem(const std::function<void()>& request) = 0;
+  virtual void commitGroup() = 0;
+  virtual void abandonGroup() noexcept = 0;
 };
 
 // Opens the database and brings its schema up to date.

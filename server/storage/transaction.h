@@ -18,8 +18,11 @@ class WriteTransaction {
   }
   // On SQLite BEGIN, COMMIT and ROLLBACK go through the connection's
   // prepared statements: each save and chat message had them parsed anew.
-  WriteTransaction(soci::session& sql, Backend backend, PreparedStatements& prepared)
-      : sql_(sql), sqlite_(backend == Backend::sqlite), prepared_(sqlite_ ? &prepared : nullptr) {
+  // savepoint: inside a group's transaction (group commit) the transaction
+  // is a savepoint of it, released or rolled back to, and durable only with
+  // the group's commit.
+  WriteTransaction(soci::session& sql, Backend backend, PreparedStatements& prepared, bool savepoint = false)
+      : sql_(sql), sqlite_(backend == Backend::sqlite), savepoint_(savepoint), prepared_(&prepared) {
     run(Step::begin);
   }
   WriteTransaction(const WriteTransaction&) = delete;
@@ -47,12 +50,20 @@ class WriteTransaction {
 
   void run(Step step) {
     static const std::string kBeginImmediate = "BEGIN IMMEDIATE", kBegin = "BEGIN", kCommit = "COMMIT",
-                             kRollback = "ROLLBACK";
+                             kRollback = "ROLLBACK", kSavepoint = "SAVEPOINT tx", kRelease = "RELEASE tx",
+                             kRollbackTo = "ROLLBACK TO tx";
+    if (savepoint_) {
+      // A savepoint rolled back to stays open: it is released after.
+      prepared_->execute(step == Step::begin ? kSavepoint : step == Step::commit ? kRelease : kRollbackTo);
+      if (step == Step::rollback) prepared_->execute(kRelease);
+      return;
+    }
     const std::string& text = step == Step::commit     ? kCommit
                               : step == Step::rollback ? kRollback
                               : sqlite_                ? kBeginImmediate
                                                        : kBegin;
-    if (prepared_) {
+    // PostgreSQL runs transaction control as one-time statements, as before.
+    if (prepared_ && sqlite_) {
       prepared_->execute(text);
     } else {
       sql_ << text;
@@ -61,6 +72,7 @@ class WriteTransaction {
 
   soci::session& sql_;
   bool sqlite_;
+  bool savepoint_ = false;
   PreparedStatements* prepared_ = nullptr;
   bool done_ = false;
 };
