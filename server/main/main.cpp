@@ -113,7 +113,14 @@ int main(int argc, char** argv) {
     // queue behind each other's round trips.
     for (unsigned i = 1; i < settings.workerThreads; ++i) service->addConnection(openStorageFrom(settings, clock).storage);
     service->setPollConnection(openStorageFrom(settings, clock).storage);
-    service->setWriteConnection(openStorageFrom(settings, clock).storage);
+    // SQLite has one writer at a time and an fsync per commit: its saves and
+    // chat are committed in groups by one writer. PostgreSQL takes several
+    // writers at once and groups their commits itself: there they stay on
+    // the handler threads, each with its connection (one writer measured
+    // fewer saves a second on two cores, see bench/server-load/README.md).
+    if (opened.storage->backend() == server::storage::Backend::sqlite) {
+      service->setWriteConnection(openStorageFrom(settings, clock).storage);
+    }
     service->setLog(logger.sink());
     startJobs(service, logger);
     auto delivery = startPushDelivery(settings, clock, logger);
