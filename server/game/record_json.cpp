@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/record_json_reader.h"
+
 namespace server::game {
 
 using nlohmann::json;
@@ -17,23 +19,10 @@ json mapToJson(const rules::OrderedMap<int32_t, V>& m) {
 
 template <class V>
 rules::OrderedMap<int32_t, V> mapFromJson(const json& a) {
-  rules::OrderedMap<int32_t, V> m;
+  detail::RecordMapBuilder<V> m;
   m.reserve(a.size());
-  // Keys in ascending order (as every writer of records puts them) are new
-  // without a search: a board's 225 cells made 25,000 key comparisons.
-  bool ascending = true;
-  int32_t last = 0;
-  for (const auto& e : a) {
-    const auto key = e.at(0).get<int32_t>();
-    ascending = ascending && (m.empty() || key > last);
-    if (ascending) {
-      m.appendNew(key, e.at(1).get<V>());
-    } else {
-      m.set(key, e.at(1).get<V>());
-    }
-    last = key;
-  }
-  return m;
+  for (const auto& e : a) m.add(e.at(0).get<int32_t>(), e.at(1).get<V>());
+  return m.take();
 }
 
 template <class T>
@@ -79,7 +68,11 @@ std::string recordToJson(const rules::ProgressData& r) {
   return j.dump();
 }
 
-std::optional<rules::ProgressData> recordFromJson(const std::string& text) {
+namespace {
+
+// Any text, as a document: the meaning of every shape the fast reading
+// leaves alone.
+std::optional<rules::ProgressData> readAsDocument(const std::string& text) {
   const json j = json::parse(text, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   try {
@@ -121,6 +114,15 @@ std::optional<rules::ProgressData> recordFromJson(const std::string& text) {
   } catch (const json::exception&) {
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<rules::ProgressData> recordFromJson(const std::string& text) {
+  // A stored record as written here: read without building a document
+  // (some 250 values, a third of a save's reading of its game).
+  if (auto fast = detail::readWrittenRecord(text)) return fast;
+  return readAsDocument(text);
 }
 
 }  // namespace server::game
