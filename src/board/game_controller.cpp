@@ -7,7 +7,10 @@
 #include "app/language.h"
 #include "board/sound_controller.h"
 #include "board/transformer.h"
+#include "dictionary/meanings_dialog.h"
 #include "dictionary/word_case.h"
+#include "dictionary/word_dictionary.h"
+#include "net/chat_dialog.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -52,6 +55,7 @@ GameController::GameController(platform::Services& services, rules::RandomSource
       s_(services),
       invoker_(*services.loop) {
   findObjects();
+  makeDialogs();
   frame_ = s_.loop->onFrame([this](double dt) { Update(dt); });
 }
 
@@ -364,6 +368,7 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
 }
 
 void GameController::switchPlayerScreen(const rules::TurnResult& r) {
+  showChatButton();
   const bool here = r.turnOnThisDevice;
   if (here) {
     notYourTurnPanel.setActive(false);

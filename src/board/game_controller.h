@@ -28,6 +28,13 @@
 namespace platform {
 struct Services;
 }
+namespace net {
+class ChatDialog;
+}
+namespace dictionary {
+class wordDictionary;
+class MeaningsDialog;
+}
 
 namespace board {
 
@@ -244,6 +251,13 @@ class GameController {
   // The best move of the turn now in progress (none: not worked out or none found).
   const std::optional<ai::Proposal>& turnBest() const { return turnBest_; }
 
+  // The panels' dialogs: the chat, the dictionary and the board's meanings.
+  std::unique_ptr<net::ChatDialog> chat;
+  std::unique_ptr<dictionary::wordDictionary> vocabulary;
+  std::unique_ptr<dictionary::MeaningsDialog> meanings;
+  // The two seats' avatars of an Internet game, from its record.
+  std::array<int32_t, 2> avatarIndices{6, 6};
+
   // The rack tile dragged now (or last), for tests and the camera.
   UITile* draggedTile() const { return dragged_; }
   const rules::ProgressData* lastSaved() const { return lastSaved_ ? &*lastSaved_ : nullptr; }
@@ -338,6 +352,8 @@ class GameController {
     void turnChecked(int gameTurn, bool seatTaken) override;
     void saveRefused(const std::string& reason, const std::string& detail) override;
     void gotWordsWithMeanings(const net::Json& answer) override;
+    void chatSendRefused(const std::string& reason) override;
+    void chatMessageReported() override;
 
    private:
     GameController& gc_;
@@ -356,6 +372,11 @@ class GameController {
   // Internet game set-up: the history panel's header from the record, and
   // the history itself from the server.
   void showTimeLineHeader(const rules::ProgressData& record);
+  // The chat: made with the screen, its button shown once an opponent sits
+  // in an Internet game and the player has not turned the chat off.
+  void makeDialogs();
+  void showChatButton();
+  bool chatWanted() const;
   void requestTimeLine();
 
   // The screen's fields into onlineState_, before an answer works on them.

@@ -1,6 +1,10 @@
 #include "board/game_controller.h"
 
+#include "dictionary/meanings_dialog.h"
+#include "dictionary/word_dictionary.h"
 #include "menu/avatar.h"
+#include "net/chat_dialog.h"
+#include "platform/preferences.h"
 #include "net/connection.h"
 #include "net/json_reader.h"
 #include "net/time_line.h"
@@ -28,8 +32,34 @@ void GameController::showTimeLineHeader(const rules::ProgressData& record) {
     const int32_t index = record.avatarsId ? record.avatarsId->get(static_cast<int32_t>(k), Avatar::kDefaultIndex)
                                            : Avatar::kDefaultIndex;
     if (known) avatar.setSprite(index);
+    avatarIndices[k] = index;
   }
 }
+
+void GameController::makeDialogs() {
+  chat = std::make_unique<net::ChatDialog>(s_, [this] {
+    net::ChatGame g;
+    g.game_id = engine.game_id;
+    g.you_are_player = engine.you_are_player;
+    for (std::size_t k = 0; k < g.seats.size(); ++k) {
+      g.seats[k].name = engine.players[k].name.empty() ? "???" : engine.players[k].name;
+      g.seats[k].avatarIndex = avatarIndices[k];
+    }
+    g.canvasWidth = canvasWidth;
+    return g;
+  });
+  chat->playChatMessage = [] {
+    if (SoundController::data) SoundController::data->playChatMessage();
+  };
+  vocabulary = std::make_unique<dictionary::wordDictionary>(s_);
+  meanings = std::make_unique<dictionary::MeaningsDialog>(s_, [this] {
+    return dictionary::MeaningsQuery{engine.game_id, engine.lastTurnWords};
+  });
+}
+
+bool GameController::chatWanted() const { return !localGame() && s_.preferences->getInt("chat", 1) == 1; }
+
+void GameController::showChatButton() { chatButton.setActive(chatWanted() && engine.noOpponent == 0); }
 
 void GameController::requestTimeLine() {
   // A game the server has not numbered yet has no history, and the server
@@ -60,6 +90,8 @@ void GameController::takeOnlineState() {
   engine.inviteCode = onlineState_.inviteCode;
   engine.noOpponent = onlineState_.noOpponent;
   notYourTurnPanelInvalid = onlineState_.notYourTurnPanelInvalid;
+  // The opponent may have just sat down: the chat is for two.
+  showChatButton();
   // The waiting panel rewrites its text only when the whole seconds change;
   // after the loading text it must show the time again even if they did not.
   lastTimeout = -1;
@@ -77,8 +109,17 @@ net::OnlineGameState& GameController::OnlineAnswers::onlineGame() {
   return gc_.onlineState_;
 }
 
-void GameController::OnlineAnswers::chatMessagesLoaded(const net::Json&) {
-  // The game screen has no chat list yet: the answer is dropped.
+void GameController::OnlineAnswers::chatMessagesLoaded(const net::Json& answer) {
+  // Only a chat panel that has started takes the answer.
+  if (gc_.chat && gc_.chat->started && gc_.chatPanel.activeSelf()) gc_.chat->gotMessages(answer);
+}
+
+void GameController::OnlineAnswers::chatSendRefused(const std::string& reason) {
+  if (gc_.chat) gc_.chat->sendRefused(reason);
+}
+
+void GameController::OnlineAnswers::chatMessageReported() {
+  if (gc_.chat) gc_.chat->messageReported();
 }
 
 void GameController::OnlineAnswers::gotTimeLine(const net::Json& answer) {
@@ -88,6 +129,11 @@ void GameController::OnlineAnswers::gotTimeLine(const net::Json& answer) {
 }
 
 void GameController::OnlineAnswers::wordsChecked(const net::Json& answer) {
+  // With the dictionary panel open the answer is the panel's own check.
+  if (gc_.isVocabularyPanelOpen) {
+    if (gc_.vocabulary) gc_.vocabulary->wordChecked(answer);
+    return;
+  }
   const net::JsonReader reader(answer);
   gc_.wordsChecked(reader.flag("valid"), reader.text("unknownWords"));
 }
@@ -101,8 +147,8 @@ void GameController::OnlineAnswers::saveRefused(const std::string& reason, const
   gc_.saveRefused(reason, detail);
 }
 
-void GameController::OnlineAnswers::gotWordsWithMeanings(const net::Json&) {
-  // The meanings panel has no dialog yet: the answer is dropped.
+void GameController::OnlineAnswers::gotWordsWithMeanings(const net::Json& answer) {
+  if (gc_.meanings) gc_.meanings->gotWordsWithMeanings(answer);
 }
 
 }  // namespace board

@@ -10,7 +10,10 @@
 #include "app/language.h"
 #include "board/game_controller.h"
 #include "board/transformer.h"
+#include "dictionary/meanings_dialog.h"
 #include "dictionary/word_case.h"
+#include "dictionary/word_dictionary.h"
+#include "net/chat_dialog.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -121,6 +124,13 @@ void GameController::bindButtons() {
       {"gameOverMenuButton", [this] { GoToMainMenu(); }},
       {"historyButton", [this] { switchDetails(true); }},
       {"detailsCloseButton", [this] { switchDetails(false); }},
+      {"chatButton", [this] { switchChat(true); }},
+      {"chatCloseButton", [this] { switchChat(false); }},
+      {"chatSendButton", [this] { chat->sendMessage(); }},
+      {"meaningsButton", [this] { switchMeaningsPanel(true); }},
+      {"meaningsCloseButton", [this] { switchMeaningsPanel(false); }},
+      {"vocabularyCheckBtn", [this] { vocabulary->checkWord(); }},
+      {"vocabularyProposalSendBtn", [this] { vocabulary->sendProposal(); }},
   };
   for (const auto& [name, call] : buttons) {
     auto button = find(name);
@@ -206,6 +216,8 @@ void GameController::FitUIElements() {
       chatPanel.setSizeDelta(canvas);
       chatPanel.setAnchoredPosition({-canvasWidth, 0});
       chatPanel.setActive(true);
+      // The panel's start: the chat polls from now on.
+      chat->start();
     } else {
       chatButton.setActive(false);
     }
@@ -420,11 +432,14 @@ void GameController::switchChat(bool state) {
     curtain.setActive(true);
     slidePanel(chatPanel, {0, 0});
     chatPanelScroll.setNormalizedPosition({0, 0});
+    isChatPanelOpen = true;
+    chat->open();
   } else {
     curtain.setActive(false);
     slidePanel(chatPanel, {-canvasWidth, 0});
+    isChatPanelOpen = false;
+    chat->close();
   }
-  isChatPanelOpen = state;
 }
 
 void GameController::switchMeaningsPanel(bool state) {
@@ -433,11 +448,14 @@ void GameController::switchMeaningsPanel(bool state) {
     curtain.setActive(true);
     slidePanel(meaningsPanel, {0, 0});
     meaningsPanelScroll.setNormalizedPosition({0, 1});
+    isMeaningsPanelOpen = true;
+    meanings->open();
   } else {
     curtain.setActive(false);
     slidePanel(meaningsPanel, {-canvasWidth, 0});
+    isMeaningsPanelOpen = false;
+    meanings->close();
   }
-  isMeaningsPanelOpen = state;
 }
 
 void GameController::switchVocabularyPanel(bool state) {
@@ -445,11 +463,7 @@ void GameController::switchVocabularyPanel(bool state) {
   if (state) {
     switchMenu(false);
     curtain.setActive(true);
-    // Proposals go to the server: offline the panel says a connection is needed.
-    const bool connected = online && online->connected();
-    noInternetContainer.setActive(!connected);
-    isInternetContainer.setActive(connected);
-    proposalInput.setInputText("");
+    vocabulary->show();
     slidePanel(vocabularyPanel, {0, 0});
   } else {
     curtain.setActive(false);

@@ -15,6 +15,11 @@ std::vector<std::string> gameSceneObjectNames() {
       "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton", "meaningsButton", "proposalInput",
       "noInternetContainer", "isInternetContainer", "timeLinePlayer1Nick", "timeLinePlayer2Nick",
       "timeLinePlayer1Avatar", "timeLinePlayer2Avatar", "detailsCloseButton", "internetMenuButton",
+      // chat, dictionary and meanings dialogs
+      "chatContentContainer", "chatBottomCounter", "chatBottomCounterText", "chatMenuCounter", "chatMenuCounterText",
+      "messageInput", "chatStatusText", "chatSendButton", "chatCloseButton", "textInput", "textResult",
+      "dictionaryStats", "proposalSendResult", "vocabularyCheckBtn", "vocabularyProposalSendBtn",
+      "meaningsCloseButton", "meaningsLoadingText", "meaningsNoWordsText", "meaningsContent",
       // alerts and dialogs
       "LoadingAlert", "ErrorAlert", "errorAlertTxt", "NoWordAlert", "noWordAlertTxt", "confirmationDialog",
       "confirmationDialogTxt", "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer",
@@ -49,6 +54,8 @@ std::vector<std::string> gameSceneObjectNames() {
   return names;
 }
 
-std::vector<std::string> gameSceneTemplateNames() { return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter", "ReviewRow"}; }
+std::vector<std::string> gameSceneTemplateNames() {
+  return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter", "ReviewRow", "chatMessage"};
+}
 
 }  // namespace board

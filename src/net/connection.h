@@ -104,6 +104,8 @@ class Connection {
   void sendChatMessage(int gameId, int player, const std::string& message);
   void getChatMessages(int gameId, int iAmPlayer, int lastMessageId);
   void readChatMessages(int gameId, int iAmPlayer);
+  // Reports the opponent's message and mutes his chat for this player in this game.
+  void reportChatMessage(int gameId, int64_t messageId);
   void checkWords(const std::string& words);
   void checkWords();
   void getBoardMeanings(int gameId, const std::string& lastTurnWords);

@@ -100,6 +100,12 @@ void Connection::readChatMessages(int gameId, int iAmPlayer) {
   loadData(std::move(form));
 }
 
+void Connection::reportChatMessage(int gameId, int64_t messageId) {
+  RequestForm form("reportChatMessage");
+  form.add("gameId", gameId).add("messageId", std::to_string(messageId));
+  loadData(std::move(form));
+}
+
 void Connection::checkWords(const std::string& words) {
   invoker_.cancel(kCheckWordsRetry);
   wordsToCheck = words;

@@ -53,6 +53,15 @@ void Connection::processResponse(std::string action, const std::string& text) {
         return;
       }
     }
+    if (action == "sendChatMessage") {
+      // A refused chat message concerns the chat alone: its panel says why,
+      // and the game goes on.
+      log("chat message refused: " + reason);
+      if (auto* g = receivers.game ? receivers.game() : nullptr) {
+        g->chatSendRefused(reason);
+        return;
+      }
+    }
     if (reason != "noPlayer") reloadMenuSceneInSeconds(1);
     return;
   }
@@ -128,5 +137,7 @@ void Connection::processResponse(std::string action, const std::string& text) {
     if (auto* d = receivers.dictionary ? receivers.dictionary() : nullptr) d->proposalSentSuccess();
   } else if (action == "getBoardMeanings") {
     if (auto* g = game()) g->gotWordsWithMeanings(object);
+  } else if (action == "reportChatMessage") {
+    if (auto* g = game()) g->chatMessageReported();
   }
 }

@@ -4,6 +4,7 @@
 // so an answer whose receiver has gone (another scene, a closed dialog) is
 // dropped.
 #include <functional>
+#include <string>
 
 #include "net/json_reader.h"
 
@@ -43,6 +44,10 @@ class GameScreenResponses {
   virtual void saveRefused(const std::string& reason, const std::string& detail) = 0;
   // The meanings panel's MeaningsDialog.
   virtual void gotWordsWithMeanings(const Json& answer) = 0;
+  // The chat: the server refused a message ("reason" of the failure), and
+  // it stored a report of the opponent's message.
+  virtual void chatSendRefused(const std::string& /*reason*/) {}
+  virtual void chatMessageReported() {}
 
   static GameScreenResponses* data;
 };

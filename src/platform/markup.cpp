@@ -1,6 +1,7 @@
 #include "platform/markup.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -178,7 +179,7 @@ std::string visibleText(std::string_view markup) {
   return out;
 }
 
-std::string markupToHtml(std::string_view markup) {
+std::string markupToHtml(std::string_view markup, double sizeScale) {
   std::string out;
   out.reserve(markup.size() + 16);
   for (std::size_t i = 0; i < markup.size();) {
@@ -193,7 +194,9 @@ std::string markupToHtml(std::string_view markup) {
           out += tag->closing ? "</font>" : "<font color=\"" + htmlColour(tag->value) + "\">";
           break;
         case TagKind::Size:
-          out += tag->closing ? "</span>" : "<span style=\"font-size:" + tag->value + "px\">";
+          out += tag->closing ? "</span>"
+                              : "<span style=\"font-size:" +
+                                    std::to_string(std::lround(std::stoi(tag->value) * sizeScale)) + "px\">";
           break;
       }
     } else if (auto entity = parseEntity(rest)) {

@@ -19,6 +19,8 @@ std::string visibleText(std::string_view markup);
 
 // Markup -> Qt rich text (HTML subset). Unknown tags and stray '<' or '&' are
 // escaped, so the result never carries markup the author did not mean.
-std::string markupToHtml(std::string_view markup);
+// sizeScale multiplies every <size=N> (texts whose tags were written for a
+// smaller base size than the widget's font).
+std::string markupToHtml(std::string_view markup, double sizeScale = 1);
 
 }  // namespace platform

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 244> kAllKeys = {
+constexpr std::array<std::string_view, 249> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -72,6 +72,7 @@ constexpr std::array<std::string_view, 244> kAllKeys = {
     "game_menu_giveup", "game_vocabulary_wordcheck", "game_vocabulary_wordcheck_check", "game_vocabulary_proposal_no_internet",
     "game_vocabulary_proposal_descr", "game_vocabulary_proposal_btn", "game_joker_title", "game_onedevice_game_name",
     "game_onedevice_players_count", "game_chat_message_placeholder", "game_premium_tile_word", "game_premium_tile_letter",
+    "chat_send_too_many", "chat_send_muted", "chat_send_refused", "chat_reported", "game_vocabulary_proposal_placeholder",
     // The Internet game's messages.
     "game_save_refused", "game_save_refused_illegal", "game_save_refused_words", "game_save_refused_not_your_turn",
     "game_save_refused_game_over", "game_save_refused_turn_taken", "game_save_refused_sessions",

@@ -47,6 +47,9 @@ class OnlineScreen : public ::testing::Test {
       }
       for (const char* name : {"Player1DateTime", "Player2DateTime", "Player1Text", "Player2Text"}) row->addChild(name);
     });
+    // The chat polls every 7 s and its unanswered polls would end in the
+    // request wait; the chat tests turn it on and answer them.
+    f.p.preferences.setInt("chat", 0);
     net::ConnectionSettings settings;
     settings.endpoint = "wss://game.example/socket.io/";
     connection = std::make_unique<Connection>(f.services, std::move(settings));

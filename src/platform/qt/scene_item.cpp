@@ -164,7 +164,7 @@ void SceneItem::setColliderSize(QSizeF size) {
 void SceneItem::setText(const QString& markup) {
   if (text_ == markup) return;
   text_ = markup;
-  html_ = QString::fromStdString(markupToHtml(markup.toStdString()));
+  html_ = QString::fromStdString(markupToHtml(markup.toStdString(), markupSizeScale_));
   emit textChanged();
 }
 

@@ -40,6 +40,8 @@ class SceneItem : public QQuickItem {
   Q_PROPERTY(QSizeF colliderSize MEMBER colliderSize_ NOTIFY pointerModelChanged)
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(QString html READ html NOTIFY textChanged)
+  // Multiplies the sizes of the text's <size=N> tags (set before the text).
+  Q_PROPERTY(double markupSizeScale MEMBER markupSizeScale_ NOTIFY textChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
   Q_PROPERTY(QString image READ image WRITE setImage NOTIFY imageChanged)
   Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY imageChanged)
@@ -161,6 +163,7 @@ class SceneItem : public QQuickItem {
   QSizeF colliderSize_;
   QString text_;
   QString html_;
+  double markupSizeScale_ = 1;
   QColor color_{Qt::white};
   QString image_;
   bool interactable_ = true;
