@@ -17,6 +17,11 @@ SceneObject {
     TapHandler {
         id: tap
         enabled: root.interactable
-        onTapped: root.tap()
+        // The keyboard's word still being composed belongs to the field: a
+        // tap on send or check takes the text as it shows.
+        onTapped: {
+            Qt.inputMethod.commit()
+            root.tap()
+        }
     }
 }

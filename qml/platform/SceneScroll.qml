@@ -19,6 +19,9 @@ SceneObject {
         boundsBehavior: Flickable.StopAtBounds
         readonly property real rangeY: Math.max(0, contentHeight - height)
         readonly property real rangeX: Math.max(0, contentWidth - width)
+        // Content that grows or shrinks keeps the view where the code put it
+        // (a list scrolled to its bottom stays there).
+        onRangeYChanged: if (!moving && !flicking) contentY = rangeY * (1 - root.normalizedPosition.y)
         Item {
             id: body
             objectName: "content"

@@ -41,6 +41,10 @@ Item {
             anchorMax: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -770)
             sizeDelta: Qt.point(760, 140)
+            ChatBadge {
+                objectName: "chatMenuCounter"
+                textName: "chatMenuCounterText"
+            }
         }
         TextButton {
             objectName: "meaningsButton"
@@ -211,37 +215,140 @@ Item {
         }
     }
 
+    // The chat: the messages above (the newest at the bottom), a status line
+    // for what went wrong, the message field and its send button.
     SidePanel {
         objectName: "chatPanel"
         SceneScroll {
             objectName: "chatPanelScroll"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
-            sizeDelta: Qt.point(-60, -400)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(-60, -620)
+            // The bubbles one under the other; as tall as they are.
+            SceneObject {
+                id: chatContent
+                objectName: "chatContentContainer"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                sizeDelta: Qt.point(0, 0)
+                function relayout() {
+                    let y = 0
+                    for (let k = 0; k < children.length; ++k) {
+                        const bubble = children[k]
+                        if (bubble.objectName !== "chatMessage" || !bubble.active)
+                            continue
+                        bubble.anchoredPosition = Qt.point(0, -y)
+                        y += bubble.bubbleHeight
+                    }
+                    sizeDelta = Qt.point(0, y)
+                }
+                onChildrenChanged: relayout()
+            }
         }
         SceneText {
-            objectName: "chatMessagePlaceholderTxt"
+            objectName: "chatStatusText"
+            active: false
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 0)
             pivot: Qt.point(0.5, 0)
-            anchoredPosition: Qt.point(0, 60)
-            sizeDelta: Qt.point(-120, 100)
-            color: Palette.inkSoft
+            anchoredPosition: Qt.point(0, 440)
+            sizeDelta: Qt.point(-80, 110)
+            color: Palette.danger
             font.family: Palette.family
-            font.pixelSize: 38
+            font.pixelSize: 32
+            horizontalAlignment: Text.AlignHCenter
+        }
+        InputField {
+            objectName: "messageInput"
+            hintName: "chatMessagePlaceholderTxt"
+            anchorMin: Qt.point(0, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(0, 0)
+            anchoredPosition: Qt.point(30, 290)
+            sizeDelta: Qt.point(-230, 130)
+            maximumLength: 500
+            font.pixelSize: 40
+        }
+        IconButton {
+            objectName: "chatSendButton"
+            anchorMin: Qt.point(1, 0)
+            anchorMax: Qt.point(1, 0)
+            pivot: Qt.point(1, 0)
+            anchoredPosition: Qt.point(-30, 280)
+            glyph: "\ue163"
+            glyphSize: 70
+        }
+        IconButton {
+            objectName: "chatCloseButton"
+            anchorMin: Qt.point(0.5, 0)
+            anchorMax: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 160)
+            glyph: "\ue5cd"
+            color: "#546E7A"
         }
     }
 
+    // The meanings of the words on the board, from the server.
     SidePanel {
         objectName: "meaningsPanel"
         SceneScroll {
             objectName: "meaningsPanelScroll"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
-            sizeDelta: Qt.point(-60, -200)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -20)
+            sizeDelta: Qt.point(-100, -300)
+            SceneText {
+                id: meaningsContent
+                objectName: "meaningsContent"
+                active: false
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                sizeDelta: Qt.point(0, label.contentHeight)
+                // The tags are written for a base size about a third of ours.
+                markupSizeScale: 3
+                color: Palette.ink
+                font.family: Palette.family
+                font.pixelSize: 36
+                verticalAlignment: Text.AlignTop
+            }
+        }
+        SceneText {
+            objectName: "meaningsLoadingText"
+            anchorMin: Qt.point(0, 0.5)
+            anchorMax: Qt.point(1, 0.5)
+            sizeDelta: Qt.point(-120, 200)
+            color: Palette.inkSoft
+            font.family: Palette.family
+            font.pixelSize: 44
+            horizontalAlignment: Text.AlignHCenter
+        }
+        SceneText {
+            objectName: "meaningsNoWordsText"
+            active: false
+            anchorMin: Qt.point(0, 0.5)
+            anchorMax: Qt.point(1, 0.5)
+            sizeDelta: Qt.point(-120, 300)
+            color: Palette.inkSoft
+            font.family: Palette.family
+            font.pixelSize: 44
+            horizontalAlignment: Text.AlignHCenter
+        }
+        IconButton {
+            objectName: "meaningsCloseButton"
+            anchorMin: Qt.point(0.5, 0)
+            anchorMax: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 160)
+            glyph: "\ue5cd"
+            color: "#546E7A"
         }
     }
 
+    // The dictionary: one word looked up above, a proposal to the word list below.
     SidePanel {
         objectName: "vocabularyPanel"
         SceneText {
@@ -249,35 +356,66 @@ Item {
             anchorMin: Qt.point(0, 1)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
-            anchoredPosition: Qt.point(0, -120)
-            sizeDelta: Qt.point(-120, 100)
+            anchoredPosition: Qt.point(0, -60)
+            sizeDelta: Qt.point(-120, 90)
             color: Palette.ink
             font.family: Palette.family
             font.pixelSize: 44
             font.bold: true
         }
-        InputField {
-            objectName: "proposalInput"
-            hintName: "proposalInputHint"
+        SceneText {
+            objectName: "dictionaryStats"
             anchorMin: Qt.point(0, 1)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
-            anchoredPosition: Qt.point(0, -240)
-            sizeDelta: Qt.point(-120, 120)
+            anchoredPosition: Qt.point(0, -150)
+            sizeDelta: Qt.point(-120, 60)
+            color: Palette.inkSoft
+            font.family: Palette.family
+            font.pixelSize: 30
+        }
+        InputField {
+            objectName: "textInput"
+            hintName: "textInputHint"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0, 1)
+            anchoredPosition: Qt.point(60, -230)
+            sizeDelta: Qt.point(-470, 130)
+            maximumLength: 40
             font.pixelSize: 44
         }
         TextButton {
             objectName: "vocabularyCheckBtn"
             labelName: "vocabularyCheckBtnTxt"
-            anchorMin: Qt.point(0.5, 1)
-            anchorMax: Qt.point(0.5, 1)
-            anchoredPosition: Qt.point(0, -460)
+            anchorMin: Qt.point(1, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(1, 1)
+            anchoredPosition: Qt.point(-60, -230)
+            sizeDelta: Qt.point(330, 130)
+            pixelSize: 38
+        }
+        SceneText {
+            objectName: "textResult"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -390)
+            sizeDelta: Qt.point(-120, 420)
+            markupSizeScale: 3
+            color: Palette.ink
+            font.family: Palette.family
+            font.pixelSize: 36
+            verticalAlignment: Text.AlignTop
+            elide: Text.ElideRight
         }
         SceneObject {
             objectName: "noInternetContainer"
             active: false
-            anchorMin: Qt.point(0, 0.5)
-            anchorMax: Qt.point(1, 0.5)
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -850)
             sizeDelta: Qt.point(-120, 300)
             SceneText {
                 objectName: "vocabularyProposalNoInternetTxt"
@@ -293,24 +431,52 @@ Item {
         SceneObject {
             objectName: "isInternetContainer"
             active: false
-            anchorMin: Qt.point(0, 0.5)
-            anchorMax: Qt.point(1, 0.5)
-            sizeDelta: Qt.point(-120, 420)
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -850)
+            sizeDelta: Qt.point(-120, 560)
             SceneText {
                 objectName: "vocabularyProposalDescrTxt"
-                anchorMin: Qt.point(0, 0.4)
+                anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
-                sizeDelta: Qt.point(0, 0)
+                pivot: Qt.point(0.5, 1)
+                sizeDelta: Qt.point(0, 130)
                 color: Palette.ink
                 font.family: Palette.family
-                font.pixelSize: 36
+                font.pixelSize: 34
+                verticalAlignment: Text.AlignTop
+            }
+            InputField {
+                objectName: "proposalInput"
+                hintName: "proposalInputHint"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -150)
+                sizeDelta: Qt.point(0, 130)
+                maximumLength: 500
+                font.pixelSize: 40
             }
             TextButton {
                 objectName: "vocabularyProposalSendBtn"
                 labelName: "vocabularyProposalSendBtnTxt"
-                anchorMin: Qt.point(0.5, 0)
-                anchorMax: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 80)
+                anchorMin: Qt.point(0.5, 1)
+                anchorMax: Qt.point(0.5, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -310)
+            }
+            SceneText {
+                objectName: "proposalSendResult"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0.5, 1)
+                anchoredPosition: Qt.point(0, -460)
+                sizeDelta: Qt.point(0, 100)
+                color: Palette.primaryDark
+                font.family: Palette.family
+                font.pixelSize: 34
+                horizontalAlignment: Text.AlignHCenter
             }
         }
         IconButton {

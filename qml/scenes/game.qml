@@ -206,6 +206,13 @@ SceneObject {
                 glyph: "\ue5d2"
                 glyphSize: 52
                 color: "#546E7A"
+                // The chat's unread messages, reached through this menu.
+                ChatBadge {
+                    objectName: "chatBottomCounter"
+                    textName: "chatBottomCounterText"
+                    anchoredPosition: Qt.point(-4, -4)
+                    sizeDelta: Qt.point(50, 50)
+                }
             }
             // The game's rule variant, named: a label, not a button.
             SceneObject {

@@ -168,7 +168,8 @@ void GameController::ApplyLanguage() {
       {"oneDevicePlayersTxt", "game_onedevice_players_count"},
       {"chatMessagePlaceholderTxt", "game_chat_message_placeholder"},
       {"loadingAlertTxt", "checking_words"},
-      {"proposalInputHint", "game_vocabulary_word_placeholder"},
+      {"textInputHint", "game_vocabulary_word_placeholder"},
+      {"proposalInputHint", "game_vocabulary_proposal_placeholder"},
   };
   for (const auto& [name, key] : labels) find(name).setText(text(key));
   for (int i = 1; i <= rules::kMaxPlayers; ++i) {

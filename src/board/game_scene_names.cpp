@@ -35,7 +35,7 @@ std::vector<std::string> gameSceneObjectNames() {
       "menuGiveUpBtnTxt", "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
       "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt",
       "jokerTitleTxt", "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt",
-      "loadingAlertTxt", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark",
+      "loadingAlertTxt", "textInputHint", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark",
       // computer seats, hints and the review
       "hintsCountMinusButton", "hintsCountPlusButton", "inputHintsCount", "oneDeviceHintsTxt", "setupWarningTxt",
       "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton",

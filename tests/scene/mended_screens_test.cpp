@@ -76,7 +76,8 @@ TEST_F(MendedScreens, TheFieldsShowTheirBoxAndHintUntilTyped) {
   press("startGameButton", 1500);
   press("leftMenuButton", 700);
   press("menuVocabularyBtn", 800);
-  EXPECT_EQ(scenes().find("proposalInputHint").text(), "Enter a word");
+  EXPECT_EQ(scenes().find("textInputHint").text(), "Enter a word");
+  EXPECT_EQ(scenes().find("proposalInputHint").text(), "Words for the dictionary");
   screenshot(QStringLiteral("field-dictionary-en"));
 }
 
