@@ -10,6 +10,10 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   if (!seated) return refusal;
   const std::string text = form.text("message");
   if (auto why = refuseText(text, kMaxChatChars, true)) return failed("sendChatMessage", "badMessage", *why);
+  // The other seat reported this sender in this game: his chat stops there.
+  if (db().chatReports().muted(seated->game.id, seated->seat)) {
+    return failed("sendChatMessage", reason::kChatMuted, "the opponent reported a message and muted the chat");
+  }
   // The sender's seat is the server's, whatever "player" the form claims.
   const storage::ChatLimits limits{settings_.chatBurst, settings_.chatWindowSeconds, settings_.chatKeep};
   const auto outcome = db().addChatMessage(seated->game.id, seated->seat, text, limits);
@@ -68,6 +72,29 @@ Json GameService::readChatMessages(const Form& form, Caller& caller) {
   a["action"] = "readChatMessages";
   a["game_id"] = seated->game.id;
   a["marked"] = db().markChatRead(seated->game.id, seated->seat);
+  return a;
+}
+
+Json GameService::reportChatMessage(const Form& form, Caller& caller) {
+  Json refusal;
+  const auto seated = seatedGame(form, caller, false, refusal);
+  if (!seated) return refusal;
+  const auto messageId = form.integer("messageId");
+  if (!messageId || *messageId < 2) return failed("reportChatMessage", reason::kBadRequest, "messageId");
+  // Only the opponent's messages of this game can be reported.
+  const auto report =
+      db().chatReports().report(seated->game.id, seated->seat, caller.player->id, *messageId, now());
+  if (!report) return failed("reportChatMessage", reason::kNoMessage);
+  if (log_) {
+    log_(verdano::transport::LogLevel::info,
+         "chat report " + std::to_string(report->id) + ": game " + std::to_string(report->gameId) + ", message " +
+             std::to_string(report->messageId) + " of player " + std::to_string(report->sender));
+  }
+  Json a = Json::object();
+  a["action"] = "reportChatMessage";
+  a["game_id"] = seated->game.id;
+  a["reported"] = true;
+  a["muted"] = true;
   return a;
 }
 

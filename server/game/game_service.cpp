@@ -46,6 +46,7 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       {"sendChatMessage", &GameService::sendChatMessage},
       {"getChatMessages", &GameService::getChatMessages},
       {"readChatMessages", &GameService::readChatMessages},
+      {"reportChatMessage", &GameService::reportChatMessage},
       {"checkWords", &GameService::checkWords},
       {"getBoardMeanings", &GameService::getBoardMeanings},
       {"saveGame", &GameService::saveGame},

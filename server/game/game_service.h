@@ -48,6 +48,8 @@ inline constexpr const char* kTurnTaken = "turnAlreadySaved";
 inline constexpr const char* kBusy = "tryAgain";
 inline constexpr const char* kTooManyNewPlayers = "tooManyNewPlayers";
 inline constexpr const char* kTooManyMessages = "tooManyMessages";
+inline constexpr const char* kChatMuted = "chatMuted";
+inline constexpr const char* kNoMessage = "noMessage";
 }  // namespace reason
 
 Json failed(const std::string& action, const std::string& why, const std::string& detail = {});
@@ -119,6 +121,7 @@ class GameService final : public verdano::transport::MessageHandler {
   Json sendChatMessage(const Form&, Caller&);
   Json getChatMessages(const Form&, Caller&);
   Json readChatMessages(const Form&, Caller&);
+  Json reportChatMessage(const Form&, Caller&);
   // word_actions.cpp
   Json checkWords(const Form&, Caller&);
   Json getBoardMeanings(const Form&, Caller&);

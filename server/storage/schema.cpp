@@ -237,6 +237,25 @@ const std::vector<Migration>& migrations() {
        },
        {},
        {}},
+      {6,
+       "chat reports for the operators; a report mutes the sender for the reporter in that game",
+       {
+           R"(CREATE TABLE chat_reports (
+                id {id},
+                game_id BIGINT NOT NULL REFERENCES games(id),
+                message_id BIGINT NOT NULL,
+                sender_seat INTEGER NOT NULL CHECK (sender_seat IN (1, 2)),
+                sender BIGINT NOT NULL REFERENCES players(id),
+                reporter BIGINT NOT NULL REFERENCES players(id),
+                reporter_seat INTEGER NOT NULL CHECK (reporter_seat IN (1, 2)),
+                text TEXT NOT NULL,
+                message_time BIGINT NOT NULL,
+                created BIGINT NOT NULL,
+                UNIQUE (game_id, reporter_seat, message_id)))",
+           "CREATE INDEX chat_reports_muted ON chat_reports (game_id, sender_seat)",
+       },
+       {},
+       {}},
   };
   return all;
 }

@@ -21,6 +21,7 @@
 #include "storage/schema.h"
 #include "storage/storage.h"
 #include "storage/transaction.h"
+#include "storage/chat_report_soci.h"
 #include "storage/wrong_code_soci.h"
 #include "storage/push_outbox_soci.h"
 
@@ -992,6 +993,7 @@ class SociStorage final : public Storage {
 
   WrongCodeStore& wrongCodes() override { return wrongCodes_; }
   PushOutboxStore& pushOutbox() override { return pushOutbox_; }
+  ChatReportStore& chatReports() override { return chatReports_; }
 
   // --- ratings
 
@@ -1355,6 +1357,7 @@ class SociStorage final : public Storage {
   detail::SociLuckReview luckReview_{sql_, mutex_, backend_, reconnect_};
   detail::SociWrongCodes wrongCodes_{sql_, mutex_, prepared_, backend_, reconnect_};
   detail::SociPushOutbox pushOutbox_{sql_, mutex_, backend_, reconnect_};
+  detail::SociChatReports chatReports_{sql_, mutex_, prepared_, backend_, reconnect_};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "storage/chat_report_store.h"
 #include "storage/clock.h"
 #include "storage/luck_review_store.h"
 #include "storage/periods.h"
@@ -153,6 +154,8 @@ class Storage {
 
   // --- push identifiers and the outbox of push notices
   virtual PushOutboxStore& pushOutbox() = 0;
+  // --- chat reports and the mutes they make
+  virtual ChatReportStore& chatReports() = 0;
 
   // --- ratings: computed on a schedule from the statistics
   // Players ordered by rating points of the period (ties: more points, then

@@ -21,6 +21,15 @@ void timeLineItem(const Object& row) {
   }
 }
 
+void chatMessage(const Object& bubble) {
+  for (const char* part : {"messageContainer", "nickName", "messageText", "messageTime", "reportButton"}) {
+    addChild(bubble, part);
+  }
+  auto avatar = addChild(bubble, "avatar");
+  addChild(avatar, "avatarPicture");
+  addChild(addChild(avatar, "levelContainer"), "level");
+}
+
 }  // namespace
 
 void describeScenes(platform::twin::TwinPlatform& p) {
@@ -38,6 +47,7 @@ void describeScenes(platform::twin::TwinPlatform& p) {
   menu_test::scene::registerMenuTemplates(p.scenes);
   board::testing::detail::registerGameTemplates(p.scenes);
   p.scenes.registerTemplate("timeLineItem", timeLineItem);
+  p.scenes.registerTemplate("chatMessage", chatMessage);
 }
 
 }  // namespace online_test

@@ -25,6 +25,8 @@ class LocalServer {
   std::string endpoint() const;  // wss://127.0.0.1:<port>/socket.io/
   std::string caFile() const { return (dir_ / "tls" / "ca.pem").string(); }
   const std::string& clientId() const { return clientId_; }
+  // The server's SQLite file, for the operators' commands.
+  std::string databaseFile() const { return (dir_ / "game.sqlite").string(); }
   const std::string& clientSecret() const { return clientSecret_; }
   // What the server wrote to stderr so far, for failure messages.
   std::string log() const;

@@ -93,6 +93,46 @@ TEST_F(ChatWords, AFloodIsRefusedAndAFloodedGameAnswersItsNewestFarBelowTheQueue
   EXPECT_EQ(next["olderLeftOut"], false);
 }
 
+TEST_F(ChatWords, AReportIsStoredForOperatorsAndMutesTheSenderForTheReporterOnly) {
+  const auto id = startGame();
+  const auto report = [&](const std::string& device, const std::string& message) {
+    return send(device, {{"action", "reportChatMessage"}, {"gameId", std::to_string(id)}, {"messageId", message}});
+  };
+  const auto rude = chat("guest", id, "you play like a potato")["id"].get<std::int64_t>();
+  const auto mine = chat("host", id, "hello")["id"].get<std::int64_t>();
+  clock_->advance(5);
+
+  const struct {
+    std::string device, message, reason;
+  } refused[] = {{"host", std::to_string(mine), "noMessage"},        // one's own message
+                 {"host", "999999", "noMessage"},                      // not in this game
+                 {"host", "abc", "badRequest"},
+                 {"stranger", std::to_string(rude), "notYourGame"}};
+  for (const auto& r : refused) EXPECT_EQ(report(r.device, r.message).value("reason", ""), r.reason) << r.message;
+  EXPECT_FALSE(chat("guest", id, "still here").contains("failed")) << "no report yet: no mute";
+
+  const Json reported = report("host", std::to_string(rude));
+  ASSERT_FALSE(reported.contains("failed")) << reported.dump();
+  EXPECT_EQ(reported["muted"], true);
+  EXPECT_FALSE(report("host", std::to_string(rude)).contains("failed")) << "reporting again is harmless";
+
+  const auto reports = storage_->chatReports().reports(10);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].gameId, id);
+  EXPECT_EQ(reports[0].messageId, rude);
+  EXPECT_EQ(reports[0].senderSeat, 2);
+  EXPECT_EQ(reports[0].text, "you play like a potato");
+  EXPECT_GT(reports[0].messageTime, 0);
+  EXPECT_EQ(reports[0].created, reports[0].messageTime + 5);
+  EXPECT_NE(reports[0].sender, reports[0].reporter);
+
+  // The reported sender can no longer write to the reporter in this game;
+  // the reporter still can, and the earlier messages stay readable.
+  EXPECT_EQ(chat("guest", id, "sorry").value("reason", ""), "chatMuted");
+  EXPECT_FALSE(chat("host", id, "bye").contains("failed"));
+  EXPECT_EQ(poll("host", id, 0)["chatMessages"].size(), 4u);
+}
+
 TEST_F(ChatWords, WordChecksEchoAndMarks) {
   newPlayer("d1", "Ann");
   struct Case {

@@ -225,3 +225,46 @@ TYPED_TEST(ChatTest, ProposalsWaitForReview) {
 
 }  // namespace
 }  // namespace storage_test
+
+namespace storage_test {
+namespace {
+
+template <typename B>
+class ChatReportTest : public StorageTest<B> {};
+TYPED_TEST_SUITE(ChatReportTest, Backends, BackendNames);
+
+TYPED_TEST(ChatReportTest, OnlyTheOpponentsMessageOfTheGameIsReportedAndOnce) {
+  auto& s = *this->store;
+  const Game g = this->runningGame();
+  const Game other = this->runningGame("other");
+  const ChatMessage rude = *add(s, g.id, 2, "<b>rude</b>");
+  const ChatMessage own = *add(s, g.id, 1, "hello");
+  const ChatMessage elsewhere = *add(s, other.id, 2, "elsewhere");
+  this->clock->advance(7);
+  auto& reports = s.chatReports();
+  EXPECT_FALSE(reports.report(g.id, 1, g.player1, own.id, this->clock->now())) << "one's own message";
+  EXPECT_FALSE(reports.report(g.id, 1, g.player1, elsewhere.id, this->clock->now())) << "another game's";
+  EXPECT_FALSE(reports.muted(g.id, 2));
+
+  const auto first = reports.report(g.id, 1, g.player1, rude.id, this->clock->now());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->sender, g.player2);
+  EXPECT_EQ(first->reporter, g.player1);
+  EXPECT_EQ(first->senderSeat, 2);
+  EXPECT_EQ(first->text, "<b>rude</b>");
+  EXPECT_EQ(first->messageTime, rude.created);
+  EXPECT_EQ(first->created, rude.created + 7);
+  this->clock->advance(3);
+  const auto again = reports.report(g.id, 1, g.player1, rude.id, this->clock->now());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->id, first->id);
+  EXPECT_EQ(again->created, first->created);
+
+  EXPECT_TRUE(reports.muted(g.id, 2));
+  EXPECT_FALSE(reports.muted(g.id, 1)) << "the reporter may still write";
+  EXPECT_FALSE(reports.muted(other.id, 2)) << "another game is another chat";
+  ASSERT_EQ(reports.reports(10).size(), 1u);
+}
+
+}  // namespace
+}  // namespace storage_test
