@@ -26,7 +26,9 @@ wordDictionary::wordDictionary(platform::Services& services) : s_(services) {
   net::DictionaryResponses::data = this;
   auto* g = GlobalData::Instance;
   const std::size_t count = g && g->words ? g->words->numberOfWords() : 0;
-  dictionaryStats.setText(std::to_string(count) + " " + text("dictionary_dialog_words_in_dict"));
+  // An Internet game checks on the server and loads no list: "0 words" would be untrue.
+  dictionaryStats.setText(count > 0 ? std::to_string(count) + " " + text("dictionary_dialog_words_in_dict")
+                                    : std::string());
 }
 
 wordDictionary::~wordDictionary() {

@@ -95,8 +95,13 @@ void DeviceHand::tapAt(QPoint p) {
 }
 
 void DeviceHand::typeText(const std::string& text) {
-  for (const char c : text) {
-    QTest::keyClick(&window(), c);
+  for (const QChar c : QString::fromStdString(text)) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(&window(), static_cast<char>(c.unicode()));
+    } else {
+      // A letter no key of the test's keyboard names (Cyrillic): the key event carries its text.
+      QTest::sendKeyEvent(QTest::Click, &window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     pause(30);
   }
   pause(200);

@@ -2,6 +2,7 @@
 
 #include "board/game_controller.h"
 #include "menu_steps.h"
+#include "panel_steps.h"
 #include "scripts.h"
 
 namespace two_devices {
@@ -41,6 +42,13 @@ void playGuest(Device& d) {
   hand.photograph(QStringLiteral("joined-game"));
   // The host must see this device's name before it moves.
   awaitPosted(hand, d.shake, "friend-seen", kTurnWaitMs);
+  // A greeting in the chat before the first move; the host answers it and
+  // looks words up before this device moves.
+  openChat(hand, play);
+  sendChat(hand, play, kGuestGreeting);
+  hand.photograph(QStringLiteral("chat-sent"), false);
+  closeChat(hand, play);
+  awaitPosted(hand, d.shake, "host-chatted", kTurnWaitMs);
   hand.note("jokers on the board: " + std::to_string(play.checkJokers()));
   hand.note("word: " + play.layWordOrExchange());
   play.sendTurn();
@@ -65,6 +73,16 @@ void playGuest(Device& d) {
   require(rows == 3, "the turn history should list the 3 turns played");
   hand.photograph(QStringLiteral("turn-history"));
   play.closeTurnHistory();
+
+  // The host's answer came while this device was elsewhere: the badge tells,
+  // and the chat holds both sides in order.
+  hand.waitUntil([&] { return hand.shown("chatBottomCounter"); }, 15000, "the host's answer as an unread badge");
+  hand.photograph(QStringLiteral("chat-badge"), false);
+  openChat(hand, play);
+  require(chatTexts(hand) == std::vector<std::string>{kGuestGreeting, kHostReply},
+          "the chat shows both messages in order");
+  hand.photograph(QStringLiteral("chat"), false);
+  closeChat(hand, play);
 
   // A day passes before this device moves: the server ends the game on the
   // deadline (the host wins), and the save that comes too late is refused.

@@ -2,6 +2,7 @@
 
 #include "board/game_controller.h"
 #include "menu_steps.h"
+#include "panel_steps.h"
 #include "scripts.h"
 
 namespace two_devices {
@@ -66,6 +67,39 @@ void playHost(Device& d) {
   hand.settle(600);
   hand.photograph(QStringLiteral("friend-joined"));
   d.shake.post("friend-seen");
+
+  // The friend greets before he moves: the badge rises with the chat's 7 s
+  // poll; the host reads and answers, looks words up, proposes the missing
+  // one and reads the board's meanings while the friend waits.
+  hand.note("waiting for the friend's chat message (the 7 s poll)");
+  hand.waitUntil([&] { return hand.shown("chatBottomCounter"); }, 20000, "the unread badge on the game menu's button");
+  require(hand.find("chatBottomCounterText").text() == "1",
+          "one unread message, not " + hand.find("chatBottomCounterText").text());
+  hand.settle(400);
+  hand.photograph(QStringLiteral("chat-badge"), false);
+  openChat(hand, play);
+  require(!hand.shown("chatBottomCounter"), "the badge goes once the chat is open");
+  require(chatTexts(hand) == std::vector<std::string>{kGuestGreeting}, "the chat shows the friend's greeting");
+  sendChat(hand, play, kHostReply);
+  hand.photograph(QStringLiteral("chat"), false);
+  closeChat(hand, play);
+  openDictionary(hand, play);
+  const std::string found = checkWord(hand, "cat");
+  hand.note("dictionary: " + found);
+  require(found.rfind("CAT is in the dictionary", 0) == 0 && found.find("feline") != std::string::npos,
+          "the check shows the word found with its meaning: " + found);
+  hand.photograph(QStringLiteral("dictionary-found"), false);
+  const std::string missing = checkWord(hand, "qzxv");
+  require(missing == "QZXV is not in the dictionary", "the check says the word is missing: " + missing);
+  sendProposal(hand, "qzxv");
+  hand.photograph(QStringLiteral("dictionary-proposal-sent"), false);
+  closeDictionary(hand, play);
+  const std::string meanings = openMeanings(hand, play);
+  hand.note("meanings: " + std::to_string(meanings.size()) + " characters");
+  require(meanings.find("Meanings of the words on the board") != std::string::npos, "the meanings panel: " + meanings);
+  hand.photograph(QStringLiteral("meanings"), false);
+  closeMeanings(hand, play);
+  d.shake.post("host-chatted");
 
   hand.note("waiting for the guest's turn (the 5 s poll)");
   hand.waitUntil([&] { return play.myTurn(); }, kTurnWaitMs, "the guest's turn to arrive");

@@ -28,6 +28,10 @@ void playGuest(Device& device);
 // posts those scores and the cells of this device's jokers as <nickname>.result.
 void postFinalScores(Device& d, const std::string& result);
 
+// What the two say to each other in the chat, in Ukrainian both ways.
+inline const std::string kGuestGreeting = "Привіт, Амбер! Гарної гри.";
+inline const std::string kHostReply = "Дякую, Базиле! Щасти тобі.";
+
 // How long a device waits for the other's turn: the 5 s poll, a save and a reload.
 inline constexpr int kTurnWaitMs = 40000;
 
