@@ -16,6 +16,68 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 // Any two-process race on start is settled by this lock (PostgreSQL) or by
 // SQLite's single writer.
 constexpr long long kMigrationLock = 0x5645524441;  // arbitrary, fixed
+// Held (per session) by the one process building online indexes.
+constexpr long long kIndexBuildLock = 0x5645524449;
+
+// PostgreSQL: does the index exist (in the search path), and is it valid?
+struct IndexState {
+  bool exists = false;
+  bool valid = false;
+};
+
+IndexState indexState(soci::session& sql, const std::string& name) {
+  int valid = 0;
+  soci::indicator ind = soci::i_null;
+  sql << "SELECT CASE WHEN i.indisvalid THEN 1 ELSE 0 END FROM pg_index i "
+         "WHERE i.indexrelid = to_regclass(:n)",
+      soci::use(name), soci::into(valid, ind);
+  if (!sql.got_data() || ind != soci::i_ok) return {};
+  return {true, valid == 1};
+}
+
+// Takes the build lock without ever waiting on it inside a statement: a
+// CREATE INDEX CONCURRENTLY elsewhere waits for every older snapshot, and a
+// session blocked in pg_advisory_lock holds one, which would deadlock.
+bool tryIndexBuildLock(soci::session& sql) {
+  int got = 0;
+  sql << "SELECT CASE WHEN pg_try_advisory_lock(" + std::to_string(kIndexBuildLock) + ") THEN 1 ELSE 0 END",
+      soci::into(got);
+  return got == 1;
+}
+
+void releaseIndexBuildLock(soci::session& sql) {
+  sql << "SELECT pg_advisory_unlock(" + std::to_string(kIndexBuildLock) + ")";
+}
+
+// Outside any transaction: CONCURRENTLY refuses to run inside one.
+void buildOnlineIndexes(soci::session& sql, const std::vector<const OnlineIndex*>& wanted) {
+  if (!tryIndexBuildLock(sql)) return;  // another process is building them
+  try {
+    for (const OnlineIndex* index : wanted) {
+      const IndexState state = indexState(sql, index->name);
+      if (state.valid) continue;
+      // A leftover of a cut build: it takes writes' upkeep but serves no reads.
+      if (state.exists) sql << "DROP INDEX CONCURRENTLY IF EXISTS " + index->name;
+      sql << "CREATE INDEX CONCURRENTLY IF NOT EXISTS " + index->name + " " + index->definition;
+    }
+  } catch (...) {
+    try {
+      releaseIndexBuildLock(sql);
+    } catch (...) {
+    }
+    throw;
+  }
+  releaseIndexBuildLock(sql);
+}
+
+std::vector<const OnlineIndex*> appliedOnlineIndexes(int version) {
+  std::vector<const OnlineIndex*> out;
+  for (const Migration& m : migrations()) {
+    if (m.version > version) break;
+    for (const OnlineIndex& index : m.indexes) out.push_back(&index);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -154,6 +216,7 @@ const std::vector<Migration>& migrations() {
        },
        // AUTOINCREMENT keeps its counter in sqlite_sequence: start chat ids at 2.
        {"INSERT INTO sqlite_sequence (name, seq) VALUES ('chat_messages', 1)"},
+       {},
        {}},
       {2,
        "draw luck review: each draw scored against the bag it came from, one review per player",
@@ -165,7 +228,6 @@ const std::vector<Migration>& migrations() {
            "ALTER TABLE draws ADD COLUMN worth_variance {real} NOT NULL DEFAULT 0",
            "ALTER TABLE draws ADD COLUMN jokers INTEGER NOT NULL DEFAULT 0",
            "ALTER TABLE draws ADD COLUMN bag_jokers INTEGER NOT NULL DEFAULT 0",
-           "CREATE INDEX draws_unscored ON draws (game_id, turn) WHERE scored = 0",
            R"(CREATE TABLE luck_reviews (
                 player BIGINT PRIMARY KEY REFERENCES players(id),
                 draws INTEGER NOT NULL,
@@ -181,7 +243,9 @@ const std::vector<Migration>& migrations() {
            "CREATE INDEX luck_reviews_flagged ON luck_reviews (flagged, worth_z)",
        },
        {},
-       {}},
+       {},
+       // draws grows with every save: on PostgreSQL this is built concurrently.
+       {{"draws_unscored", "ON draws (game_id, turn) WHERE scored = 0"}}},
       {3,
        "wrong invite codes, per player and per device hash, for the guess limit of every process",
        {
@@ -196,6 +260,7 @@ const std::vector<Migration>& migrations() {
            "CREATE INDEX wrong_codes_created ON wrong_codes (created)",
        },
        {},
+       {},
        {}},
       {4,
        "the health check's heartbeat row",
@@ -205,6 +270,7 @@ const std::vector<Migration>& migrations() {
                 beat_at BIGINT NOT NULL,
                 beats BIGINT NOT NULL DEFAULT 0))",
        },
+       {},
        {},
        {}},
       {5,
@@ -305,11 +371,21 @@ void migrate(soci::session& sql, Backend backend) {
     if (have >= m.version) continue;  // the transaction rolls back: nothing was written
     for (const std::string& s : m.common) sql << forBackend(backend, s);
     for (const std::string& s : backend == Backend::sqlite ? m.sqliteOnly : m.postgresqlOnly) sql << s;
+    if (backend == Backend::sqlite) {
+      for (const OnlineIndex& index : m.indexes) sql << "CREATE INDEX " + index.name + " " + index.definition;
+    }
     const long long version = m.version;
     const long long now = SystemClock().now();
     sql << "INSERT INTO schema_version (version, name, applied_at) VALUES (:v, :n, :t)",
         soci::use(version), soci::use(m.name), soci::use(now);
     tx.commit();
+  }
+  if (backend == Backend::postgresql) {
+    std::vector<const OnlineIndex*> wanted;
+    for (const OnlineIndex* index : appliedOnlineIndexes(currentVersion(sql))) {
+      if (!indexState(sql, index->name).valid) wanted.push_back(index);
+    }
+    if (!wanted.empty()) buildOnlineIndexes(sql, wanted);
   }
 }
 

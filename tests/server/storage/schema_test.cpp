@@ -115,3 +115,93 @@ TEST(PostgresConnection, ALostConnectionIsReopened) {
 
 }  // namespace
 }  // namespace storage_test
+
+#include <libpq-fe.h>
+
+#include <chrono>
+
+namespace storage_test {
+namespace {
+
+// The index of migration 2 on draws, a table every save writes: PostgreSQL
+// builds it concurrently, after the migration's transaction.
+class PostgresOnlineIndex : public StorageTest<OnPostgres> {
+ protected:
+  std::string validity() {
+    return db->text("SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('draws_unscored')");
+  }
+  std::string definition() { return db->text("SELECT pg_get_indexdef(to_regclass('draws_unscored'))"); }
+  // A save with a draw on the running game g; returns its outcome.
+  SaveStatus saveWithDraw(Game& g, const std::string& key) {
+    TurnSave save = nextSave(g, key);
+    save.drawsMade = {DrawRecord{save.player, "A,B", 80, 0.5}};
+    const SaveOutcome out = store->applyTurn(save, answerOf);
+    g = out.game;
+    return out.status;
+  }
+};
+
+TEST_F(PostgresOnlineIndex, IsBuiltValidOnAFreshDatabase) {
+  EXPECT_EQ(validity(), "t");
+  EXPECT_NE(definition().find("WHERE (scored = 0)"), std::string::npos) << definition();
+}
+
+TEST_F(PostgresOnlineIndex, AnInvalidLeftoverOfACutBuildIsBuiltAgain) {
+  Game g = runningGame();
+  ASSERT_EQ(saveWithDraw(g, "t2"), SaveStatus::applied);
+  ASSERT_EQ(saveWithDraw(g, "t3"), SaveStatus::applied);
+  store.reset();
+  // A concurrent build that fails half-way leaves its index behind, INVALID:
+  // here a unique index over two equal draws.
+  db->exec("DROP INDEX draws_unscored");
+  EXPECT_THROW(db->exec("CREATE UNIQUE INDEX CONCURRENTLY draws_unscored ON draws (letters)"), std::runtime_error);
+  ASSERT_EQ(validity(), "f");
+
+  store = open();
+  EXPECT_EQ(validity(), "t");
+  EXPECT_EQ(definition().find("UNIQUE"), std::string::npos) << definition();
+  EXPECT_NE(definition().find("WHERE (scored = 0)"), std::string::npos) << definition();
+  EXPECT_EQ(store->schemaVersion(), latestSchemaVersion());
+}
+
+TEST_F(PostgresOnlineIndex, SavesGoOnWhileItIsBuilt) {
+  Game g = runningGame();
+  db->exec("DROP INDEX draws_unscored");
+  // A save in flight elsewhere: the build waits for it. A plain CREATE INDEX
+  // would queue a lock that every later save on draws waits behind.
+  PGconn* inFlight = PQconnectdb(db->target().c_str());
+  ASSERT_EQ(PQstatus(inFlight), CONNECTION_OK);
+  PQclear(PQexec(inFlight, "BEGIN"));
+  PGresult* locked = PQexec(inFlight, "LOCK TABLE draws IN ROW EXCLUSIVE MODE");
+  ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK);
+  PQclear(locked);
+
+  std::string buildError;
+  std::thread opener([&] {
+    try {
+      open();
+    } catch (const std::exception& e) {
+      buildError = e.what();
+    }
+  });
+  bool waiting = false;
+  for (int i = 0; i < 200 && !waiting; ++i) {
+    waiting = db->text("SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE 'CREATE INDEX CONCURRENTLY%' "
+                       "AND wait_event_type = 'Lock'") != "0";
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(waiting) << "the build never started";
+  // Within the storage's statement limit (5 s), or it would fail.
+  EXPECT_EQ(saveWithDraw(g, "t2"), SaveStatus::applied);
+  EXPECT_EQ(validity(), "f") << "still building";
+
+  PQclear(PQexec(inFlight, "COMMIT"));
+  PQfinish(inFlight);
+  opener.join();
+  EXPECT_EQ(buildError, "");
+  EXPECT_EQ(validity(), "t");
+  EXPECT_EQ(saveWithDraw(g, "t3"), SaveStatus::applied);
+}
+
+}  // namespace
+}  // namespace storage_test
