@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     // The health check holds the worker: both end with the server, before the logger.
     auto health = opened.health;
     if (delivery) health = [check = opened.health, delivery] { return check(); };
-    return Services{service, health};
+    // Queued notices: the outbox is in the database, which the metrics page
+    // does not touch; 0 until the delivery worker keeps a count of its own.
+    return Services{service, health, {}};
   });
 }

@@ -26,6 +26,22 @@ std::string number(double v) {
   return text;
 }
 
+// The sample lines of one histogram; label: "" or `name="value"`.
+template <class L>
+std::string histogram(const std::string& name, const std::string& label, const L& l) {
+  std::string out;
+  const std::string sep = label.empty() ? "" : ",";
+  const std::string own = label.empty() ? "" : "{" + label + "}";
+  for (std::size_t i = 0; i < l.buckets.size(); ++i) {
+    out += name + "_bucket{" + label + sep + "le=\"" + number(Metrics::kBuckets[i]) + "\"} " +
+           std::to_string(l.buckets[i]) + "\n";
+  }
+  out += name + "_bucket{" + label + sep + "le=\"+Inf\"} " + std::to_string(l.count) + "\n";
+  out += name + "_sum" + own + " " + number(l.sum) + "\n";
+  out += name + "_count" + own + " " + std::to_string(l.count) + "\n";
+  return out;
+}
+
 }  // namespace
 
 std::string Metrics::bounded(const std::string& value, std::size_t& distinct, std::map<std::string, bool>& seen) {
@@ -41,12 +57,20 @@ void Metrics::recordRequest(const std::string& action, const std::string& outcom
   const std::string a = bounded(action.empty() ? "none" : action, actionCount_, actions_);
   const std::string o = bounded(outcome, outcomeCount_, outcomes_);
   ++requests_[{a, o}];
-  Latency& l = latency_[a];
+  latency_[a].add(seconds);
+}
+
+void Metrics::Latency::add(double seconds) {
   for (std::size_t i = 0; i < kBuckets.size(); ++i) {
-    if (seconds <= kBuckets[i]) ++l.buckets[i];
+    if (seconds <= kBuckets[i]) ++buckets[i];
   }
-  ++l.count;
-  l.sum += seconds;
+  ++count;
+  sum += seconds;
+}
+
+void Metrics::recordPoolWait(double seconds) {
+  std::lock_guard lock(mutex_);
+  poolWait_.add(seconds);
 }
 
 void Metrics::recordHealth(bool ok) {
@@ -54,7 +78,7 @@ void Metrics::recordHealth(bool ok) {
   ++(ok ? healthOk_ : healthFailed_);
 }
 
-std::string Metrics::render(std::size_t connections) const {
+std::string Metrics::render(const Gauges& gauges) const {
   std::lock_guard lock(mutex_);
   std::string out;
   out += "# HELP verdano_requests_total Requests answered, by action and outcome (ok, or failed:<reason>).\n";
@@ -66,14 +90,7 @@ std::string Metrics::render(std::size_t connections) const {
   out += "# HELP verdano_request_duration_seconds Time from a request's arrival to its answer, by action.\n";
   out += "# TYPE verdano_request_duration_seconds histogram\n";
   for (const auto& [action, l] : latency_) {
-    const std::string label = "action=\"" + escaped(action) + "\"";
-    for (std::size_t i = 0; i < kBuckets.size(); ++i) {
-      out += "verdano_request_duration_seconds_bucket{" + label + ",le=\"" + number(kBuckets[i]) + "\"} " +
-             std::to_string(l.buckets[i]) + "\n";
-    }
-    out += "verdano_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " + std::to_string(l.count) + "\n";
-    out += "verdano_request_duration_seconds_sum{" + label + "} " + number(l.sum) + "\n";
-    out += "verdano_request_duration_seconds_count{" + label + "} " + std::to_string(l.count) + "\n";
+    out += histogram("verdano_request_duration_seconds", "action=\"" + escaped(action) + "\"", l);
   }
   out += "# HELP verdano_database_waits_total Requests answered tryAgain: a database statement waited beyond db-timeout-ms.\n";
   out += "# TYPE verdano_database_waits_total counter\n";
@@ -82,13 +99,22 @@ std::string Metrics::render(std::size_t connections) const {
     if (key.second == "failed:tryAgain") waits += count;
   }
   out += "verdano_database_waits_total " + std::to_string(waits) + "\n";
+  out += "# HELP verdano_database_pool_wait_seconds Time a request waited for a worker thread and its database connection.\n";
+  out += "# TYPE verdano_database_pool_wait_seconds histogram\n";
+  out += histogram("verdano_database_pool_wait_seconds", "", poolWait_);
+  out += "# HELP verdano_database_pool_waiting Requests waiting for a worker thread and its database connection now.\n";
+  out += "# TYPE verdano_database_pool_waiting gauge\n";
+  out += "verdano_database_pool_waiting " + std::to_string(gauges.waitingForWorker) + "\n";
+  out += "# HELP verdano_queued_notices Notices waiting to be pushed to devices.\n";
+  out += "# TYPE verdano_queued_notices gauge\n";
+  out += "verdano_queued_notices " + std::to_string(gauges.queuedNotices) + "\n";
   out += "# HELP verdano_health_checks_total Health checks, by result.\n";
   out += "# TYPE verdano_health_checks_total counter\n";
   out += "verdano_health_checks_total{result=\"ok\"} " + std::to_string(healthOk_) + "\n";
   out += "verdano_health_checks_total{result=\"failed\"} " + std::to_string(healthFailed_) + "\n";
   out += "# HELP verdano_connections Socket.IO connections open now.\n";
   out += "# TYPE verdano_connections gauge\n";
-  out += "verdano_connections " + std::to_string(connections) + "\n";
+  out += "verdano_connections " + std::to_string(gauges.connections) + "\n";
   return out;
 }
 

@@ -21,23 +21,33 @@ class Metrics {
   static constexpr std::array<double, 14> kBuckets{0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05,
                                                    0.1,    0.25,  0.5,    1.0,   2.5,   5.0,  10.0};
 
+  // Read by the caller at the moment of the page.
+  struct Gauges {
+    std::size_t connections = 0;
+    std::size_t waitingForWorker = 0;  // requests queued for a worker and its database connection
+    std::size_t queuedNotices = 0;     // notices waiting to be pushed to devices
+  };
+
   // outcome: "ok" or "failed:<reason>" as in the request log.
   void recordRequest(const std::string& action, const std::string& outcome, double seconds);
   void recordHealth(bool ok);
-  // The whole page; `connections` is read by the caller at the moment.
-  std::string render(std::size_t connections) const;
+  // How long a request waited for a worker thread, which holds the database connection.
+  void recordPoolWait(double seconds);
+  std::string render(const Gauges& gauges) const;
 
  private:
   struct Latency {
     std::array<std::uint64_t, kBuckets.size()> buckets{};
     std::uint64_t count = 0;
     double sum = 0;
+    void add(double seconds);
   };
   std::string bounded(const std::string& value, std::size_t& distinct, std::map<std::string, bool>& seen);
 
   mutable std::mutex mutex_;
   std::map<std::pair<std::string, std::string>, std::uint64_t> requests_;  // (action, outcome)
   std::map<std::string, Latency> latency_;                                 // by action
+  Latency poolWait_;
   std::map<std::string, bool> actions_, outcomes_;
   std::size_t actionCount_ = 0, outcomeCount_ = 0;
   std::uint64_t healthOk_ = 0, healthFailed_ = 0;

@@ -69,7 +69,16 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
         return report;
       };
     }
-    config.metrics = [&metrics](std::size_t connections) { return metrics.render(connections); };
+    config.metrics = [&metrics, queuedNotices = services.queuedNotices](const transport::TransportGauges& t) {
+      Metrics::Gauges g;
+      g.connections = t.connections;
+      g.waitingForWorker = t.waitingForWorker;
+      g.queuedNotices = queuedNotices ? queuedNotices() : 0;
+      return metrics.render(g);
+    };
+    config.workerWait = [&metrics](std::chrono::nanoseconds wait) {
+      metrics.recordPoolWait(std::chrono::duration<double>(wait).count());
+    };
     transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger, &metrics));
     server.start();
     // On stdout whatever the log level, for scripts that start the server on port 0.

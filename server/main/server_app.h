@@ -15,6 +15,9 @@ namespace verdano::server {
 struct Services {
   std::shared_ptr<transport::MessageHandler> handler;
   std::function<transport::HealthReport()> health;  // e.g. the storage's; unset: always "ok"
+  // Notices waiting in the push outbox, for the metrics page; unset: 0 (no
+  // outbox yet).
+  std::function<std::size_t()> queuedNotices;
 };
 
 using ServicesFactory = std::function<Services(const ServerSettings&, Logger&)>;

@@ -95,12 +95,13 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
           respond({404, "not found\n", "text/plain"});
           return;
         }
-        std::size_t connections = 0;
+        TransportGauges gauges;
         {
           std::lock_guard lock(core_->mutex);
-          connections = core_->sessions.size();
+          gauges.connections = core_->sessions.size();
         }
-        respond({200, core_->config.metrics(connections), "text/plain; version=0.0.4"});
+        gauges.waitingForWorker = core_->waitingForWorker.load();
+        respond({200, core_->config.metrics(gauges), "text/plain; version=0.0.4"});
         return;
       }
       case Route::Kind::upgrade:

@@ -86,6 +86,7 @@ struct ServerCore {
   std::condition_variable changed;
   std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
   std::atomic<std::size_t> inFlight{0};  // requests with the handler, all connections
+  std::atomic<std::size_t> waitingForWorker{0};  // posted to the workers, not yet taken
   // Deferred answers arrive on threads the transport does not own: they post
   // to a connection only while the network threads' contexts still exist.
   std::shared_mutex deferredGate;

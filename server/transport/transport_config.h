@@ -19,6 +19,12 @@ struct TlsFiles {
   std::string privateKey;        // PEM
 };
 
+// What the transport counts at one moment, for the metrics page.
+struct TransportGauges {
+  std::size_t connections = 0;       // Socket.IO connections open
+  std::size_t waitingForWorker = 0;  // requests queued for a worker thread
+};
+
 struct TransportConfig {
   std::string bindAddress = "0.0.0.0";
   // 0 picks a free port (see TransportServer::plainPort); -1 switches the listener off.
@@ -54,8 +60,12 @@ struct TransportConfig {
   unsigned workerThreads = 4;  // 0: handlers run on the network threads (only for handlers that never block)
 
   std::function<HealthReport()> health;  // GET /health; "ok" when unset
-  // GET /metrics, given the connections open now; 404 when unset.
-  std::function<std::string(std::size_t connections)> metrics;
+  // GET /metrics, given the transport's gauges at the moment; 404 when unset.
+  std::function<std::string(const TransportGauges&)> metrics;
+  // Called on the worker thread as it takes a request, with how long the
+  // request waited for it. Each worker holds its own database connection, so
+  // this is the wait for the database pool. Unset: not measured.
+  std::function<void(std::chrono::nanoseconds)> workerWait;
   LogSink log;
 };
 

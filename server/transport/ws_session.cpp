@@ -206,8 +206,11 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       onAnswer(std::move(frame));
       return;
     }
-    asio::post(core_->workers, [self = this->shared_from_this(),
+    ++core_->waitingForWorker;
+    asio::post(core_->workers, [self = this->shared_from_this(), queued = std::chrono::steady_clock::now(),
                                 request = Request{sid_, peer_, std::move(message)}]() mutable {
+      --self->core_->waitingForWorker;
+      if (self->core_->config.workerWait) self->core_->config.workerWait(std::chrono::steady_clock::now() - queued);
       // The answer's text is made here too, sparing the network thread.
       std::string frame = self->core_->answerFrame(request.message, self->core_->invoke(request), self->sid_);
       asio::post(self->ws_.get_executor(),

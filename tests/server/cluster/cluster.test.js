@@ -64,6 +64,10 @@ test('connections through haproxy reach every process, with no sticky session', 
     counts.push(Number(/^verdano_connections (\d+)$/m.exec(page)[1]));
     assert.match(page, /^verdano_requests_total\{action="setPlayerName",outcome="ok"\} [1-9]/m);
     assert.match(page, /^verdano_request_duration_seconds_bucket\{action="loadInfo",le="\+Inf"\} [1-9]/m);
+    // setPlayerName waits for a worker (a poll of a known device would not).
+    assert.match(page, /^verdano_database_pool_wait_seconds_count [1-9]/m);
+    assert.match(page, /^verdano_database_pool_waiting \d+$/m);
+    assert.match(page, /^verdano_queued_notices 0$/m);
   }
   assert.ok(counts.every((c) => c >= 3), `connections per process: ${counts}`);
   // The operator's pages are not served through the balancer.

@@ -18,7 +18,13 @@ TEST(Metrics, CountsByActionAndOutcomeWithCumulativeBuckets) {
   m.recordRequest("checkForChangedTurn", "ok", 0.0001);
   m.recordHealth(true);
   m.recordHealth(false);
-  const std::string page = m.render(7);
+  m.recordPoolWait(0.0002);
+  m.recordPoolWait(0.03);
+  Metrics::Gauges gauges;
+  gauges.connections = 7;
+  gauges.waitingForWorker = 3;
+  gauges.queuedNotices = 12;
+  const std::string page = m.render(gauges);
   const struct {
     const char* line;
   } expected[] = {
@@ -40,6 +46,15 @@ TEST(Metrics, CountsByActionAndOutcomeWithCumulativeBuckets) {
       {"verdano_health_checks_total{result=\"ok\"} 1"},
       {"verdano_health_checks_total{result=\"failed\"} 1"},
       {"verdano_connections 7"},
+      {"# TYPE verdano_database_pool_wait_seconds histogram"},
+      {"verdano_database_pool_wait_seconds_bucket{le=\"0.0005\"} 1"},
+      {"verdano_database_pool_wait_seconds_bucket{le=\"0.025\"} 1"},
+      {"verdano_database_pool_wait_seconds_bucket{le=\"0.05\"} 2"},
+      {"verdano_database_pool_wait_seconds_bucket{le=\"+Inf\"} 2"},
+      {"verdano_database_pool_wait_seconds_count 2"},
+      {"verdano_database_pool_wait_seconds_sum 0.0302"},
+      {"verdano_database_pool_waiting 3"},
+      {"verdano_queued_notices 12"},
   };
   for (const auto& e : expected) EXPECT_TRUE(has(page, e.line)) << e.line << "\nin:\n" << page;
 }
@@ -48,15 +63,15 @@ TEST(Metrics, MadeUpActionsFallIntoOtherAndLabelsAreEscaped) {
   Metrics m;
   for (std::size_t i = 0; i < Metrics::kMaxLabelValues + 10; ++i) m.recordRequest("a" + std::to_string(i), "ok", 0.001);
   m.recordRequest("quote\"back\\slash\nline", "ok", 0.001);
-  const std::string page = m.render(0);
+  const std::string page = m.render({});
   EXPECT_TRUE(has(page, "verdano_requests_total{action=\"other\",outcome=\"ok\"} 11")) << page;
   EXPECT_TRUE(has(page, "verdano_requests_total{action=\"a63\",outcome=\"ok\"} 1"));
   EXPECT_FALSE(has(page, "verdano_requests_total{action=\"a64\",outcome=\"ok\"} 1"));
 
   Metrics fresh;
   fresh.recordRequest("quote\"back\\slash\nline", "ok", 0.001);
-  EXPECT_TRUE(has(fresh.render(0), "verdano_requests_total{action=\"quote\\\"back\\\\slash\\nline\",outcome=\"ok\"} 1"))
-      << fresh.render(0);
+  EXPECT_TRUE(has(fresh.render({}), "verdano_requests_total{action=\"quote\\\"back\\\\slash\\nline\",outcome=\"ok\"} 1"))
+      << fresh.render({});
 }
 
 }  // namespace

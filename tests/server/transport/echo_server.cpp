@@ -31,6 +31,6 @@ class EchoHandler final : public verdano::transport::MessageHandler {
 int main(int argc, char** argv) {
   using namespace verdano::server;
   return runServer(argc, argv, [](const ServerSettings&, Logger&) {
-    return Services{std::make_shared<EchoHandler>(), {}};
+    return Services{std::make_shared<EchoHandler>(), {}, {}};
   });
 }
