@@ -11,12 +11,14 @@
 #     --connections "100 1000" load connections (each plays games as both seats,
 #                             one request in flight, back to back), each count a run
 #     --server-cores 2,3,4,5  one per process, the first N are used
-#     --pg-cores 6-8 --haproxy-cores 1 --load-cores 9-14
-#     --workers 4             request handler threads per process
+#     --pg-cores 6-10 --haproxy-cores 1 --load-cores 11-14
+#     --workers 12            request handler threads per process: enough that
+#                             a process's core, not its threads waiting on
+#                             PostgreSQL, is what bounds it
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-counts="1 2 4" connection_counts="100 1000" server_cores=2,3,4,5 pg_cores=6-8 haproxy_cores=1 load_cores=9-14 workers=4
+counts="1 2 4" connection_counts="100 1000" server_cores=2,3,4,5 pg_cores=6-10 haproxy_cores=1 load_cores=11-14 workers=12
 while [ $# -gt 0 ]; do
   case "$1" in
     --counts) counts=$2; shift 2;;
@@ -37,6 +39,10 @@ replay="$build/tools/replay/verdano-replay"
 node_modules="$build/tests/server/node/npm/node_modules"
 [ -d "$node_modules" ] || "$root/tests/server/node/setup.sh" "$build/tests/server/node/npm"
 load_threads=$(taskset -c "$load_cores" nproc)
+# A database connection per worker, one for the queued polls and one for the
+# health check, in every process.
+most=$(tr ' ' '\n' <<<"$counts" | sort -n | tail -1)
+export VERDANO_PG_MAX_CONNECTIONS=$(( (workers + 2) * most + 10 ))
 
 work=$(mktemp -d /tmp/verdano-cluster-bench.XXXXXX)
 cluster=""
@@ -59,6 +65,20 @@ ticks() {
   echo "$total"
 }
 now_ms() { date +%s%3N; }
+# "busy total" jiffies of a core list (2,3 or 6-10) from /proc/stat, every
+# process on them counted: what the machine's other work took shows here.
+cores_busy() {
+  local list=() part
+  IFS=, read -r -a parts <<<"$1"
+  for part in "${parts[@]}"; do
+    if [[ $part == *-* ]]; then list+=($(seq "${part%-*}" "${part#*-}")); else list+=("$part"); fi
+  done
+  awk -v want=" ${list[*]} " '$1 ~ /^cpu[0-9]+$/ && index(want, " " substr($1, 4) " ") {
+      total = 0; for (i = 2; i <= 9; i++) total += $i; busy += total - $5 - $6; all += total }
+    END { print busy, all }' /proc/stat
+}
+# Per cent busy of those cores between two cores_busy readings.
+busy_percent() { echo $(( ($3 - $1) * 100 / ($4 - $2 > 0 ? $4 - $2 : 1) )); }
 # Per cent of one core between two tick counts over the window.
 percent() { echo $(( ($2 - $1) * 100000 / $(getconf CLK_TCK) / (window_end - window_start) )); }
 
@@ -93,6 +113,8 @@ for n in $counts; do
     before=()
     for p in "${server_pids[@]}"; do before+=("$(ticks "$p")"); done
     pg_before=$(ticks "$postmaster") ha_before=$(ticks "$haproxy_pid") load_before=$(ticks "$load_pid")
+    read -r sc_busy0 sc_all0 < <(cores_busy "$cores")
+    read -r pc_busy0 pc_all0 < <(cores_busy "$pg_cores")
     window_start=$(( (window_start + $(now_ms)) / 2 ))
     sleep "$((seconds - 1))"
     window_end=$(now_ms)
@@ -100,25 +122,39 @@ for n in $counts; do
     after=()
     for p in "${server_pids[@]}"; do after+=("$(ticks "$p")"); done
     pg_after=$(ticks "$postmaster")
+    read -r sc_busy1 sc_all1 < <(cores_busy "$cores")
+    read -r pc_busy1 pc_all1 < <(cores_busy "$pg_cores")
+    server_cores_busy=$(busy_percent "$sc_busy0" "$sc_all0" "$sc_busy1" "$sc_all1")
+    pg_cores_busy=$(busy_percent "$pc_busy0" "$pc_all0" "$pc_busy1" "$pc_all1")
     window_end=$(( (window_end + $(now_ms)) / 2 ))
     per_server=()
     for i in "${!server_pids[@]}"; do per_server+=("$(percent "${before[$i]}" "${after[$i]}")%"); done
     pg=$(percent "$pg_before" "$pg_after") ha=$(percent "$ha_before" "$ha_after") ld=$(percent "$load_before" "$load_after")
     wait "$load_pid" || status=1
+    # The mean wait for a worker thread and its database connection, over the
+    # whole run (openings included), from each process's metrics page.
+    pool=()
+    for ((i = 1; i <= n; i++)); do
+      pool+=("$(curl -s "http://127.0.0.1:$(cat "$cluster/server-$i.port")/metrics" |
+        awk '/^verdano_database_pool_wait_seconds_sum/ {s = $2} /^verdano_database_pool_wait_seconds_count/ {c = $2}
+             END {printf "%.1fms", c ? 1000 * s / c : 0}')")
+    done
     cat "$out"
     echo "  CPU while measuring (100% = one core): servers ${per_server[*]}, PostgreSQL $pg%, haproxy $ha%, load generator $ld%"
+    echo "  mean wait for a worker and its database connection: ${pool[*]}"
+    echo "  cores busy with anything (this run's and the machine's other work): servers' $server_cores_busy%, PostgreSQL's $pg_cores_busy%; load average $(cut -d' ' -f1 /proc/loadavg)"
     all=$(grep -E '^  all ' "$out" | sed -E 's/ +/ /g')
-    summary+=("$n|$connections|$all|${per_server[*]}|$pg%|$ha%|$ld%")
+    summary+=("$n|$connections|$all|${per_server[*]}|${pool[*]}|$pg%|$ha%|$ld%|$server_cores_busy% / $pg_cores_busy%")
     "$root/tools/multi-server/stop.sh" "$cluster"
     cluster=""
   done
 done
 
 echo
-echo "| processes | connections | all requests | server CPU | PostgreSQL CPU | haproxy CPU | load CPU |"
-echo "|---|---|---|---|---|---|---|"
+echo "| processes | connections | all requests | server CPU | pool wait | PostgreSQL CPU | haproxy CPU | load CPU | server / PostgreSQL cores busy |"
+echo "|---|---|---|---|---|---|---|---|---|"
 for row in "${summary[@]}"; do
-  IFS='|' read -r n c all cpu pg ha ld <<<"$row"
-  echo "| $n | $c | ${all# all } | $cpu | $pg | $ha | $ld |"
+  IFS='|' read -r n c all cpu pool pg ha ld busy <<<"$row"
+  echo "| $n | $c | ${all# all } | $cpu | $pool | $pg | $ha | $ld | $busy |"
 done
 exit "$status"

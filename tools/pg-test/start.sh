@@ -2,7 +2,8 @@
 # Starts a throwaway PostgreSQL on 127.0.0.1 and a free port, in a new
 # temporary data directory owned by the postgres user (initdb refuses root).
 # Prints the directory; its file "conninfo" holds the connection string.
-# Stop it with stop.sh <directory>.
+# Stop it with stop.sh <directory>. VERDANO_PG_MAX_CONNECTIONS: its
+# max_connections (default 50; benchmarks of several processes need more).
 set -euo pipefail
 
 bindir=""
@@ -42,7 +43,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
   if port_in_use "$port"; then continue; fi
   if as_postgres "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-       -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=50" start >/dev/null 2>&1; then
+       -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=${VERDANO_PG_MAX_CONNECTIONS:-50}" start >/dev/null 2>&1; then
     echo "host=127.0.0.1 port=$port dbname=postgres user=postgres" >"$dir/conninfo"
     echo "$bindir" >"$dir/bindir"
     trap - EXIT
