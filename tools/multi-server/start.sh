@@ -66,14 +66,13 @@ for ((i = 1; i <= servers; i++)); do
   echo "$port" >"$dir/server-$i.port"
 done
 
-# haproxy's own port: a free one, as pg-test finds its own.
+# haproxy's own port: a free one, as pg-test finds its own; another
+# program may take it between the look and the bind, so a refused bind tries
+# another port.
 port_in_use() { ss -ltnH 2>/dev/null | awk '{print $4}' | grep -q ":$1\$"; }
-for _ in 1 2 3 4 5 6 7 8; do
-  hport=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
-  port_in_use "$hport" || break
-done
-{
-  cat <<CFG
+write_config() {
+  {
+    cat <<CFG
 global
     maxconn 9000
     stats socket $dir/admin.sock mode 600 level admin
@@ -98,17 +97,29 @@ backend verdano_servers
     option redispatch 1
     default-server inter 500ms fall 2 rise 2 maxconn 4000
 CFG
-  for ((i = 1; i <= servers; i++)); do
-    echo "    server s$i 127.0.0.1:$(cat "$dir/server-$i.port") check"
+    for ((i = 1; i <= servers; i++)); do
+      echo "    server s$i 127.0.0.1:$(cat "$dir/server-$i.port") check"
+    done
+  } >"$dir/haproxy.cfg"
+}
+started=""
+for _ in 1 2 3 4 5 6 7 8; do
+  hport=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
+  port_in_use "$hport" && continue
+  write_config
+  pin "$haproxy_cores" haproxy -db -f "$dir/haproxy.cfg" >"$dir/haproxy.log" 2>&1 &
+  echo $! >"$dir/haproxy.pid"
+  for _ in $(seq 1 100); do
+    if curl -s -o /dev/null "http://127.0.0.1:$hport/socket.io/"; then started=1; break; fi
+    kill -0 "$(cat "$dir/haproxy.pid")" 2>/dev/null || break
+    sleep 0.1
   done
-} >"$dir/haproxy.cfg"
-pin "$haproxy_cores" haproxy -db -f "$dir/haproxy.cfg" >"$dir/haproxy.log" 2>&1 &
-echo $! >"$dir/haproxy.pid"
-for _ in $(seq 1 100); do
-  if curl -s -o /dev/null "http://127.0.0.1:$hport/socket.io/"; then break; fi
-  kill -0 "$(cat "$dir/haproxy.pid")" 2>/dev/null || { echo "multi-server: haproxy exited:" >&2; cat "$dir/haproxy.log" >&2; exit 1; }
-  sleep 0.1
+  [ -n "$started" ] && break
+  grep -q "cannot bind socket" "$dir/haproxy.log" || break
 done
+if [ -z "$started" ]; then
+  echo "multi-server: haproxy did not start:" >&2; cat "$dir/haproxy.log" >&2; exit 1
+fi
 echo "http://127.0.0.1:$hport" >"$dir/url"
 trap - EXIT
 echo "$dir"
