@@ -40,6 +40,9 @@ ln -s "$top/assets/WordLists/en" "$tmp/words/en"
 ln -s "$top/assets/meanings/en_meanings.tsv" "$tmp/words/en_meanings.tsv"
 
 # A manual server clock (from now), so the play can let a turn's deadline lapse.
+# The output file exists before the server opens it: the wait below may read
+# it first, and a failed read stops the script.
+: >"$tmp/server.out"
 "$server_bin" --bind 127.0.0.1 --port -1 --tls-port 0 --test-clock-start "$(date +%s)" \
   --cert "$tmp/tls/server.pem" --key "$tmp/tls/server.key" \
   --db-path "$tmp/verdano.sqlite" --words-dir "$tmp/words" \
