@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -59,6 +61,29 @@ std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
   worker->start();
   logger.write(LogLevel::info, "push notices go to the broker at " + settings.pushBroker);
   return worker;
+}
+
+// The outbox's queued notices for the metrics page, counted on a thread and
+// a connection of their own every few seconds, so that a scrape never waits
+// for the database; with or without a broker (without one they pile up).
+std::shared_ptr<std::atomic<long long>> countQueuedNotices(std::shared_ptr<server::storage::Storage> db,
+                                                           verdano::server::Logger& logger) {
+  auto count = std::make_shared<std::atomic<long long>>(0);
+  std::thread([weak = std::weak_ptr(count), db = std::move(db), &logger] {
+    for (;;) {
+      {
+        auto out = weak.lock();
+        if (!out) return;
+        try {
+          out->store(db->pushOutbox().queuedCount());
+        } catch (const std::exception& e) {
+          logger.write(verdano::transport::LogLevel::warning, std::string("queued notices count: ") + e.what());
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+    }
+  }).detach();
+  return count;
 }
 
 }  // namespace
@@ -127,8 +152,7 @@ int main(int argc, char** argv) {
     // The health check holds the worker: both end with the server, before the logger.
     auto health = opened.health;
     if (delivery) health = [check = opened.health, delivery] { return check(); };
-    // Queued notices: the outbox is in the database, which the metrics page
-    // does not touch; 0 until the delivery worker keeps a count of its own.
-    return Services{service, health, {}};
+    auto queued = countQueuedNotices(openStorageFrom(settings, clock).storage, logger);
+    return Services{service, health, [queued] { return static_cast<std::size_t>(std::max(0LL, queued->load())); }};
   });
 }
