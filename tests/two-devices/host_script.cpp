@@ -96,7 +96,12 @@ void playHost(Device& d) {
   closeDictionary(hand, play);
   const std::string meanings = openMeanings(hand, play);
   hand.note("meanings: " + std::to_string(meanings.size()) + " characters");
-  require(meanings.find("Meanings of the words on the board") != std::string::npos, "the meanings panel: " + meanings);
+  // A first move that was an exchange leaves the board without words: the panel says so instead.
+  if (play.game().engine.board.slot(112)->free) {
+    require(hand.shown("meaningsNoWordsText"), "the meanings panel of an empty board should say it has no words");
+  } else {
+    require(meanings.find("Meanings of the words on the board") != std::string::npos, "the meanings panel: " + meanings);
+  }
   hand.photograph(QStringLiteral("meanings"), false);
   closeMeanings(hand, play);
   d.shake.post("host-chatted");
