@@ -1,10 +1,15 @@
 #include "menu/settings_dialog.h"
 
+#include "platform/base64.h"
+#include "platform/downloads.h"
+
 #include "app/global_data.h"
 #include "app/language.h"
 #include "menu/menu_controller.h"
 #include "menu/name_dialog.h"
 #include "net/connection.h"
+#include "platform/base64.h"
+#include "platform/downloads.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
@@ -237,10 +242,39 @@ void SettingsDialog::pictureFound(bool ok, const std::string& body) {
 }
 
 void SettingsDialog::fetchProfilePic(const std::string& url) {
-  // The platform has no picture download yet: the picture stays hidden, as
-  // after a failed download.
-  log("could not download the profile picture " + url + ": no picture download on this platform");
   FBImage.setActive(false);
+  if (!services_.downloads) {
+    log("could not download the profile picture: no picture download on this platform");
+    return;
+  }
+  const std::weak_ptr<int> alive = lifetime_;
+  services_.downloads->fetchPicture(url, [this, alive](const platform::PictureDownload& got) {
+    if (alive.expired()) return;
+    if (!got.ok) {
+      log("could not download the profile picture: " + got.error);
+      return;
+    }
+    if (got.png.empty()) {
+      log("texture is null");
+      return;
+    }
+    const std::string encoded = platform::base64Encode(got.png);
+    // The picture's size, not its Base64: a whole picture in one log line reads as noise.
+    log("profile picture: " + std::to_string(got.png.size()) + " bytes of PNG");
+    const std::string texture = Base64ToTexture2D(encoded);
+    if (texture.empty()) {
+      log("texture is null");
+      return;
+    }
+    FBImage.setImage(texture);
+    FBImage.setActive(true);
+  });
+}
+
+std::string SettingsDialog::Base64ToTexture2D(const std::string& encodedData) {
+  const auto bytes = platform::base64Decode(encodedData);
+  if (!bytes || bytes->empty()) return {};
+  return "data:image/png;base64," + encodedData;
 }
 
 void SettingsDialog::log(const std::string& line) const {

@@ -44,6 +44,9 @@ class SettingsDialog {
   void HandleFBResult(bool ok, bool cancelled, const std::string& error);
   void getPlayerInfo();
   void fetchProfilePic(const std::string& url);
+  // The picture's PNG as Base64 made into what a picture object shows (a
+  // data address); empty when the text is not Base64.
+  static std::string Base64ToTexture2D(const std::string& encodedData);
 
   void toggleSound(bool isOff);
   void toggleChat(bool isOff);

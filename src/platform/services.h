@@ -16,6 +16,7 @@ class SocketFactory;
 class Ads;
 class Push;
 class SignIn;
+class Downloads;
 
 struct Services {
   Loop* loop = nullptr;
@@ -31,6 +32,7 @@ struct Services {
   Ads* ads = nullptr;
   Push* push = nullptr;
   SignIn* signIn = nullptr;
+  Downloads* downloads = nullptr;  // none: pictures by address are not fetched
 };
 
 // The bundle in force, for code that reaches the platform from anywhere (as

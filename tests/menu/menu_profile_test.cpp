@@ -4,14 +4,17 @@
 
 #include "menu/menu_profile.h"
 #include "menu_fixture.h"
+#include "platform/base64.h"
 #include "platform/sign_in.h"
 #include "platform/twin/twin_node.h"
 
 namespace menu_test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using platform::twin::TwinNode;
 
 // A sign-in service that is signed in and answers the profile requests.
@@ -321,6 +324,25 @@ TEST_F(MenuProfileTest, WithoutASignInServiceTheBlockSaysItIsNotAvailable) {
   EXPECT_FALSE(settings().FBLoggedInContainer.activeSelf());
 }
 
+TEST_F(MenuProfileTest, SignedInTheDownloadedPictureShowsBesideTheName) {
+  SignedIn signIn;
+  services.signIn = &signIn;
+  const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3};
+  p.downloads.pictures["https://pictures.example/fb-1.png"] = png;
+  startProfileMenu();
+  settings().show();
+  ASSERT_TRUE(settings().FBImage.activeSelf());
+  EXPECT_EQ(settings().FBImage.image(), "data:image/png;base64," + platform::base64Encode(png));
+  EXPECT_THAT(p.log.lines(), Not(Contains(HasSubstr(platform::base64Encode(png))))) << "the picture itself is not logged";
+}
+
+TEST(SettingsDialogPicture, Base64ToTexture2DTakesOnlyBase64) {
+  EXPECT_EQ(SettingsDialog::Base64ToTexture2D("iVBORw=="), "data:image/png;base64,iVBORw==");
+  EXPECT_EQ(SettingsDialog::Base64ToTexture2D(""), "");
+  EXPECT_EQ(SettingsDialog::Base64ToTexture2D("not base64!"), "");
+  EXPECT_EQ(SettingsDialog::Base64ToTexture2D("\"><script>"), "");
+}
+
 TEST_F(MenuProfileTest, SignedInShowsTheNameAndAsksForItOncePerMenu) {
   SignedIn signIn;
   services.signIn = &signIn;
@@ -331,8 +353,10 @@ TEST_F(MenuProfileTest, SignedInShowsTheNameAndAsksForItOncePerMenu) {
   EXPECT_FALSE(settings().FBNotLoggedInContainer.activeSelf());
   EXPECT_EQ(TwinNode::of(settings().loggedInDescription)->visibleText(), "Oksana Petrenko");
   EXPECT_EQ(signIn.queries.size(), 2u) << "the name, then the picture";
-  // No download on this platform: the picture stays hidden and the log says why.
+  // No picture at that address: it stays hidden and the log says why.
+  EXPECT_THAT(p.downloads.requested, ElementsAre("https://pictures.example/fb-1.png"));
   EXPECT_FALSE(settings().FBImage.activeSelf());
+  EXPECT_THAT(p.log.lines(), Contains(HasSubstr("could not download the profile picture: cannot reach")));
   settings().close();
   settings().show();
   EXPECT_EQ(signIn.queries.size(), 2u) << "the cached name shows without a request";

@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QUrl>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include "../server/push/mqtt_broker.h"
 #include "platform/qt/house_ads.h"
 #include "platform/qt/local_idp_sign_in.h"
+#include "platform/qt/qt_downloads.h"
 #include "platform/qt/mqtt_push.h"
 #include "platform/qt/qt_platform.h"
 #include "push/mqtt_publisher.h"
@@ -189,15 +193,59 @@ TEST(LocalIdpSignIn, TheDesktopSignsInThroughTheLocalIdentityProviderAndOut) {
   ASSERT_TRUE(token);
   EXPECT_EQ(std::count(token->begin(), token->end(), '.'), 2) << "a JWT";
   EXPECT_EQ(signIn.userId().rfind("local-", 0), 0u);
-  std::string me, picture;
-  signIn.request("me?fields=id,first_name,locale,name", [&](bool ok, const std::string& body) { if (ok) me = body; });
-  signIn.request("me/picture?type=square", [&](bool ok, const std::string& body) { if (ok) picture = body; });
-  EXPECT_NE(me.find("\"name\":\"Ann Lee\""), std::string::npos) << me;
-  EXPECT_NE(me.find("\"first_name\":\"Ann\""), std::string::npos) << me;
-  EXPECT_NE(picture.find("http://127.0.0.1/ann.png"), std::string::npos) << picture;
+  // Both path forms: the settings dialog asks with the leading slash.
+  for (const std::string slash : {"", "/"}) {
+    std::string me, picture;
+    signIn.request(slash + "me?fields=id,first_name,locale,name", [&](bool ok, const std::string& body) { if (ok) me = body; });
+    signIn.request(slash + "me/picture?type=square&height=128&width=128&redirect=false",
+                   [&](bool ok, const std::string& body) { if (ok) picture = body; });
+    EXPECT_NE(me.find("\"name\":\"Ann Lee\""), std::string::npos) << slash << me;
+    EXPECT_NE(me.find("\"first_name\":\"Ann\""), std::string::npos) << slash << me;
+    EXPECT_NE(picture.find("http://127.0.0.1/ann.png"), std::string::npos) << slash << picture;
+  }
   signIn.logOut();
   EXPECT_FALSE(signIn.accessToken());
   EXPECT_EQ(signIn.userId(), "");
+}
+
+TEST(QtDownloads, APictureComesAsPngAndAnythingElseFailsWithAReason) {
+  QTemporaryDir dir;
+  QtPlatform p(optionsIn(dir));
+  QImage face(40, 30, QImage::Format_ARGB32);
+  face.fill(Qt::red);
+  const QString jpeg = dir.filePath(QStringLiteral("face.jpg"));
+  ASSERT_TRUE(face.save(jpeg, "JPG"));
+  const QString text = dir.filePath(QStringLiteral("note.txt"));
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  QtDownloads downloads;
+  struct Case {
+    std::string url;
+    bool ok;
+    std::string error;
+  };
+  const Case cases[] = {
+      {QUrl::fromLocalFile(jpeg).toString().toStdString(), true, ""},
+      {QUrl::fromLocalFile(text).toString().toStdString(), false, "not a picture"},
+      {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))).toString().toStdString(), false, ""},
+      {"javascript:alert(1)", false, "not a picture address"},
+  };
+  for (const auto& c : cases) {
+    std::optional<PictureDownload> got;
+    downloads.fetchPicture(c.url, [&](const PictureDownload& d) { got = d; });
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 5000)) << c.url;
+    EXPECT_EQ(got->ok, c.ok) << c.url << " " << got->error;
+    if (c.ok) {
+      const QImage back = QImage::fromData(got->png.data(), static_cast<int>(got->png.size()), "PNG");
+      EXPECT_EQ(back.size(), QSize(40, 30)) << "handed over as PNG";
+    } else {
+      EXPECT_FALSE(got->error.empty());
+      EXPECT_NE(got->error.find(c.error), std::string::npos) << got->error;
+    }
+  }
 }
 
 TEST(LocalIdpSignIn, WithoutTheProviderSetUpTheSignInFailsWithAReason) {

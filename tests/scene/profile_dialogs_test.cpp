@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QUrl>
+#include <optional>
 
 #include "app/global_data.h"
 #include "menu/menu_profile.h"
 #include "net/connection.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
+#include "platform/sign_in.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -53,6 +56,36 @@ class ProfileDialogs : public scene::SceneFixture {
     for (const char* name : names) EXPECT_FALSE(scenes().find(name).text().empty()) << name;
   }
 };
+
+#ifdef VERDANO_IDP_PROGRAM
+// Signed in through the local identity provider: the block shows the name
+// and the picture it gives, downloaded from its address.
+TEST_F(ProfileDialogs, SignedInTheSettingsShowTheNameAndPicture) {
+  const QString picture = QUrl::fromLocalFile(QStringLiteral(VERDANO_SOURCE_DIR "/assets/avatars/avatar_12.png")).toString();
+  qputenv("VERDANO_IDP", VERDANO_IDP_PROGRAM);
+  qputenv("VERDANO_IDP_DIR", dir_.filePath(QStringLiteral("idp")).toUtf8());
+  qputenv("VERDANO_SIGN_IN_NAME", "Oksana Petrenko");
+  qputenv("VERDANO_SIGN_IN_PICTURE", picture.toUtf8());
+  openMenu(QStringLiteral("en"));
+  for (const char* name : {"VERDANO_IDP", "VERDANO_IDP_DIR", "VERDANO_SIGN_IN_NAME", "VERDANO_SIGN_IN_PICTURE"}) {
+    qunsetenv(name);
+  }
+  std::optional<platform::SignInResult> result;
+  platform::services().signIn->logIn([&](const platform::SignInResult& r) { result = r; });
+  ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 10000));
+  ASSERT_TRUE(result->ok) << result->error;
+  // Opened by a tap first, as a player does (a switch draws its knob once the window had a pointer).
+  tap("settingsButton");
+  tap("settingsCloseButton");
+  showSettingsOnline();
+  ASSERT_TRUE(waitFor([&] { return scenes().find("FBImage").activeSelf(); }, 5000)) << "the picture shows";
+  EXPECT_TRUE(scenes().find("FBLoggedInContainer").activeSelf());
+  EXPECT_EQ(scenes().find("loggedInDescription").text(), "Oksana Petrenko");
+  EXPECT_EQ(scenes().find("FBImage").image().rfind("data:image/png;base64,", 0), 0u);
+  runAppTime(0.5);
+  screenshot(QStringLiteral("settings-signed-in-en"));
+}
+#endif
 
 TEST_F(ProfileDialogs, EachOpensFromTheMenuAndIsPhotographed) {
   openMenu(QStringLiteral("en"));

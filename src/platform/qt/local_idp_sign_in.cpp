@@ -86,8 +86,10 @@ void LocalIdpSignIn::logOut() {
   prefs_.save();
 }
 
-void LocalIdpSignIn::request(const std::string& query, std::function<void(bool, const std::string&)> done) {
+void LocalIdpSignIn::request(const std::string& asked, std::function<void(bool, const std::string&)> done) {
   if (!done) return;
+  // Graph-style paths come with or without their leading slash.
+  const std::string query = asked.rfind('/', 0) == 0 ? asked.substr(1) : asked;
   if (!accessToken()) {
     done(false, "not signed in");
     return;

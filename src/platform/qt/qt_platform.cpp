@@ -12,6 +12,7 @@
 #include "platform/qt/house_ads.h"
 #include "platform/qt/local_idp_sign_in.h"
 #include "platform/qt/mqtt_push.h"
+#include "platform/qt/qt_downloads.h"
 #include "platform/qt/scene_item.h"
 
 // The typed scene components are a static QML module: every executable that
@@ -181,7 +182,11 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
         *preferences_, *log_,
         LocalIdpConfig{options_.idpProgram, options_.idpDir, options_.signInName, options_.signInPicture});
   }
-  SceneItem::setPictureResolver([res = resources_.get()](const QString& name) { return res->pictureUrl(name); });
+  downloads_ = std::make_unique<QtDownloads>();
+  // A picture that came as data (a downloaded profile picture) is its own address.
+  SceneItem::setPictureResolver([res = resources_.get()](const QString& name) {
+    return name.startsWith(QLatin1String("data:image/")) ? QUrl(name) : res->pictureUrl(name);
+  });
   if (options_.showWindow) window_->show();
 }
 
@@ -212,6 +217,7 @@ Services QtPlatform::services() {
   s.ads = ads_.get();
   s.push = push_.get();
   s.signIn = signIn_.get();
+  s.downloads = downloads_.get();
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/disk_files.h"
 #include "platform/input_state.h"
 #include "platform/push.h"
+#include "platform/downloads.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_scenes.h"
 #include "platform/qt/qt_services.h"
@@ -94,6 +95,7 @@ class QtPlatform {
   std::unique_ptr<Ads> ads_;
   std::unique_ptr<Push> push_;
   std::unique_ptr<SignIn> signIn_;
+  std::unique_ptr<Downloads> downloads_;
   QtSocketFactory sockets_;
 };
 

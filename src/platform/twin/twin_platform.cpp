@@ -19,6 +19,7 @@ Services TwinPlatform::services() {
   s.ads = &ads;
   s.push = &push;
   s.signIn = &signIn;
+  s.downloads = &downloads;
   return s;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/twin/recorders.h"
 #include "platform/twin/scripted_socket.h"
 #include "platform/twin/twin_device.h"
+#include "platform/twin/twin_downloads.h"
 #include "platform/twin/twin_resources.h"
 #include "platform/twin/twin_scenes.h"
 
@@ -46,6 +47,7 @@ class TwinPlatform {
   TwinAds ads;
   TwinPush push;
   NoSignIn signIn;
+  TwinDownloads downloads;
 };
 
 }  // namespace platform::twin
