@@ -112,6 +112,33 @@ int compare(const std::string& lang, const ai::WordGraph& graph, const ai::Leave
   return 0;
 }
 
+namespace {
+
+struct RunFlags {
+  int games = 2000;
+  uint64_t seed = 1;
+  std::string variant = "oneLine";
+};
+
+// The options after the positional arguments; false on one it does not know.
+bool readFlags(int argc, char** argv, int first, RunFlags& out) {
+  for (int i = first; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--games") {
+      out.games = std::max(1, std::atoi(argv[i + 1]));
+    } else if (flag == "--seed") {
+      out.seed = std::strtoull(argv[i + 1], nullptr, 10);
+    } else if (flag == "--variant") {
+      out.variant = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--compare") {
     if (argc < 5) {
@@ -119,22 +146,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string lang = argv[2];
-    int games = 2000;
-    uint64_t seed = 1;
-    std::string variant = "oneLine";
-    for (int i = 5; i + 1 < argc; i += 2) {
-      const std::string flag = argv[i];
-      if (flag == "--games") {
-        games = std::max(1, std::atoi(argv[i + 1]));
-      } else if (flag == "--seed") {
-        seed = std::strtoull(argv[i + 1], nullptr, 10);
-      } else if (flag == "--variant") {
-        variant = argv[i + 1];
-      } else {
-        std::cerr << kUsage;
-        return 2;
-      }
+    RunFlags flags;
+    if (!readFlags(argc, argv, 5, flags)) {
+      std::cerr << kUsage;
+      return 2;
     }
+    const auto& [games, seed, variant] = flags;
     std::string error;
     const auto graph = ai::sharedGraph(ai::graphPath(argv[3], lang), &error);
     const ai::LetterCodes codes(lang);
@@ -152,22 +169,12 @@ int main(int argc, char** argv) {
   const std::string lang = argv[1];
   const std::string graphs = argv[2];
   const std::string outPath = argv[3];
-  int games = 2000;
-  uint64_t seed = 1;
-  std::string variant = "oneLine";
-  for (int i = 4; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag == "--games") {
-      games = std::max(1, std::atoi(argv[i + 1]));
-    } else if (flag == "--seed") {
-      seed = std::strtoull(argv[i + 1], nullptr, 10);
-    } else if (flag == "--variant") {
-      variant = argv[i + 1];
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
+  RunFlags flags;
+  if (!readFlags(argc, argv, 4, flags)) {
+    std::cerr << kUsage;
+    return 2;
   }
+  const auto& [games, seed, variant] = flags;
   if (lang != "en" && lang != "ru" && lang != "ua") {
     std::cerr << kUsage;
     return 2;
