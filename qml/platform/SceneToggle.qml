@@ -14,6 +14,24 @@ SceneObject {
         enabled: root.interactable
         onToggled: root.userToggle(checked)
     }
+    // A flat knob: the handle's shadow layer was left undrawn the first time
+    // a window showed a switch, so the knob was missing.
+    Binding {
+        target: control.indicator && control.indicator.handle ? control.indicator.handle : null
+        property: "layer.enabled"
+        value: false
+    }
+    // Without its shadow a white knob needs an edge on a white card.
+    Binding {
+        target: control.indicator && control.indicator.handle ? control.indicator.handle : null
+        property: "border.color"
+        value: "#FFBDBDBD"
+    }
+    Binding {
+        target: control.indicator && control.indicator.handle ? control.indicator.handle : null
+        property: "border.width"
+        value: 1
+    }
     // The code's value wins over whatever a tap left in the switch.
     Binding {
         target: control

@@ -74,7 +74,7 @@ TEST_F(ProfileDialogs, SignedInTheSettingsShowTheNameAndPicture) {
   platform::services().signIn->logIn([&](const platform::SignInResult& r) { result = r; });
   ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 10000));
   ASSERT_TRUE(result->ok) << result->error;
-  // Opened by a tap first, as a player does (a switch draws its knob once the window had a pointer).
+  // Opened by a tap first, as a player does.
   tap("settingsButton");
   tap("settingsCloseButton");
   showSettingsOnline();
