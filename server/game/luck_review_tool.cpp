@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/luck_review_job.h"
+#include "game/utc_text.h"
 #include "storage/storage.h"
 
 namespace {
@@ -23,15 +24,7 @@ constexpr const char* kUsage =
     "  --score    score the draws still waiting for the server's review first\n"
     "  --clear ID clear the flag of one player after review\n";
 
-std::string utc(st::UnixTime t) {
-  if (t <= 0) return "-";
-  const std::time_t time = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&time, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
-}
+using server::game::utcText;
 
 }  // namespace
 
@@ -92,7 +85,7 @@ int main(int argc, char** argv) {
     for (const auto& r : rows) {
       std::printf("%-8lld %6d %7d %7.2f %7d %8.2f %10.3g %-12s %-20s %s\n", static_cast<long long>(r.player), r.draws,
                   r.letters, r.worthZ, r.jokers, r.expectedJokers, r.jokerTail, r.flagged ? r.flagReason.c_str() : "-",
-                  utc(r.flaggedAt).c_str(), names[r.player].c_str());
+                  utcText(r.flaggedAt).c_str(), names[r.player].c_str());
     }
     return 0;
   } catch (const std::exception& e) {

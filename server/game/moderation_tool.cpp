@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/utc_text.h"
 #include "storage/storage.h"
 
 namespace {
@@ -23,15 +24,7 @@ constexpr const char* kUsage =
     "  --limit N      at most N proposals and N reports (default 100)\n"
     "  --set-proposal ID STATUS  mark a proposal reviewed (e.g. added, refused)\n";
 
-std::string utc(st::UnixTime t) {
-  if (t <= 0) return "-";
-  const std::time_t time = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&time, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
-}
+using server::game::utcText;
 
 void print(const nlohmann::ordered_json& row) { std::printf("%s\n", row.dump().c_str()); }
 
@@ -81,7 +74,7 @@ int main(int argc, char** argv) {
              {"player", p.player},
              {"language", p.language},
              {"status", p.status},
-             {"created", utc(p.created)},
+             {"created", utcText(p.created)},
              {"text", p.text}});
     }
     for (const auto& r : storage->chatReports().reports(static_cast<int>(limit))) {
@@ -92,8 +85,8 @@ int main(int argc, char** argv) {
              {"sender", r.sender},
              {"senderSeat", r.senderSeat},
              {"reporter", r.reporter},
-             {"sent", utc(r.messageTime)},
-             {"reported", utc(r.created)},
+             {"sent", utcText(r.messageTime)},
+             {"reported", utcText(r.created)},
              {"text", r.text}});
     }
     return 0;
