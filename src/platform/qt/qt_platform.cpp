@@ -196,6 +196,8 @@ QtPlatform::~QtPlatform() {
   SceneItem::setPictureResolver({});
   filter_.reset();
   input_.reset();
+  // A banner the controllers still hold goes with them: no scenes to tell then.
+  if (auto* house = dynamic_cast<HouseAds*>(ads_.get())) house->onBannerHeight = nullptr;
   scenes_.reset();  // the scene's controllers and items go before the window
   audio_.reset();
   window_.reset();
