@@ -302,6 +302,7 @@ const std::vector<Migration>& migrations() {
            "CREATE INDEX push_notices_player ON push_notices (player, id)",
        },
        {},
+       {},
        {}},
       {6,
        "chat reports for the operators; a report mutes the sender for the reporter in that game",
@@ -320,6 +321,7 @@ const std::vector<Migration>& migrations() {
                 UNIQUE (game_id, reporter_seat, message_id)))",
            "CREATE INDEX chat_reports_muted ON chat_reports (game_id, sender_seat)",
        },
+       {},
        {},
        {}},
   };
