@@ -173,7 +173,9 @@ TEST_P(OneLineGenerator, EveryPlacementPassesTheEngineCheckWithItsScore) {
 TEST_P(OneLineGenerator, SmallRacksGiveExactlyTheBruteForcePlacements) {
   const std::string lang = GetParam();
   int index = 0;
-  for (const auto& full : seededCases(lang, 6)) {
+  // Every case in the optimised tree; the sanitizer tree checks the first two
+  // (one with a joker), and the full tree covers the rest.
+  for (const auto& full : seededCases(lang, VERDANO_AI_BRUTE_FORCE_CASES)) {
     const bool joker = index % 2 == 1;
     const Case c{full.board, ai_test::shortRack(full.rack, joker ? 3 : 4, joker)};
     ++index;
