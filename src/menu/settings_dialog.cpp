@@ -1,8 +1,5 @@
 #include "menu/settings_dialog.h"
 
-#include "platform/base64.h"
-#include "platform/downloads.h"
-
 #include "app/global_data.h"
 #include "app/language.h"
 #include "menu/menu_controller.h"
