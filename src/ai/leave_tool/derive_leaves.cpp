@@ -33,6 +33,21 @@ constexpr const char* kUsage =
     "  end's play-out) against strong on points alone, seats alternating, and\n"
     "  prints the wins and the mean margin (V: oneLine, the default, or fewWords).\n";
 
+// Plays the proposal, or without a word exchanges what the bag can take
+// (a skip when it takes nothing).
+rules::TurnResult playTurn(rules::GameEngine& e, const ai::Proposal& p) {
+  if (p.played()) {
+    for (const auto& t : p.tiles) e.LayTile(t.rackIndex, t.cell, t.jokerLetter);
+    return e.ApplyTurn();
+  }
+  const auto& rack = e.current().rack;
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < rack.tiles.size() && marked < e.alphabet.LettersFeed.size(); ++i) {
+    if (rack.tiles[i].shown() && e.SetSwapState(static_cast<int32_t>(i), true)) ++marked;
+  }
+  return marked > 0 ? e.ApplySwap() : e.ConfirmSkip();
+}
+
 struct Sample {
   ai::RackCounts kept;
   int32_t next = 0;
@@ -89,18 +104,7 @@ int compare(const std::string& lang, const ai::WordGraph& graph, const ai::Leave
         if (context.bagTiles == 0) context.opponentRack = ai::rackOf(e.players[1 - seat].rack, codes);
       }
       const auto p = player.propose(e.board, rack, ai::Level::Strong, 0, context);
-      rules::TurnResult r;
-      if (p.played()) {
-        for (const auto& t : p.tiles) e.LayTile(t.rackIndex, t.cell, t.jokerLetter);
-        r = e.ApplyTurn();
-      } else {
-        std::size_t marked = 0;
-        for (std::size_t i = 0; i < rack.tiles.size() && marked < e.alphabet.LettersFeed.size(); ++i) {
-          if (rack.tiles[i].shown() && e.SetSwapState(static_cast<int32_t>(i), true)) ++marked;
-        }
-        r = marked > 0 ? e.ApplySwap() : e.ConfirmSkip();
-      }
-      if (r.gameOver) break;
+      if (playTurn(e, p).gameOver) break;
     }
     const int32_t mine = e.players[equitySeat].score, theirs = e.players[1 - equitySeat].score;
     wins += mine > theirs;
@@ -205,21 +209,12 @@ int main(int argc, char** argv) {
       const auto p = player.propose(e.board, rack, ai::Level::Strong, 0, context);
       if (pending[seat]) samples.push_back({*pending[seat], p.score});
       pending[seat].reset();
-      rules::TurnResult r;
       if (p.played()) {
         ai::RackCounts kept = before;
         for (const auto& t : p.placed) t.joker ? --kept.jokers : --kept.count[t.letter];
         if (!e.alphabet.LettersFeed.empty() && kept.tiles() > 0) pending[seat] = kept;
-        for (const auto& t : p.tiles) e.LayTile(t.rackIndex, t.cell, t.jokerLetter);
-        r = e.ApplyTurn();
-      } else {
-        std::size_t marked = 0;
-        for (std::size_t i = 0; i < rack.tiles.size() && marked < e.alphabet.LettersFeed.size(); ++i) {
-          if (rack.tiles[i].shown() && e.SetSwapState(static_cast<int32_t>(i), true)) ++marked;
-        }
-        r = marked > 0 ? e.ApplySwap() : e.ConfirmSkip();
       }
-      if (r.gameOver) break;
+      if (playTurn(e, p).gameOver) break;
     }
   }
 
