@@ -5,7 +5,7 @@
 #include <unicode/unistr.h>
 
 #include "game/text_checks.h"
-#include "rules/record_codec.h"
+#include "text/utf8.h"
 
 namespace server::game {
 
@@ -30,7 +30,7 @@ bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 
 NameCheck checkNickname(std::string_view text) {
   NameCheck out;
-  if (!rules::isWellFormedUtf8(text)) {
+  if (!text::isWellFormedUtf8(text)) {
     out.refusal = "notUtf8";
     return out;
   }

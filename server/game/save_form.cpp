@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "text/hex.h"
+
 namespace server::game {
 
 namespace {
@@ -187,13 +189,7 @@ std::string saveContentKey(const Form& form) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), md.data(), &len, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out += hex[md[i] >> 4];
-    out += hex[md[i] & 15];
-  }
-  return out;
+  return text::toHex(md.data(), len);
 }
 
 }  // namespace server::game

@@ -3,45 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/record_codec.h"
+#include "text/utf8.h"
 
 namespace server::game {
 
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Decodes well-formed UTF-8 (checked before) into code points.
-std::vector<char32_t> decode(std::string_view s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
-
-void append(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // C0, DEL, C1, the line and paragraph separators, and the bidirectional
 // overrides and isolates (which could reverse the text around a name).
@@ -68,10 +36,10 @@ std::size_t codePoints(std::string_view text) {
 }
 
 std::optional<std::string> refuseText(std::string_view text, std::size_t maxChars, bool allowLineBreaks) {
-  if (!rules::isWellFormedUtf8(text)) return "notUtf8";
+  if (!text::isWellFormedUtf8(text)) return "notUtf8";
   if (trimmed(text).empty()) return "empty";
   if (codePoints(text) > maxChars) return "tooLong";
-  for (char32_t cp : decode(text)) {
+  for (char32_t cp : text::codePoints(text)) {
     if (allowLineBreaks && cp == '\n') continue;
     if (isControl(cp)) return "controlCharacter";
     if (cp == '<' || cp == '>') return "markupCharacter";
@@ -80,24 +48,24 @@ std::optional<std::string> refuseText(std::string_view text, std::size_t maxChar
 }
 
 std::string plainApostrophes(std::string_view text) {
-  if (!rules::isWellFormedUtf8(text)) return std::string(text);
+  if (!text::isWellFormedUtf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  for (char32_t cp : decode(text)) append(out, cp == 0x2019 || cp == 0x2BC ? U'\'' : cp);
+  for (char32_t cp : text::codePoints(text)) text::appendUtf8(out, cp == 0x2019 || cp == 0x2BC ? U'\'' : cp);
   return out;
 }
 
 std::string lowerWord(std::string_view word) {
-  if (!rules::isWellFormedUtf8(word)) return std::string(word);
+  if (!text::isWellFormedUtf8(word)) return std::string(word);
   std::string out;
   out.reserve(word.size());
-  for (char32_t cp : decode(word)) {
+  for (char32_t cp : text::codePoints(word)) {
     if (cp >= 'A' && cp <= 'Z') cp += 0x20;
     else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;   // А..Я
     else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;   // Ѐ..Џ: Ё, Є, І, Ї
     else if (cp == 0x490) cp = 0x491;                  // Ґ
     else if (cp == 0x2019 || cp == 0x2BC) cp = '\'';   // a phone's apostrophe: the lists' '
-    append(out, cp);
+    text::appendUtf8(out, cp);
   }
   return out;
 }

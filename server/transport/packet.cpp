@@ -4,34 +4,11 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include "text/hex.h"
+#include "text/json_nesting.h"
+#include "text/utf8.h"
 
 namespace verdano::transport {
-
-bool jsonDepthWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 namespace {
 
@@ -153,7 +130,7 @@ class AppendingBuilder {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, const JsonLimits& limits, bool* overLimit) {
-  if (!jsonDepthWithin(text, kMaxJsonDepth)) return std::nullopt;
+  if (!text::jsonNestsAtMost(text, kMaxJsonDepth)) return std::nullopt;
   Json value;
   AppendingBuilder builder(value, limits);
   if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
@@ -172,41 +149,16 @@ std::optional<EioPacket> parseEio(std::string_view frame) {
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Four hex digits at text[pos]; -1 when they are not.
 long readHex4(std::string_view text, std::size_t pos) {
   if (pos + 4 > text.size()) return -1;
   long v = 0;
   for (std::size_t i = pos; i < pos + 4; ++i) {
-    const int d = hexValue(text[i]);
+    const int d = text::hexValue(text[i]);
     if (d < 0) return -1;
     v = v * 16 + d;
   }
   return v;
-}
-
-void appendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -273,7 +225,7 @@ std::optional<std::string> readJsonString(std::string_view text, std::size_t& po
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           i += 6;
         }
-        appendUtf8(out, static_cast<unsigned long>(cp));
+        text::appendUtf8(out, static_cast<char32_t>(cp));
         break;
       }
       default:

@@ -39,10 +39,6 @@ struct SioPacket {
 // recurse over values, and a 1 MB frame of '[' would otherwise blow the stack.
 inline constexpr int kMaxJsonDepth = 64;
 
-// True when the JSON text nests arrays/objects no deeper than `limit`.
-// Strings are skipped, so brackets inside them do not count.
-bool jsonDepthWithin(std::string_view text, int limit);
-
 // What one parse may build: a frame of small members costs far more to parse
 // than its bytes suggest, so a request is refused past these.
 struct JsonLimits {

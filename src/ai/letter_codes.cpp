@@ -4,19 +4,10 @@
 
 #include "rules/letter_sets.h"
 #include "rules/rack.h"
+#include "text/utf8.h"
 
 namespace ai {
 namespace {
-
-char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto b = static_cast<unsigned char>(text[pos++]);
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
-  for (; extra > 0 && pos < text.size(); --extra) {
-    cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  return cp;
-}
 
 // Lower case for the letters of the three tile sets.
 char32_t lowerOf(char32_t cp) {
@@ -36,7 +27,7 @@ LetterCodes::LetterCodes(std::string_view language) : language_(rules::normalise
     letters_.emplace_back(row.letter);
     scores_.push_back(row.score);
     std::size_t p = 0;
-    byCodePoint_.emplace_back(lowerOf(nextCodePoint(row.letter, p)), static_cast<Code>(letters_.size()));
+    byCodePoint_.emplace_back(lowerOf(text::nextCodePoint(row.letter, p)), static_cast<Code>(letters_.size()));
   }
   std::sort(byCodePoint_.begin(), byCodePoint_.end());
 }
@@ -44,7 +35,7 @@ LetterCodes::LetterCodes(std::string_view language) : language_(rules::normalise
 std::optional<Code> LetterCodes::codeOf(std::string_view letter) const {
   if (letter.empty()) return std::nullopt;
   std::size_t p = 0;
-  const char32_t cp = lowerOf(nextCodePoint(letter, p));
+  const char32_t cp = lowerOf(text::nextCodePoint(letter, p));
   if (p != letter.size()) return std::nullopt;
   const auto it = std::lower_bound(byCodePoint_.begin(), byCodePoint_.end(), std::pair<char32_t, Code>{cp, 0});
   if (it == byCodePoint_.end() || it->first != cp) return std::nullopt;
@@ -56,7 +47,7 @@ std::optional<std::vector<Code>> LetterCodes::encode(std::string_view word) cons
   std::size_t pos = 0;
   while (pos < word.size()) {
     const std::size_t from = pos;
-    nextCodePoint(word, pos);
+    text::nextCodePoint(word, pos);
     const auto c = codeOf(word.substr(from, pos - from));
     if (!c) return std::nullopt;
     codes.push_back(*c);

@@ -1,6 +1,7 @@
 #include "dictionary/word_case.h"
 
 #include <cstdint>
+#include "text/utf8.h"
 
 namespace dictionary {
 namespace {
@@ -23,19 +24,6 @@ char32_t upperOf(char32_t c) {
   return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Maps the one- and two-byte sequences (where every letter concerned lives);
 // everything else is copied byte for byte.
 template <class Map>
@@ -45,7 +33,7 @@ std::string mapCase(std::string_view word, Map map) {
   for (std::size_t i = 0; i < word.size();) {
     const auto b0 = static_cast<unsigned char>(word[i]);
     if (b0 < 0x80) {
-      appendUtf8(out, map(b0));
+      text::appendUtf8(out, map(b0));
       ++i;
       continue;
     }
@@ -53,7 +41,7 @@ std::string mapCase(std::string_view word, Map map) {
       const auto b1 = static_cast<unsigned char>(word[i + 1]);
       if ((b1 & 0xC0) == 0x80 && b0 >= 0xC2) {
         const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F);
-        appendUtf8(out, map(c));
+        text::appendUtf8(out, map(c));
         i += 2;
         continue;
       }

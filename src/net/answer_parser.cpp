@@ -1,40 +1,15 @@
 #include "net/answer_parser.h"
+#include "text/json_nesting.h"
 
 namespace net {
 
 namespace {
 
-bool nestsAtMost(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ParsedAnswer parseAnswer(std::string_view text) {
   ParsedAnswer out;
-  if (!nestsAtMost(text, kMaxAnswerDepth)) {
+  if (!text::jsonNestsAtMost(text, kMaxAnswerDepth)) {
     out.error = "nested too deeply";
     return out;
   }

@@ -1,16 +1,10 @@
 #include "platform/types.h"
 
 #include <cstdio>
+#include "text/hex.h"
 
 namespace platform {
 namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -18,8 +12,8 @@ std::optional<Color> Color::parse(std::string_view text) {
   if ((text.size() != 9 && text.size() != 7) || text[0] != '#') return std::nullopt;
   std::uint8_t channels[4] = {0, 0, 0, 255};
   for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    const int hi = hexDigit(text[1 + i * 2]);
-    const int lo = hexDigit(text[2 + i * 2]);
+    const int hi = text::hexValue(text[1 + i * 2]);
+    const int lo = text::hexValue(text[2 + i * 2]);
     if (hi < 0 || lo < 0) return std::nullopt;
     channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include "text/utf8.h"
 
 namespace platform {
 namespace {
@@ -86,24 +87,6 @@ std::optional<Tag> parseTag(std::string_view text) {
   return std::nullopt;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 struct Entity {
   std::size_t length;
   std::string decoded;
@@ -125,7 +108,7 @@ std::optional<Entity> parseEntity(std::string_view text) {
   if (ec != std::errc() || ptr != last || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     return std::nullopt;
   Entity entity{end + 1, {}};
-  appendUtf8(entity.decoded, cp);
+  text::appendUtf8(entity.decoded, static_cast<char32_t>(cp));
   return entity;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include "text/utf8.h"
 
 namespace rules {
 
@@ -41,7 +42,7 @@ class Writer {
     return true;
   }
   bool text(const std::string& s, const char* field) {
-    if (!isWellFormedUtf8(s)) return fail(CodecError::kInvalidText, field, "text is not UTF-8");
+    if (!text::isWellFormedUtf8(s)) return fail(CodecError::kInvalidText, field, "text is not UTF-8");
     if (!count(s.size(), field)) return false;
     out_.insert(out_.end(), s.begin(), s.end());
     return true;
@@ -146,7 +147,7 @@ class Reader {
     std::size_t n = 0;
     if (!count(n, 1, field)) return false;
     s.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
-    if (!isWellFormedUtf8(s)) return failAt(pos_, CodecError::kInvalidText, field, "text is not UTF-8");
+    if (!text::isWellFormedUtf8(s)) return failAt(pos_, CodecError::kInvalidText, field, "text is not UTF-8");
     pos_ += n;
     return true;
   }
@@ -326,39 +327,5 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
   return record;
 }
 
-bool isWellFormedUtf8(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  while (i < n) {
-    const unsigned char c = at(i);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;  // overlong
-      if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;  // overlong
-      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    if (at(i + 1) < lo || at(i + 1) > hi) return false;
-    for (std::size_t k = 2; k < len; ++k) {
-      if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
-    }
-    i += len;
-  }
-  return true;
-}
 
 }  // namespace rules

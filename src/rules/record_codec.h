@@ -74,7 +74,4 @@ CodecResult<Bytes> encodeRecord(const ProgressData& record);
 
 CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isWellFormedUtf8(std::string_view text);
-
 }  // namespace rules

@@ -473,33 +473,6 @@ TEST(RecordCodec, MapsUpToTheCapAreKeptAndLargerOnesRefused) {
   EXPECT_EQ(tooBig.error().code, CodecError::kTooLarge);
 }
 
-TEST(Utf8Check, AcceptsWellFormedAndRefusesTheRest) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"", true},
-      {"abc", true},
-      {"Ґ", true},
-      {"€", true},
-      {"🦊", true},
-      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
-      {std::string("a\0b", 3), true},
-      {"\x80", false},              // continuation without a lead
-      {"\xC0\xAF", false},          // overlong '/'
-      {"\xC1\xBF", false},          // overlong
-      {"\xE0\x80\xAF", false},      // overlong three-byte form
-      {"\xED\xA0\x80", false},      // surrogate D800
-      {"\xF0\x80\x80\xAF", false},  // overlong four-byte form
-      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xF5\x80\x80\x80", false},
-      {"\xE2\x82", false},          // cut short
-      {"\xD0", false},
-      {"\xE2\x28\xA1", false},      // bad continuation
-      {"\xFF", false},
-  };
-  for (const auto& [text, ok] : cases) {
-    EXPECT_EQ(isWellFormedUtf8(text), ok) << ::testing::PrintToString(text);
-  }
-}
-
 // The committed corpus was written by an independent script that follows the
 // documented layout; the codec must read those files and write them back
 // byte for byte. A layout change that breaks existing saves fails here.

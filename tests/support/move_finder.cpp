@@ -7,6 +7,7 @@
 
 #include "rules/letter_sets.h"
 #include "rules/move_check.h"
+#include "text/utf8.h"
 
 namespace test_support {
 namespace {
@@ -16,16 +17,6 @@ constexpr uint8_t kNoCode = 0xFF;
 
 // Decodes one UTF-8 code point at text[pos]; advances pos. Malformed bytes
 // come back as themselves so that they match no letter.
-char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto b = static_cast<unsigned char>(text[pos++]);
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : extra == 1 ? (b & 0x1F) : b;
-  for (; extra > 0 && pos < text.size(); --extra) {
-    cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  return cp;
-}
-
 // Lower case for the letters of the three tile sets.
 char32_t lowerOf(char32_t cp) {
   if (cp >= U'A' && cp <= U'Z') return cp + 32;
@@ -45,7 +36,7 @@ MoveFinder::MoveFinder(std::string_view language, const std::vector<std::string>
     letters_.emplace_back(row.letter);
     scores_.push_back(row.score);
     std::size_t p = 0;
-    codeOf_.emplace(lowerOf(nextCodePoint(row.letter, p)), static_cast<Code>(letters_.size() - 1));
+    codeOf_.emplace(lowerOf(text::nextCodePoint(row.letter, p)), static_cast<Code>(letters_.size() - 1));
   }
   masks_.reserve(words.size());
   offsets_.reserve(words.size() + 1);
@@ -80,7 +71,7 @@ std::optional<std::vector<MoveFinder::Code>> MoveFinder::encode(std::string_view
   std::vector<Code> codes;
   std::size_t pos = 0;
   while (pos < word.size()) {
-    const auto found = codeOf_.find(lowerOf(nextCodePoint(word, pos)));
+    const auto found = codeOf_.find(lowerOf(text::nextCodePoint(word, pos)));
     if (found == codeOf_.end()) return std::nullopt;
     codes.push_back(found->second);
   }

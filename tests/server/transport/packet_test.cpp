@@ -77,19 +77,6 @@ TEST(ParseEio, ReadsTheTypeDigitAndKeepsTheRest) {
   }
 }
 
-TEST(JsonDepth, CountsBracketsOutsideStringsOnly) {
-  const struct { std::string text; int limit; bool within; } cases[] = {
-      {"[]", 1, true},
-      {"[[]]", 1, false},
-      {"{\"a\":[{}]}", 3, true},
-      {"{\"a\":[{}]}", 2, false},
-      {"\"[[[[[[\"", 1, true},           // brackets in a string
-      {"[\"\\\"[[[[\"]", 1, true},        // an escaped quote does not end the string
-      {std::string(100000, '['), kMaxJsonDepth, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(jsonDepthWithin(c.text, c.limit), c.within) << c.text.substr(0, 20);
-}
-
 TEST(ParseJson, RefusesDeepNestingThatWouldExhaustTheStack) {
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   EXPECT_FALSE(parseJson(deep).has_value());

@@ -19,6 +19,7 @@
 #include "storage/clock.h"
 #include "storage/storage.h"
 #include "transport/packet.h"
+#include "text/json_nesting.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void fuzzRequestInput(const std::uint8_t* data, std::size_t size) {
   using namespace verdano::transport;
   World& w = world();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!jsonDepthWithin(text, kMaxJsonDepth)) return;  // the transport refuses these before parsing
+  if (!text::jsonNestsAtMost(text, kMaxJsonDepth)) return;  // the transport refuses these before parsing
   const auto parsed = parseJson(text);
   if (!parsed) return;
 

@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "transport/connection_protocol.h"
+#include "text/json_nesting.h"
 
 void fuzzPacketInput(const std::uint8_t* data, std::size_t size) {
   using namespace verdano::transport;
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   parseEio(all);
   if (!all.empty()) parseSio(all.substr(1));
-  jsonDepthWithin(all, kMaxJsonDepth);
+  text::jsonNestsAtMost(all, kMaxJsonDepth);
 
   // The quick reading of ["message","<text>"] must agree with the full parser.
   if (all.size() > 1 && all[0] == '2') {
