@@ -181,6 +181,7 @@ SceneObject {
                 }
             }
             SceneText {
+                id: lettersLeft
                 objectName: "letterLeftTxt"
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(0.45, 1)
@@ -191,6 +192,29 @@ SceneObject {
                 font.family: Palette.family
                 font.pixelSize: 32
                 wrapMode: Text.NoWrap
+            }
+            // A tap on the letters left opens the tiles still unseen: a chip
+            // around the counter with an eye at its end.
+            SceneButton {
+                objectName: "lettersLeftButton"
+                anchorMin: Qt.point(0, 1)
+                anchorMax: Qt.point(0, 1)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(20, -137)
+                sizeDelta: Qt.point(lettersLeft.label.contentWidth + 96, 76)
+                color: "transparent"
+                background.radius: 38
+                background.border.color: "#C9C3B1"
+                background.border.width: 2
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\ue8f4"
+                    color: Palette.inkSoft
+                    font.family: "Material Icons"
+                    font.pixelSize: 40
+                }
             }
             // Internet games: the game menu (history, dictionary, skip, give up);
             // the left button goes home instead.
@@ -469,6 +493,7 @@ SceneObject {
 
     OpponentMoveNotice {}
     GamePanels {}
+    UnseenTilesPanel {}
     GameAlerts {}
     GameSetup {}
 

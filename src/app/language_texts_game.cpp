@@ -65,6 +65,13 @@ constexpr std::array kRows = {
                 "(please add to the dictionary)"},
     // Follows the number of letters in the bag.
     LanguageRow{"game_letters_left", "у мішечку", "в мешочке", "in the bag"},
+    // The unseen tiles panel, opened from the letters left; {0} is how many
+    // tiles the player has not seen.
+    LanguageRow{"game_unseen_title", "Невідомі фішки", "Неизвестные фишки", "Unseen tiles"},
+    LanguageRow{"game_unseen_count", "{0} у мішечку та на підставках суперників",
+                "{0} в мешочке и на подставках соперников", "{0} in the bag and on the opponents' racks"},
+    LanguageRow{"game_unseen_count_bag_empty", "Мішечок порожній: усі {0} на підставках суперників",
+                "Мешочек пуст: все {0} на подставках соперников", "The bag is empty: all {0} are on the opponents' racks"},
     // Followed by a blank and the end date.
     LanguageRow{"game_ended", "Гру завершено", "Игра завершена", "The game is finished"},
     LanguageRow{"game_player_turn_local", "ХІД ГРАВЦЯ {0}", "ХОД ИГРОКА {0}", "PLAYER {0} TURN"},

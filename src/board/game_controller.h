@@ -148,6 +148,8 @@ class GameController {
   void switchChat(bool state);
   void switchMeaningsPanel(bool state);
   void switchVocabularyPanel(bool state);
+  // The tiles still unseen, from the letters-left counter (game_controller_unseen.cpp).
+  void switchUnseenPanel(bool state);
   void ShowLoadingAlert();
   void HideLoadingAlert();
   void ShowNoWordAlert(const std::string& info);
@@ -201,6 +203,7 @@ class GameController {
   bool isChatPanelOpen = false;
   bool isMeaningsPanelOpen = false;
   bool isVocabularyPanelOpen = false;
+  bool isUnseenPanelOpen = false;
   bool notYourTurnPanelInvalid = false;
   double timeFromLastTurnCheck = 0;
   double lastTimeout = -1;
@@ -215,6 +218,7 @@ class GameController {
   platform::Object board, ButtonsPanel, curtain, loading;
   platform::Object menuPanel, detailsPanel, detailsPanelScroll, chatPanel, chatPanelScroll;
   platform::Object meaningsPanel, meaningsPanelScroll, vocabularyPanel;
+  platform::Object unseenPanel;
   platform::Object historyButton, chatButton, meaningsButton;
   platform::Object LoadingAlert, ErrorAlert, NoWordAlert, confirmationDialog, confirmationDialogTxt;
   platform::Object SwapBlock, SelectJokerLetter, SelectJokerLetterContainer;
@@ -302,6 +306,11 @@ class GameController {
   bool pointerOverUiAnywhere() const;
   bool localGame() const;
   std::string text(std::string_view key) const;
+  // The unseen tiles of the player who looks (one-device: the one to move;
+  // Internet: this device's), counted from the record; false when there is
+  // no record (the game is over).
+  bool showUnseenTiles();
+  int32_t unseenViewer() const;
 
   // Computer seats, hints, review.
   void bindComputerButtons();

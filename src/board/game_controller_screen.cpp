@@ -50,6 +50,7 @@ void GameController::findObjects() {
   meaningsPanel = find("meaningsPanel");
   meaningsPanelScroll = find("meaningsPanelScroll");
   vocabularyPanel = find("vocabularyPanel");
+  unseenPanel = find("unseenPanel");
   historyButton = find("historyButton");
   chatButton = find("chatButton");
   meaningsButton = find("meaningsButton");
@@ -131,6 +132,8 @@ void GameController::bindButtons() {
       {"meaningsCloseButton", [this] { switchMeaningsPanel(false); }},
       {"vocabularyCheckBtn", [this] { vocabulary->checkWord(); }},
       {"vocabularyProposalSendBtn", [this] { vocabulary->sendProposal(); }},
+      {"lettersLeftButton", [this] { switchUnseenPanel(true); }},
+      {"unseenCloseButton", [this] { switchUnseenPanel(false); }},
   };
   for (const auto& [name, call] : buttons) {
     auto button = find(name);
@@ -227,7 +230,7 @@ void GameController::FitUIElements() {
     chatButton.setActive(false);
     meaningsButton.setActive(false);
   }
-  for (const auto& panel : {vocabularyPanel, meaningsPanel}) {
+  for (const auto& panel : {vocabularyPanel, meaningsPanel, unseenPanel}) {
     panel.setSizeDelta(canvas);
     panel.setAnchoredPosition({-canvasWidth, 0});
     panel.setActive(true);
@@ -388,6 +391,8 @@ void GameController::Update(double dt) {
       switchChat(false);
     } else if (isMeaningsPanelOpen) {
       switchMeaningsPanel(false);
+    } else if (isUnseenPanelOpen) {
+      switchUnseenPanel(false);
     } else {
       loading.setActive(true);
       s_.log->line("go to menu on escape");

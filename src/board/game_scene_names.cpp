@@ -39,7 +39,10 @@ std::vector<std::string> gameSceneObjectNames() {
       // computer seats, hints and the review
       "hintsCountMinusButton", "hintsCountPlusButton", "inputHintsCount", "oneDeviceHintsTxt", "setupWarningTxt",
       "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton",
-      "reviewTitleTxt", "reviewShownTxt"};
+      "reviewTitleTxt", "reviewShownTxt",
+      // the unseen tiles
+      "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid",
+      "unseenCloseButton"};
   for (int k = 1; k <= 4; ++k) {
     const std::string n = std::to_string(k);
     for (const char* prefix : {"UILettersPanel_p", "scoreTxt_p", "multi_scoreTxt_p", "playerName_p"}) {
@@ -55,7 +58,7 @@ std::vector<std::string> gameSceneObjectNames() {
 }
 
 std::vector<std::string> gameSceneTemplateNames() {
-  return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter", "ReviewRow", "chatMessage"};
+  return {"UISlot", "UITile", "BoardSlot", "BoardTile", "JokerLetter", "ReviewRow", "chatMessage", "UnseenTile"};
 }
 
 }  // namespace board

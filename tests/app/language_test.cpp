@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 249> kAllKeys = {
+constexpr std::array<std::string_view, 252> kAllKeys = {
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -87,6 +87,8 @@ constexpr std::array<std::string_view, 249> kAllKeys = {
     "game_hint_no_move", "game_review", "game_review_played", "game_review_best", "game_review_lost",
     "game_review_swap", "game_review_skip", "game_review_give_up", "game_review_none", "game_review_showing_played",
     "game_review_showing_best",
+    // The unseen tiles.
+    "game_unseen_title", "game_unseen_count", "game_unseen_count_bag_empty",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};

@@ -1,0 +1,60 @@
+// The tiles still unseen by the player, opened from the letters-left
+// counter: a title, how many in all, and a grid of the game's letters with
+// their counts (the controller makes the grid's tiles).
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+Item {
+    anchors.fill: parent
+    z: 30
+
+    SidePanel {
+        objectName: "unseenPanel"
+        SceneText {
+            objectName: "unseenTitleTxt"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -70)
+            sizeDelta: Qt.point(-120, 90)
+            color: Palette.ink
+            font.family: Palette.family
+            font.pixelSize: 56
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.NoWrap
+            fontSizeMode: Text.HorizontalFit
+            label.minimumPixelSize: 30
+        }
+        SceneText {
+            objectName: "unseenSummaryTxt"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -165)
+            sizeDelta: Qt.point(-120, 110)
+            color: Palette.inkSoft
+            font.family: Palette.family
+            font.pixelSize: 36
+            horizontalAlignment: Text.AlignHCenter
+        }
+        // Six tiles a row, the rows from the top; the controller sets its height.
+        SceneObject {
+            objectName: "unseenTilesGrid"
+            anchorMin: Qt.point(0, 1)
+            anchorMax: Qt.point(1, 1)
+            pivot: Qt.point(0.5, 1)
+            anchoredPosition: Qt.point(0, -310)
+            sizeDelta: Qt.point(-60, 0)
+        }
+        IconButton {
+            objectName: "unseenCloseButton"
+            anchorMin: Qt.point(0.5, 0)
+            anchorMax: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 160)
+            glyph: "\ue5cd"
+            color: "#546E7A"
+        }
+    }
+}
