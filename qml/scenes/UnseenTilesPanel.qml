@@ -39,14 +39,15 @@ Item {
             font.pixelSize: 36
             horizontalAlignment: Text.AlignHCenter
         }
-        // Six tiles a row, the rows from the top; the controller sets its height.
+        // Between the summary and the close button; the controller lays the
+        // tiles out in it, six a row, the rows sharing its height.
         SceneObject {
             objectName: "unseenTilesGrid"
-            anchorMin: Qt.point(0, 1)
+            anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
-            anchoredPosition: Qt.point(0, -310)
-            sizeDelta: Qt.point(-60, 0)
+            anchoredPosition: Qt.point(0, -300)
+            sizeDelta: Qt.point(-60, -640)
         }
         IconButton {
             objectName: "unseenCloseButton"

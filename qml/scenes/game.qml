@@ -194,22 +194,31 @@ SceneObject {
                 wrapMode: Text.NoWrap
             }
             // A tap on the letters left opens the tiles still unseen: a chip
-            // around the counter with an eye at its end.
+            // around the counter with an eye at its end; the tap area reaches
+            // below it, to a finger's size.
             SceneButton {
                 objectName: "lettersLeftButton"
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(0, 1)
-                pivot: Qt.point(0, 0.5)
-                anchoredPosition: Qt.point(20, -137)
-                sizeDelta: Qt.point(lettersLeft.label.contentWidth + 96, 76)
+                pivot: Qt.point(0, 1)
+                anchoredPosition: Qt.point(20, -106)
+                sizeDelta: Qt.point(lettersLeft.label.implicitWidth + 96, 100)
                 color: "transparent"
-                background.radius: 38
-                background.border.color: "#C9C3B1"
-                background.border.width: 2
+                Rectangle {
+                    id: lettersLeftChip
+                    // Centred on the counter's line.
+                    y: 0
+                    width: parent.width
+                    height: 64
+                    radius: height / 2
+                    color: "transparent"
+                    border.color: "#C9C3B1"
+                    border.width: 2
+                }
                 Text {
-                    anchors.right: parent.right
+                    anchors.right: lettersLeftChip.right
                     anchors.rightMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenter: lettersLeftChip.verticalCenter
                     text: "\ue8f4"
                     color: Palette.inkSoft
                     font.family: "Material Icons"

@@ -363,6 +363,9 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
   if (!refill.empty() && SoundController::data) SoundController::data->playApply();
   SaveProgress(r.record);
   UpdateTxts();
+  // Open while the computer moved: the counts of the seat now to move, or,
+  // the game over, no panel.
+  if (isUnseenPanelOpen && !showUnseenTiles()) switchUnseenPanel(false);
   // The next turn: its best move, the hint button, a computer's move.
   if (localGame() && !r.gameOver) beginTurn();
 }

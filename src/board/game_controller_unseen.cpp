@@ -1,6 +1,8 @@
 // The tiles still unseen: opened from the letters-left counter, a grid of the
 // game's letters, each with how many the player has not seen (in the bag or
 // on the other racks, never which), worked out from the game's record.
+#include <algorithm>
+
 #include "app/language.h"
 #include "board/game_controller.h"
 #include "platform/log.h"
@@ -12,10 +14,10 @@ namespace board {
 namespace {
 
 constexpr const char* kUnseenTile = "UnseenTile";
-// Six letters a row: the largest set (35) takes six rows on a phone's height.
+// Six letters a row: the largest set (35) takes six rows, which share the
+// grid's height up to a row each tile's width allows.
 constexpr int kUnseenColumns = 6;
-constexpr float kUnseenRowStep = 200;
-constexpr float kUnseenTileHeight = 180;
+constexpr float kUnseenMaxRowStep = 240;
 constexpr float kUnseenGap = 20;
 
 }  // namespace
@@ -39,6 +41,9 @@ bool GameController::showUnseenTiles() {
   // The letter set of a game does not change: the tiles are made once.
   if (grid.children().size() != unseen.letters.size()) {
     for (auto& child : grid.children()) child.destroy();
+    const int rows = (static_cast<int>(unseen.letters.size()) + kUnseenColumns - 1) / kUnseenColumns;
+    const float fit = grid.rect().height / static_cast<float>(std::max(rows, 1));
+    const float step = fit > 0 ? std::min(kUnseenMaxRowStep, fit) : kUnseenMaxRowStep;
     for (std::size_t i = 0; i < unseen.letters.size(); ++i) {
       auto tile = s_.scenes->instantiate(kUnseenTile, grid);
       tile.setActive(true);
@@ -47,11 +52,9 @@ bool GameController::showUnseenTiles() {
       tile.setAnchorMin({static_cast<float>(col) / kUnseenColumns, 1});
       tile.setAnchorMax({static_cast<float>(col + 1) / kUnseenColumns, 1});
       tile.setPivot({0.5f, 1});
-      tile.setAnchoredPosition({0, -static_cast<float>(row) * kUnseenRowStep});
-      tile.setSizeDelta({-kUnseenGap, kUnseenTileHeight});
+      tile.setAnchoredPosition({0, -static_cast<float>(row) * step});
+      tile.setSizeDelta({-kUnseenGap, step - kUnseenGap});
     }
-    const auto rows = (static_cast<int>(unseen.letters.size()) + kUnseenColumns - 1) / kUnseenColumns;
-    grid.setSizeDelta({grid.sizeDelta().x, static_cast<float>(rows) * kUnseenRowStep});
   }
   const auto tiles = grid.children();
   for (std::size_t i = 0; i < unseen.letters.size() && i < tiles.size(); ++i) {

@@ -261,6 +261,8 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"game_review_lost", {"{0}"}},
       {"game_review_showing_played", {"{0}"}},
       {"game_review_showing_best", {"{0}"}},
+      {"game_unseen_count", {"{0}"}},
+      {"game_unseen_count_bag_empty", {"{0}"}},
       {"game_opponent_skipped", {"{0}"}},
       {"game_opponent_swapped", {"{0}"}},
   };

@@ -150,6 +150,10 @@ inline void registerGameTemplates(platform::twin::TwinScenes& scenes) {
       false);
   scenes.registerTemplate("BoardSlot", [](const platform::Object&) {}, false);
   scenes.registerTemplate("JokerLetter", [](const platform::Object& o) { platform::twin::addChild(o, "letterTxt"); });
+  scenes.registerTemplate("UnseenTile", [](const platform::Object& o) {
+    for (const char* name : {"unseenLetterTxt", "unseenScoreTxt", "unseenCountTxt"}) platform::twin::addChild(o, name);
+    platform::twin::addChild(o, "unseenNoneMark").setActive(false);
+  });
 }
 
 }  // namespace detail

@@ -1,6 +1,8 @@
 // The tiles still unseen on the in-memory platform: a tap on the letters left
 // opens the panel, its grid shows every letter of the set with what the bag
 // and the other racks hold of it, and it closes like the other panels.
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "online_screen_fixture.h"
@@ -8,14 +10,6 @@
 
 namespace board::testing {
 namespace {
-
-// The panel's tile as the QML template holds it.
-void registerUnseenTile(platform::twin::TwinScenes& scenes) {
-  scenes.registerTemplate("UnseenTile", [](const platform::Object& o) {
-    for (const char* name : {"unseenLetterTxt", "unseenScoreTxt", "unseenCountTxt"}) platform::twin::addChild(o, name);
-    platform::twin::addChild(o, "unseenNoneMark").setActive(false);
-  });
-}
 
 struct Shown {
   std::string score;
@@ -82,7 +76,6 @@ rules::ProgressData jokerGame() {
 
 TEST(UnseenPanel, OpensFromTheCounterShowsThePlayerToMovesCountsAndClosesLikeThePanels) {
   GameFixture f;
-  registerUnseenTile(f.p.scenes);
   f.startFrom(jokerGame());
   ASSERT_EQ(f.gc().engine.currentPlayer, 1);
   f.click("lettersLeftButton");
@@ -133,7 +126,6 @@ TEST(UnseenPanel, OpensFromTheCounterShowsThePlayerToMovesCountsAndClosesLikeThe
 
 TEST(UnseenPanel, WithTheBagEmptyTheyAreTheOtherRacksAndTheSummarySaysSo) {
   GameFixture f("ua");
-  registerUnseenTile(f.p.scenes);
   // The bag laid out on the board, its jokers as А: the record lists no joker
   // cells, so the А beyond the set's nine tell them.
   f.startFrom(GameFixture::record("ua", {{"К", "І", "Т", "Ь", "Ю", "Я", "'"}, {"Ґ", "Є", "Е", "О", "Щ"}}, {}, 1, 0));
@@ -147,10 +139,37 @@ TEST(UnseenPanel, WithTheBagEmptyTheyAreTheOtherRacksAndTheSummarySaysSo) {
   expectCountsFor(f, 1, "empty bag");
 }
 
-class UnseenPanelOnline : public OnlineScreen {
- protected:
-  UnseenPanelOnline() { registerUnseenTile(f.p.scenes); }
-};
+// The computer's word graphs as the build ships them.
+void shipComputerGraphs(GameFixture& f) {
+  for (const std::string name : {"en.dawg", "en.common.dawg"}) {
+    std::ifstream in(std::string(VERDANO_AI_GRAPHS) + "/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    f.p.resources.addText("ai-graphs/" + name, bytes);
+  }
+}
+
+// Opened during the computer's turn (its rack is the one on the screen), the
+// panel follows the turn to the person once the computer has moved.
+TEST(UnseenPanel, OpenThroughTheComputersMoveItCountsForTheSeatNowToMove) {
+  GameFixture f;
+  shipComputerGraphs(f);
+  f.loadGame();
+  f.click("seatChoice_p2");
+  f.click("startGameButton");
+  f.click("menuSkipBtn");
+  f.click("confirmBtnYes");
+  ASSERT_EQ(f.gc().engine.currentPlayer, 2);
+  ASSERT_TRUE(f.gc().computerSeat(2));
+  f.click("lettersLeftButton");
+  expectCountsFor(f, 2, "the computer to move");
+  f.p.loop.advance(3.5);
+  ASSERT_EQ(f.gc().engine.currentPlayer, 1);
+  EXPECT_TRUE(f.gc().isUnseenPanelOpen);
+  expectCountsFor(f, 1, "the person to move");
+}
+
+class UnseenPanelOnline : public OnlineScreen {};
 
 // An Internet game counts for this device's player, also while the opponent
 // moves; the back key closes the panel before it leaves the screen.

@@ -26,6 +26,8 @@ TEST(GameSceneNames, TheControllerAsksForNothingBeyondTheList) {
   f.click("menuSkipBtn");
   f.click("confirmBtnYes");
   EXPECT_EQ(f.gc().engine.currentPlayer, 2);
+  f.click("lettersLeftButton");
+  f.back();
   f.click("leftMenuButton");
   f.back();
   f.back();

@@ -90,7 +90,9 @@ const std::vector<std::string> kGameNames = {
     "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt",
     "localPlayer1Label", "localPlayer4Label", "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2",
     "UILettersPanel_p1", "UILettersPanel_p4", "timeLineContainer", "localSeat_p1", "localSeat_p4", "multiSeat_p2",
-    "turnMark", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "proposalInputHint"};
+    "turnMark", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "proposalInputHint",
+    // the unseen tiles
+    "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid", "unseenCloseButton"};
 
 TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   start(QStringLiteral("en"));

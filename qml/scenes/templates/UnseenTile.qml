@@ -14,7 +14,8 @@ SceneObject {
         anchorMin: Qt.point(0.5, 1)
         anchorMax: Qt.point(0.5, 1)
         pivot: Qt.point(0.5, 1)
-        sizeDelta: Qt.point(Math.min(root.width, 124), Math.min(root.width, 124))
+        sizeDelta: Qt.point(side, side)
+        readonly property real side: Math.max(0, Math.min(root.width, root.height - 56))
         Rectangle {
             anchors.fill: parent
             radius: width * 0.14
@@ -62,7 +63,7 @@ SceneObject {
         color: Palette.ink
         font.family: Palette.family
         font.bold: true
-        font.pixelSize: 44
+        font.pixelSize: 46
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.NoWrap
     }
