@@ -9,7 +9,7 @@ Rectangle {
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     height: Math.max(56, (parent ? parent.height : 800) * 0.075)
-    color: "#FF2E4A62"
+    color: Theme.adGround
     Rectangle {
         id: tag
         anchors.left: parent.left
@@ -18,8 +18,8 @@ Rectangle {
         width: tagText.implicitWidth + 8
         height: tagText.implicitHeight + 2
         radius: 2
-        color: "#FFF2C14E"
-        Text { id: tagText; anchors.centerIn: parent; text: "Ad"; font.pixelSize: 10; font.bold: true; color: "#FF2E4A62" }
+        color: Theme.adTag
+        Text { id: tagText; anchors.centerIn: parent; text: "Ad"; font.pixelSize: 10; font.bold: true; color: Theme.adGround }
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter
@@ -28,8 +28,8 @@ Rectangle {
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         spacing: 2
-        Text { width: parent.width; text: banner.title; color: "white"; font.pixelSize: 15; font.bold: true; elide: Text.ElideRight }
-        Text { width: parent.width; text: banner.text; color: "#FFDDE6EE"; font.pixelSize: 12; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
+        Text { width: parent.width; text: banner.title; color: Theme.adTitle; font.pixelSize: 15; font.bold: true; elide: Text.ElideRight }
+        Text { width: parent.width; text: banner.text; color: Theme.adText; font.pixelSize: 12; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
     }
     // The banner takes its taps so that the scene under it gets none.
     MouseArea { anchors.fill: parent }

@@ -10,7 +10,7 @@ Rectangle {
     property int secondsLeft: Math.ceil(closeDelayMs / 1000)
     signal closed()
     anchors.fill: parent
-    color: "#FF16283A"
+    color: Theme.adPageGround
     MouseArea { anchors.fill: parent }  // nothing under it is touched
     Timer {
         interval: 1000; repeat: true; running: page.secondsLeft > 0
@@ -20,8 +20,8 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width * 0.8
         spacing: 24
-        Text { width: parent.width; text: page.title; color: "white"; font.pixelSize: 28; font.bold: true; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
-        Text { width: parent.width; text: page.text; color: "#FFDDE6EE"; font.pixelSize: 18; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
+        Text { width: parent.width; text: page.title; color: Theme.adTitle; font.pixelSize: 28; font.bold: true; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
+        Text { width: parent.width; text: page.text; color: Theme.adText; font.pixelSize: 18; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter }
     }
     Button {
         objectName: "houseAdClose"

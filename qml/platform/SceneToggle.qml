@@ -25,7 +25,7 @@ SceneObject {
     Binding {
         target: control.indicator && control.indicator.handle ? control.indicator.handle : null
         property: "border.color"
-        value: "#FFBDBDBD"
+        value: Theme.switchKnobEdge
     }
     Binding {
         target: control.indicator && control.indicator.handle ? control.indicator.handle : null

@@ -2,7 +2,6 @@
 // the rules engine keeps (handed in as the context property premiumRows).
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Grid {
     id: grid
@@ -21,15 +20,15 @@ Grid {
             readonly property bool centre: index === 112
             width: 100
             height: 100
-            color: kind === "T" ? "#E04A3A" : kind === "D" ? "#F4A7B4" : kind === "t" ? "#2E7FD2"
-                 : kind === "d" ? "#A9D4F5" : "#F4EFE3"
-            border.color: "#D3CBB8"
+            color: kind === "T" ? Theme.premiumTripleWord : kind === "D" ? Theme.premiumDoubleWord : kind === "t" ? Theme.premiumTripleLetter
+                 : kind === "d" ? Theme.premiumDoubleLetter : Theme.cell
+            border.color: Theme.cellLine
             border.width: 1.5
             Text {
                 visible: cell.centre
                 anchors.centerIn: parent
                 text: "\u2605"
-                color: "white"
+                color: Theme.premiumTripleInk
                 font.pixelSize: 64
             }
             // Factor and label both inside the cell: nothing reaches past its
@@ -40,8 +39,8 @@ Grid {
                 anchors.top: parent.top
                 anchors.topMargin: 8
                 text: cell.kind === "T" || cell.kind === "t" ? "\u00d73" : "\u00d72"
-                color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
-                font.family: Palette.family
+                color: cell.kind === "T" || cell.kind === "t" ? Theme.premiumTripleInk : Theme.premiumDoubleInk
+                font.family: Theme.family
                 font.pixelSize: 26
                 font.bold: true
             }
@@ -54,8 +53,8 @@ Grid {
                 // The label is written small (size 18); scaled up to read on a phone.
                 sizeDelta: Qt.point(-22, 0)
                 localScale: Qt.vector3d(1.25, 1.25, 1)
-                color: cell.kind === "T" || cell.kind === "t" ? "white" : Palette.ink
-                font.family: Palette.family
+                color: cell.kind === "T" || cell.kind === "t" ? Theme.premiumTripleInk : Theme.premiumDoubleInk
+                font.family: Theme.family
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 label.lineHeight: 0.9

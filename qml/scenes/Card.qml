@@ -1,7 +1,6 @@
 // A centred card over the screen (alerts and small dialogs).
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -15,8 +14,8 @@ SceneObject {
     Rectangle {
         anchors.fill: parent
         radius: 40
-        color: Palette.card
-        border.color: "#D6D2C4"
+        color: Theme.card
+        border.color: Theme.cardLine
         border.width: 3
     }
     Item {

@@ -1,7 +1,6 @@
 // The chat's unread count on a button: a round badge on its upper right corner.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -16,8 +15,8 @@ SceneObject {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: Palette.danger
-        border.color: "white"
+        color: Theme.danger
+        border.color: Theme.avatarRing
         border.width: 4
     }
     SceneText {
@@ -25,8 +24,8 @@ SceneObject {
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
-        color: "white"
-        font.family: Palette.family
+        color: Theme.inkOnFill
+        font.family: Theme.family
         font.pixelSize: 32
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

@@ -1,7 +1,6 @@
 // Alerts, the confirmation dialog, the swap panel and the joker letters.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -16,15 +15,15 @@ Item {
             anchorMin: Qt.point(0.5, 0.5)
             anchorMax: Qt.point(0.5, 0.5)
             anchoredPosition: Qt.point(0, 60)
-            Rectangle { anchors.fill: parent; z: -1; radius: 30; color: Palette.primary }
+            Rectangle { anchors.fill: parent; z: -1; radius: 30; color: Theme.primary }
         }
         SceneText {
             objectName: "loadingAlertTxt"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 0.5)
             sizeDelta: Qt.point(-60, 0)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 44
             horizontalAlignment: Text.AlignHCenter
         }
@@ -38,8 +37,8 @@ Item {
             anchorMin: Qt.point(0, 0.35)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(-100, -60)
-            color: Palette.danger
-            font.family: Palette.family
+            color: Theme.danger
+            font.family: Theme.family
             font.pixelSize: 48
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -62,8 +61,8 @@ Item {
             anchorMin: Qt.point(0, 0.4)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(-100, -60)
-            color: Palette.danger
-            font.family: Palette.family
+            color: Theme.danger
+            font.family: Theme.family
             font.pixelSize: 42
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -82,7 +81,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(260, 110)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 
@@ -95,8 +94,8 @@ Item {
             anchorMin: Qt.point(0, 0.35)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(-100, -60)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 44
             horizontalAlignment: Text.AlignHCenter
         }
@@ -107,7 +106,7 @@ Item {
             anchorMax: Qt.point(0.27, 0)
             anchoredPosition: Qt.point(0, 110)
             sizeDelta: Qt.point(360, 130)
-            color: "#546E7A"
+            color: Theme.neutral
         }
         TextButton {
             objectName: "confirmBtnYes"
@@ -132,8 +131,8 @@ Item {
             anchors.fill: parent
             radius: 36
             // Opaque: the board's labels must not show through the text.
-            color: Palette.card
-            border.color: Palette.primary
+            color: Theme.card
+            border.color: Theme.primary
             border.width: 4
         }
         SceneText {
@@ -141,8 +140,8 @@ Item {
             anchorMin: Qt.point(0, 0.6)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(-80, -30)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 46
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -152,8 +151,8 @@ Item {
             anchorMin: Qt.point(0, 0.35)
             anchorMax: Qt.point(1, 0.6)
             sizeDelta: Qt.point(-80, 0)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 34
             horizontalAlignment: Text.AlignHCenter
         }
@@ -163,7 +162,7 @@ Item {
             anchorMax: Qt.point(0.3, 0)
             anchoredPosition: Qt.point(0, 100)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
         IconButton {
             objectName: "swapConfirmButton"
@@ -185,8 +184,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -20)
             sizeDelta: Qt.point(-80, 100)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 44
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -205,7 +204,7 @@ Item {
             anchoredPosition: Qt.point(0, 70)
             sizeDelta: Qt.point(110, 110)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 }

@@ -1,7 +1,6 @@
 // The game menu (from below) and the panels that slide in from the left.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -66,7 +65,7 @@ Item {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
-                color: "#546E7A"
+                color: Theme.neutral
             }
         }
         SceneObject {
@@ -81,7 +80,7 @@ Item {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
-                color: Palette.danger
+                color: Theme.danger
             }
         }
         IconButton {
@@ -90,7 +89,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 
@@ -107,8 +106,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 36
-                color: Palette.card
-                border.color: "#E0DDD2"
+                color: Theme.card
+                border.color: Theme.divider
                 border.width: 2
             }
             Repeater {
@@ -128,13 +127,13 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: width / 2
-                            color: index === 0 ? "#E8F5E9" : "#E3F2FD"
+                            color: index === 0 ? Theme.playerOne : Theme.playerTwo
                         }
                         // Shows through while the seat is nobody's.
                         Text {
                             anchors.centerIn: parent
                             text: "\ue7fd"
-                            color: "#B0BEC5"
+                            color: Theme.chipGlyph
                             font.family: "Material Icons"
                             font.pixelSize: 110
                         }
@@ -154,15 +153,15 @@ Item {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: width / 2
-                                color: Palette.accent
+                                color: Theme.accent
                             }
                             SceneText {
                                 objectName: "level"
                                 anchorMin: Qt.point(0, 0)
                                 anchorMax: Qt.point(1, 1)
                                 sizeDelta: Qt.point(0, 0)
-                                color: Palette.ink
-                                font.family: Palette.family
+                                color: Theme.inkOnAccent
+                                font.family: Theme.family
                                 font.pixelSize: 30
                                 font.bold: true
                                 horizontalAlignment: Text.AlignHCenter
@@ -175,8 +174,8 @@ Item {
                         anchorMax: Qt.point(1, 1)
                         anchoredPosition: Qt.point(index === 0 ? 105 : -105, 0)
                         sizeDelta: Qt.point(-220, 0)
-                        color: Palette.ink
-                        font.family: Palette.family
+                        color: Theme.ink
+                        font.family: Theme.family
                         font.pixelSize: 40
                         font.bold: true
                         horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
@@ -211,7 +210,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 
@@ -256,8 +255,8 @@ Item {
             pivot: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 440)
             sizeDelta: Qt.point(-80, 110)
-            color: Palette.danger
-            font.family: Palette.family
+            color: Theme.dangerInk
+            font.family: Theme.family
             font.pixelSize: 32
             horizontalAlignment: Text.AlignHCenter
         }
@@ -287,7 +286,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 
@@ -311,8 +310,8 @@ Item {
                 sizeDelta: Qt.point(0, label.contentHeight)
                 // The tags are written for a base size about a third of ours.
                 markupSizeScale: 3
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 36
                 verticalAlignment: Text.AlignTop
             }
@@ -322,8 +321,8 @@ Item {
             anchorMin: Qt.point(0, 0.5)
             anchorMax: Qt.point(1, 0.5)
             sizeDelta: Qt.point(-120, 200)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 44
             horizontalAlignment: Text.AlignHCenter
         }
@@ -333,8 +332,8 @@ Item {
             anchorMin: Qt.point(0, 0.5)
             anchorMax: Qt.point(1, 0.5)
             sizeDelta: Qt.point(-120, 300)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 44
             horizontalAlignment: Text.AlignHCenter
         }
@@ -344,7 +343,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 
@@ -358,8 +357,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -60)
             sizeDelta: Qt.point(-120, 90)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 44
             font.bold: true
         }
@@ -370,8 +369,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -150)
             sizeDelta: Qt.point(-120, 60)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 30
         }
         InputField {
@@ -403,8 +402,8 @@ Item {
             anchoredPosition: Qt.point(0, -390)
             sizeDelta: Qt.point(-120, 420)
             markupSizeScale: 3
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 36
             verticalAlignment: Text.AlignTop
             elide: Text.ElideRight
@@ -422,8 +421,8 @@ Item {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
-                color: Palette.danger
-                font.family: Palette.family
+                color: Theme.dangerInk
+                font.family: Theme.family
                 font.pixelSize: 40
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -442,8 +441,8 @@ Item {
                 anchorMax: Qt.point(1, 1)
                 pivot: Qt.point(0.5, 1)
                 sizeDelta: Qt.point(0, 130)
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 34
                 verticalAlignment: Text.AlignTop
             }
@@ -473,8 +472,8 @@ Item {
                 pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -460)
                 sizeDelta: Qt.point(0, 100)
-                color: Palette.primaryDark
-                font.family: Palette.family
+                color: Theme.primaryInkStrong
+                font.family: Theme.family
                 font.pixelSize: 34
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -485,7 +484,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 }

@@ -1,7 +1,6 @@
 // The one-device set-up (how many players) and the end of the game.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -16,7 +15,7 @@ Item {
         sizeDelta: Qt.point(0, 0)
         Rectangle {
             anchors.fill: parent
-            color: "#CC000000"
+            color: Theme.curtainDeep
         }
         Card {
             sizeDelta: Qt.point(900, 1580)
@@ -27,8 +26,8 @@ Item {
                 pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -40)
                 sizeDelta: Qt.point(-80, 120)
-                color: Palette.primary
-                font.family: Palette.family
+                color: Theme.primary
+                font.family: Theme.family
                 font.pixelSize: 72
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -40,8 +39,8 @@ Item {
                 pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -170)
                 sizeDelta: Qt.point(-80, 80)
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 44
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -51,7 +50,7 @@ Item {
                 anchorMax: Qt.point(0.2, 1)
                 anchoredPosition: Qt.point(0, -340)
                 glyph: "\ue15b"
-                color: "#546E7A"
+                color: Theme.neutral
             }
             SceneInput {
                 objectName: "inputPlayersCount"
@@ -70,7 +69,7 @@ Item {
                 anchorMax: Qt.point(0.8, 1)
                 anchoredPosition: Qt.point(0, -340)
                 glyph: "\ue145"
-                color: "#546E7A"
+                color: Theme.neutral
             }
             // Each seat: a person or the computer at a level; a tap moves on.
             Repeater {
@@ -85,7 +84,7 @@ Item {
                     anchoredPosition: Qt.point(0, -500 - index * 125)
                     sizeDelta: Qt.point(800, 108)
                     pixelSize: 38
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
             }
             SceneText {
@@ -95,8 +94,8 @@ Item {
                 pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -1000)
                 sizeDelta: Qt.point(-80, 70)
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 40
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -107,7 +106,7 @@ Item {
                 anchoredPosition: Qt.point(0, -1135)
                 sizeDelta: Qt.point(120, 120)
                 glyph: "\ue15b"
-                color: "#546E7A"
+                color: Theme.neutral
             }
             SceneInput {
                 objectName: "inputHintsCount"
@@ -127,7 +126,7 @@ Item {
                 anchoredPosition: Qt.point(0, -1135)
                 sizeDelta: Qt.point(120, 120)
                 glyph: "\ue145"
-                color: "#546E7A"
+                color: Theme.neutral
             }
             SceneText {
                 objectName: "setupWarningTxt"
@@ -137,8 +136,8 @@ Item {
                 pivot: Qt.point(0.5, 0)
                 anchoredPosition: Qt.point(0, 250)
                 sizeDelta: Qt.point(-80, 90)
-                color: "#C62828"
-                font.family: Palette.family
+                color: Theme.dangerInk
+                font.family: Theme.family
                 font.pixelSize: 36
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -163,7 +162,7 @@ Item {
         sizeDelta: Qt.point(0, 0)
         Rectangle {
             anchors.fill: parent
-            color: "#99000000"
+            color: Theme.curtain
         }
         Card {
             sizeDelta: Qt.point(900, 700)
@@ -171,7 +170,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 40
                 text: "\uea23"
-                color: Palette.accent
+                color: Theme.accent
                 font.family: "Material Icons"
                 font.pixelSize: 150
             }
@@ -180,8 +179,8 @@ Item {
                 anchorMin: Qt.point(0, 0.35)
                 anchorMax: Qt.point(1, 0.7)
                 sizeDelta: Qt.point(-80, 0)
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 64
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -193,8 +192,8 @@ Item {
                 anchorMin: Qt.point(0, 0.31)
                 anchorMax: Qt.point(1, 0.47)
                 sizeDelta: Qt.point(-80, 0)
-                color: Palette.inkSoft
-                font.family: Palette.family
+                color: Theme.inkSoft
+                font.family: Theme.family
                 font.pixelSize: 40
                 horizontalAlignment: Text.AlignHCenter
                 fontSizeMode: Text.Fit
@@ -214,7 +213,7 @@ Item {
                 anchorMax: Qt.point(0.34, 0)
                 anchoredPosition: Qt.point(0, 130)
                 glyph: "\ue889"
-                color: "#546E7A"
+                color: Theme.neutral
             }
             TextButton {
                 objectName: "gameOverMenuButton"
@@ -223,7 +222,7 @@ Item {
                 anchorMax: Qt.point(0.7, 0)
                 anchoredPosition: Qt.point(0, 130)
                 sizeDelta: Qt.point(400, 130)
-                color: "#546E7A"
+                color: Theme.neutral
             }
         }
     }
@@ -239,8 +238,8 @@ Item {
         pivot: Qt.point(0.5, 0)
         Rectangle {
             anchors.fill: parent
-            color: Palette.card
-            border.color: "#D6D2C4"
+            color: Theme.card
+            border.color: Theme.cardLine
             border.width: 3
             radius: 30
         }
@@ -251,8 +250,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -20)
             sizeDelta: Qt.point(-260, 80)
-            color: Palette.primary
-            font.family: Palette.family
+            color: Theme.primary
+            font.family: Theme.family
             font.pixelSize: 52
             font.bold: true
         }
@@ -263,8 +262,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -100)
             sizeDelta: Qt.point(-260, 60)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 36
         }
         IconButton {
@@ -274,7 +273,7 @@ Item {
             anchoredPosition: Qt.point(-100, -90)
             sizeDelta: Qt.point(130, 130)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
         SceneScroll {
             anchorMin: Qt.point(0, 0)

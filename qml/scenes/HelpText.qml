@@ -2,7 +2,6 @@
 // while shown, nothing while hidden, so the view scrolls the shown one only.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -18,8 +17,8 @@ SceneObject {
         anchorMax: Qt.point(1, 1)
         pivot: Qt.point(0.5, 1)
         sizeDelta: Qt.point(-20, -40)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.ink
+        font.family: Theme.family
         font.pixelSize: 34
         verticalAlignment: Text.AlignTop
     }

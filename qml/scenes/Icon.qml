@@ -5,7 +5,7 @@ import Verdano.Platform
 SceneObject {
     id: root
     property string glyph: ""
-    property color tint: "white"
+    property color tint: Theme.inkOnFill
     property int pixelSize: 64
     Text {
         anchors.centerIn: parent

@@ -1,15 +1,14 @@
 // A round button that shows one icon.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneButton {
     id: root
     property string glyph: ""
-    property color tint: "white"
+    property color tint: Theme.inkOnFill
     property int glyphSize: 80
     sizeDelta: Qt.point(150, 150)
-    color: Palette.primary
+    color: Theme.primary
     background.radius: width / 2
     Text {
         anchors.centerIn: parent

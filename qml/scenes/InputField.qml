@@ -2,20 +2,19 @@
 // hint (the text the controller writes into hintName) while it is empty.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneInput {
     id: root
     property alias hintName: hint.objectName
-    font.family: Palette.family
+    font.family: Theme.family
     field.leftPadding: 28
     field.rightPadding: 28
-    field.color: Palette.ink
+    field.color: Theme.ink
     field.verticalAlignment: TextInput.AlignVCenter
     field.background: Rectangle {
         radius: 20
-        color: "#FAF8F2"
-        border.color: root.field.activeFocus ? Palette.primary : "#9AA59A"
+        color: Theme.field
+        border.color: root.field.activeFocus ? Theme.primary : Theme.fieldLine
         border.width: root.field.activeFocus ? 4 : 3
     }
     SceneText {
@@ -25,8 +24,8 @@ SceneInput {
         sizeDelta: Qt.point(-56, 0)
         // Opacity, not visibility: the controller owns whether the hint is active.
         opacity: root.field.length === 0 && root.field.preeditText.length === 0 ? 1 : 0
-        color: "#8A948A"
-        font.family: Palette.family
+        color: Theme.fieldHint
+        font.family: Theme.family
         font.pixelSize: Math.round(root.font.pixelSize * 0.85)
         horizontalAlignment: root.field.horizontalAlignment
         wrapMode: Text.NoWrap

@@ -1,10 +1,9 @@
 // A text the controller writes, with the menu's type.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneText {
-    color: Palette.ink
-    font.family: Palette.family
+    color: Theme.ink
+    font.family: Theme.family
     font.pixelSize: 38
 }

@@ -17,7 +17,7 @@ SceneObject {
                 width: 40
                 height: 40
                 radius: 20
-                color: "white"
+                color: Theme.inkOnFill
                 SequentialAnimation on opacity {
                     objectName: "breath"
                     running: dots.visible

@@ -2,7 +2,6 @@
 // menu's controllers expect them ("curtain", "widget").
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -23,7 +22,7 @@ SceneObject {
         sizeDelta: Qt.point(0, 0)
         Rectangle {
             anchors.fill: parent
-            color: "#99000000"
+            color: Theme.curtain
         }
     }
     SceneDialog {
@@ -40,7 +39,7 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 40
-                color: Palette.card
+                color: Theme.card
             }
             Item {
                 id: card

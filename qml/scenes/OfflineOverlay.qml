@@ -1,7 +1,6 @@
 // The full-screen "no connection" warning; its restart button shows after 10 s.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "noInternetCanvas"
@@ -14,7 +13,7 @@ SceneObject {
 
     Rectangle {
         anchors.fill: parent
-        color: "#E6101810"
+        color: Theme.offlineCurtain
     }
     SceneText {
         objectName: "noInternetWarningText"
@@ -22,8 +21,8 @@ SceneObject {
         anchorMax: Qt.point(1, 0.5)
         anchoredPosition: Qt.point(0, 120)
         sizeDelta: Qt.point(-160, 300)
-        color: "white"
-        font.family: Palette.family
+        color: Theme.inkOnFill
+        font.family: Theme.family
         font.pixelSize: 56
         horizontalAlignment: Text.AlignHCenter
     }
@@ -34,14 +33,14 @@ SceneObject {
         anchorMax: Qt.point(0.5, 0.5)
         anchoredPosition: Qt.point(0, -140)
         sizeDelta: Qt.point(560, 140)
-        color: Palette.accent
+        color: Theme.accent
         SceneText {
             objectName: "noInternetWarningRestartBtnText"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(0, 0)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 48
             font.bold: true
             horizontalAlignment: Text.AlignHCenter

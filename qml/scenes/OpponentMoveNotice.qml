@@ -2,7 +2,6 @@
 // in (Internet games): over the board, above the rack.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "opponentMoveNotice"
@@ -14,15 +13,15 @@ SceneObject {
     Rectangle {
         anchors.fill: parent
         radius: 40
-        color: "#E6512DA8"
+        color: Theme.opponentNotice
     }
     SceneText {
         objectName: "opponentMoveNoticeTxt"
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(-60, 0)
-        color: "white"
-        font.family: Palette.family
+        color: Theme.inkOnFill
+        font.family: Theme.family
         font.pixelSize: 52
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

@@ -2,7 +2,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -13,7 +12,8 @@ SceneObject {
     pivot: Qt.point(0.5, 1)
     sizeDelta: Qt.point(-40, 110)
     // The switches in the game's green, not the style's accent.
-    Material.accent: Palette.primary
+    Material.accent: Theme.primary
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     SceneText {
         id: label
         anchorMin: Qt.point(0, 0)
@@ -21,8 +21,8 @@ SceneObject {
         // From 20 in on the left to the switch's room on the right.
         sizeDelta: Qt.point(-220, 0)
         anchoredPosition: Qt.point(-90, 0)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.ink
+        font.family: Theme.family
         font.pixelSize: 36
     }
     SceneToggle {

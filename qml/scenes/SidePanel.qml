@@ -1,7 +1,6 @@
 // A full-screen panel that slides in over the board; the controller sizes and moves it.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -13,7 +12,7 @@ SceneObject {
     z: 30
     Rectangle {
         anchors.fill: parent
-        color: Palette.ground
+        color: Theme.ground
     }
     Item {
         id: body

@@ -1,7 +1,6 @@
 // One line of the statistics: a label on the left, its value on the right.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -15,7 +14,7 @@ SceneObject {
     Label {
         id: label
         anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0.72, 1); sizeDelta: Qt.point(0, 0)
-        font.pixelSize: 32; color: Palette.inkSoft
+        font.pixelSize: 32; color: Theme.inkSoft
         elide: Text.ElideRight; wrapMode: Text.NoWrap
     }
     Label {

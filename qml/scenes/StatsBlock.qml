@@ -3,7 +3,6 @@
 // the dialog's fields.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -21,12 +20,12 @@ SceneObject {
     anchorMax: Qt.point(1, 1)
     pivot: Qt.point(0.5, 1)
     sizeDelta: Qt.point(-20, 90 + 7 * step + 20)
-    Rectangle { anchors.fill: parent; radius: 24; color: "#F4F7F2" }
+    Rectangle { anchors.fill: parent; radius: 24; color: Theme.statsBlock }
     Label {
         id: title
         anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
         anchoredPosition: Qt.point(0, -10); sizeDelta: Qt.point(-40, 70)
-        font.pixelSize: 38; font.bold: true; color: Palette.primaryDark
+        font.pixelSize: 38; font.bold: true; color: Theme.primaryInkStrong
     }
     StatRow { anchoredPosition: Qt.point(0, -90); labelName: "playerDetailsDialogWins" + root.block; valueName: root.winsName }
     StatRow { anchoredPosition: Qt.point(0, -90 - root.step); labelName: "playerDetailsDialogLosts" + root.block; valueName: root.lostsName }

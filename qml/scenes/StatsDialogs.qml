@@ -1,7 +1,6 @@
 // The menu's statistics and ratings dialogs.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -14,17 +13,17 @@ Item {
         // Ten taps on the title switch the test mode.
         SceneButton {
             objectName: "testModeTarget"
-            color: "transparent"
+            color: Theme.none
             anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -30); sizeDelta: Qt.point(-260, 100)
             Label { objectName: "playerDetailsDialogTitle"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.NoWrap; elide: Text.ElideRight }
         }
-        IconButton { objectName: "playerDetailsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-30, -30); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: "#546E7A" }
+        IconButton { objectName: "playerDetailsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-30, -30); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: Theme.neutral }
         SceneObject {
             objectName: "loading"
             anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(1, 0.5); sizeDelta: Qt.point(0, 240)
             LoadingDots { anchorMin: Qt.point(0.5, 1); anchorMax: Qt.point(0.5, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, 0) }
-            Label { objectName: "playerDetailsDialogLoading"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0); pivot: Qt.point(0.5, 0); sizeDelta: Qt.point(-80, 100); horizontalAlignment: Text.AlignHCenter; color: Palette.inkSoft }
+            Label { objectName: "playerDetailsDialogLoading"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0); pivot: Qt.point(0.5, 0); sizeDelta: Qt.point(-80, 100); horizontalAlignment: Text.AlignHCenter; color: Theme.inkSoft }
         }
         SceneScroll {
             objectName: "statsScroll"
@@ -41,46 +40,46 @@ Item {
                     objectName: "avatar"
                     anchorMin: Qt.point(0, 1); anchorMax: Qt.point(0, 1); pivot: Qt.point(0, 1)
                     anchoredPosition: Qt.point(20, -10); sizeDelta: Qt.point(210, 210)
-                    Rectangle { anchors.fill: parent; radius: width / 2; color: "#E8F5E9" }
+                    Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.playerOne }
                     SceneImage { objectName: "avatarPicture"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-24, -24); fillWithColor: false }
                     SceneObject {
                         objectName: "levelContainer"
                         anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); anchoredPosition: Qt.point(-20, 20); sizeDelta: Qt.point(72, 72)
-                        Rectangle { anchors.fill: parent; radius: width / 2; color: Palette.accent; border.color: "white"; border.width: 4 }
-                        SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Palette.ink; font.family: Palette.family; font.pixelSize: 34; font.bold: true; horizontalAlignment: Text.AlignHCenter }
+                        Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.accent; border.color: Theme.avatarRing; border.width: 4 }
+                        SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Theme.ink; font.family: Theme.family; font.pixelSize: 34; font.bold: true; horizontalAlignment: Text.AlignHCenter }
                     }
                 }
                 Label { objectName: "nickName"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(260, -10); sizeDelta: Qt.point(-280, 80); font.pixelSize: 48; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-                Label { objectName: "levelText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(260, -95); sizeDelta: Qt.point(-280, 56); font.pixelSize: 36; color: Palette.primaryDark; font.bold: true }
+                Label { objectName: "levelText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(260, -95); sizeDelta: Qt.point(-280, 56); font.pixelSize: 36; color: Theme.primaryInkStrong; font.bold: true }
                 SceneObject {
                     objectName: "progressTrack"
                     anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1)
                     anchoredPosition: Qt.point(260, -160); sizeDelta: Qt.point(-290, 34)
-                    Rectangle { anchors.fill: parent; radius: height / 2; color: "#E3E6DF" }
+                    Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.track }
                     // Stretched from the left edge as far as the level's progress.
                     SceneObject {
                         objectName: "progressBar"
                         anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0, 1); sizeDelta: Qt.point(0, 0)
-                        Rectangle { anchors.fill: parent; radius: height / 2; color: Palette.primary; visible: parent.width > 1 }
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.primary; visible: parent.width > 1 }
                     }
                 }
-                Label { objectName: "levelInfo"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(260, -200); sizeDelta: Qt.point(-280, 50); font.pixelSize: 30; color: Palette.inkSoft; wrapMode: Text.NoWrap; elide: Text.ElideRight }
+                Label { objectName: "levelInfo"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(260, -200); sizeDelta: Qt.point(-280, 50); font.pixelSize: 30; color: Theme.inkSoft; wrapMode: Text.NoWrap; elide: Text.ElideRight }
 
                 // Trophies: glass, bronze, silver, gold.
                 Repeater {
-                    model: [{ name: "glassCups", tint: "#81D4FA" }, { name: "bronzeCups", tint: "#CD7F32" },
-                            { name: "silverCups", tint: "#A7B1B7" }, { name: "goldCups", tint: "#FFC300" }]
+                    model: [{ name: "glassCups", tint: Theme.cupGlass }, { name: "bronzeCups", tint: Theme.cupBronze },
+                            { name: "silverCups", tint: Theme.cupSilver }, { name: "goldCups", tint: Theme.cupGold }]
                     SceneObject {
                         required property var modelData
                         required property int index
                         anchorMin: Qt.point(index / 4, 1); anchorMax: Qt.point((index + 1) / 4, 1); pivot: Qt.point(0.5, 1)
                         anchoredPosition: Qt.point(0, -250); sizeDelta: Qt.point(-20, 100)
-                        Rectangle { anchors.fill: parent; radius: 24; color: "#F7F5EE" }
+                        Rectangle { anchors.fill: parent; radius: 24; color: Theme.row }
                         Text { anchors.verticalCenter: parent.verticalCenter; x: 24; text: "\uea23"; color: modelData.tint; font.family: "Material Icons"; font.pixelSize: 64 }
                         Label { objectName: modelData.name; anchorMin: Qt.point(0.5, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 42; font.bold: true; wrapMode: Text.NoWrap }
                     }
                 }
-                Label { objectName: "playerDetailsDialogNotice"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -370); sizeDelta: Qt.point(-40, 90); font.pixelSize: 28; color: Palette.inkSoft; horizontalAlignment: Text.AlignHCenter }
+                Label { objectName: "playerDetailsDialogNotice"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -370); sizeDelta: Qt.point(-40, 90); font.pixelSize: 28; color: Theme.inkSoft; horizontalAlignment: Text.AlignHCenter }
 
                 // The games between the two players (only for another player).
                 SceneObject {
@@ -88,11 +87,11 @@ Item {
                     active: false
                     anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
                     anchoredPosition: Qt.point(0, -480); sizeDelta: Qt.point(-20, 300)
-                    Rectangle { anchors.fill: parent; radius: 24; color: "#EEF2F8" }
-                    Label { objectName: "headToHeadTitle"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -10); sizeDelta: Qt.point(-40, 66); font.pixelSize: 38; font.bold: true; color: "#1A3A6B"; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-                    Label { objectName: "headToHeadSummary"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -76); sizeDelta: Qt.point(-40, 48); font.pixelSize: 30; color: Palette.inkSoft; wrapMode: Text.NoWrap }
+                    Rectangle { anchors.fill: parent; radius: 24; color: Theme.sectionInfo }
+                    Label { objectName: "headToHeadTitle"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -10); sizeDelta: Qt.point(-40, 66); font.pixelSize: 38; font.bold: true; color: Theme.sectionInfoInk; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    Label { objectName: "headToHeadSummary"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -76); sizeDelta: Qt.point(-40, 48); font.pixelSize: 30; color: Theme.inkSoft; wrapMode: Text.NoWrap }
                     SceneObject { objectName: "headToHeadList"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -130); sizeDelta: Qt.point(0, 0) }
-                    Label { objectName: "headToHeadEmpty"; active: false; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -80); sizeDelta: Qt.point(-40, 70); font.pixelSize: 30; color: Palette.inkSoft }
+                    Label { objectName: "headToHeadEmpty"; active: false; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -80); sizeDelta: Qt.point(-40, 70); font.pixelSize: 30; color: Theme.inkSoft }
                 }
 
                 // Everything below moves down by the block above when it shows.
@@ -109,17 +108,17 @@ Item {
                     SceneObject {
                         anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
                         anchoredPosition: Qt.point(0, -530); sizeDelta: Qt.point(-20, 170)
-                        Rectangle { anchors.fill: parent; radius: 24; color: "#F4F7F2" }
+                        Rectangle { anchors.fill: parent; radius: 24; color: Theme.statsBlock }
                         StatRow { anchoredPosition: Qt.point(0, -20); labelName: "playerDetailsDialogAvgTurnTime"; valueName: "avgTurnTime" }
-                        Label { objectName: "playerDetailsDialogBestTurn"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(0.4, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(20, -90); sizeDelta: Qt.point(-20, 56); font.pixelSize: 32; color: Palette.inkSoft; wrapMode: Text.NoWrap; elide: Text.ElideRight }
+                        Label { objectName: "playerDetailsDialogBestTurn"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(0.4, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(20, -90); sizeDelta: Qt.point(-20, 56); font.pixelSize: 32; color: Theme.inkSoft; wrapMode: Text.NoWrap; elide: Text.ElideRight }
                         SceneImage { objectName: "bestWordFlagImage"; anchorMin: Qt.point(0.4, 1); anchorMax: Qt.point(0.4, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(0, -96); sizeDelta: Qt.point(66, 44); fillWithColor: false }
                         Label { objectName: "bestWord"; anchorMin: Qt.point(0.4, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0, 1); anchoredPosition: Qt.point(80, -90); sizeDelta: Qt.point(-100, 56); font.pixelSize: 32; font.bold: true; horizontalAlignment: Text.AlignRight; wrapMode: Text.NoWrap; elide: Text.ElideRight }
                     }
                     SceneObject {
                         anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
                         anchoredPosition: Qt.point(0, -720); sizeDelta: Qt.point(-20, 90 + 4 * 56 + 20)
-                        Rectangle { anchors.fill: parent; radius: 24; color: "#F4F7F2" }
-                        Label { objectName: "playerDetailsDialogBestPosition"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -10); sizeDelta: Qt.point(-40, 70); font.pixelSize: 38; font.bold: true; color: Palette.primaryDark }
+                        Rectangle { anchors.fill: parent; radius: 24; color: Theme.statsBlock }
+                        Label { objectName: "playerDetailsDialogBestPosition"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -10); sizeDelta: Qt.point(-40, 70); font.pixelSize: 38; font.bold: true; color: Theme.primaryInkStrong }
                         StatRow { anchoredPosition: Qt.point(0, -90); labelName: "playerDetailsDialogBestPositionDay"; valueName: "maxPositionDay" }
                         StatRow { anchoredPosition: Qt.point(0, -146); labelName: "playerDetailsDialogBestPositionWeek"; valueName: "maxPositionWeek" }
                         StatRow { anchoredPosition: Qt.point(0, -202); labelName: "playerDetailsDialogBestPositionMonth"; valueName: "maxPositionMonth" }
@@ -151,7 +150,7 @@ Item {
         objectName: "ratingsDialog"
         cardSize: Qt.point(1000, Math.min(2150, ratings.height - 140))
         Label { objectName: "ratingsDialogTitle"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -30); sizeDelta: Qt.point(-260, 100); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter }
-        IconButton { objectName: "ratingsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-30, -30); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: "#546E7A" }
+        IconButton { objectName: "ratingsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-30, -30); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: Theme.neutral }
         // The period tabs: the one shown is not clickable and stands out.
         Repeater {
             model: [{ button: "dayBtn", label: "ratingsDialogDay" }, { button: "weekBtn", label: "ratingsDialogWeek" },
@@ -164,10 +163,10 @@ Item {
                 objectName: modelData.button
                 anchorMin: Qt.point(0.02 + index * 0.192, 1); anchorMax: Qt.point(0.02 + (index + 1) * 0.192, 1); pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -150); sizeDelta: Qt.point(-12, 104)
-                color: interactable ? "#E6EBE4" : Palette.primary
+                color: interactable ? Theme.tabIdle : Theme.primary
                 background.opacity: 1
                 background.radius: 26
-                SceneText { objectName: tab.modelData.label; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-12, 0); color: tab.interactable ? Palette.ink : "white"; font.family: Palette.family; font.pixelSize: 30; font.bold: true; horizontalAlignment: Text.AlignHCenter; lineHeight: 0.9 }
+                SceneText { objectName: tab.modelData.label; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-12, 0); color: tab.interactable ? Theme.ink : Theme.inkOnFill; font.family: Theme.family; font.pixelSize: 30; font.bold: true; horizontalAlignment: Text.AlignHCenter; lineHeight: 0.9 }
             }
         }
         SceneScroll {
@@ -176,7 +175,7 @@ Item {
             anchoredPosition: Qt.point(0, -280); sizeDelta: Qt.point(-40, -400)
             SceneObject { objectName: "listContainer"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); sizeDelta: Qt.point(0, 0) }
         }
-        Label { objectName: "ratingsEmptyText"; active: false; anchorMin: Qt.point(0, 0.45); anchorMax: Qt.point(1, 0.55); sizeDelta: Qt.point(-100, 0); color: Palette.inkSoft; horizontalAlignment: Text.AlignHCenter }
-        Label { objectName: "lastUpdateText"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0); pivot: Qt.point(0.5, 0); anchoredPosition: Qt.point(0, 30); sizeDelta: Qt.point(-80, 70); font.pixelSize: 30; color: Palette.inkSoft; horizontalAlignment: Text.AlignHCenter }
+        Label { objectName: "ratingsEmptyText"; active: false; anchorMin: Qt.point(0, 0.45); anchorMax: Qt.point(1, 0.55); sizeDelta: Qt.point(-100, 0); color: Theme.inkSoft; horizontalAlignment: Text.AlignHCenter }
+        Label { objectName: "lastUpdateText"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 0); pivot: Qt.point(0.5, 0); anchoredPosition: Qt.point(0, 30); sizeDelta: Qt.point(-80, 70); font.pixelSize: 30; color: Theme.inkSoft; horizontalAlignment: Text.AlignHCenter }
     }
 }

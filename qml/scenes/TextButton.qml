@@ -1,15 +1,14 @@
 // A button with one label; the label's name is the one the controller writes.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneButton {
     id: root
     property alias labelName: label.objectName
     property alias labelText: label.text
     property alias pixelSize: label.font.pixelSize
-    property color ink: "white"
-    color: Palette.primary
+    property color ink: Theme.inkOnFill
+    color: Theme.primary
     background.radius: 28
     sizeDelta: Qt.point(420, 130)
     SceneText {
@@ -18,7 +17,7 @@ SceneButton {
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(-24, 0)
         color: root.ink
-        font.family: Palette.family
+        font.family: Theme.family
         font.pixelSize: 44
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

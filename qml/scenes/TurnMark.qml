@@ -1,7 +1,6 @@
 // The frame of the seat whose turn it is; the controller shows one at a time.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "turnMark"
@@ -12,8 +11,8 @@ SceneObject {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: "#DDEFD8"
-        border.color: Palette.primary
+        color: Theme.turnMark
+        border.color: Theme.primary
         border.width: 6
     }
     // A dot at the left edge, so the mark reads without colour too.
@@ -23,6 +22,6 @@ SceneObject {
         width: 16
         height: 16
         radius: 8
-        color: Palette.primary
+        color: Theme.primary
     }
 }

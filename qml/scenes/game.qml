@@ -2,7 +2,6 @@
 // buttons below it; side panels, alerts and the swap and joker panels on top.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "Canvas"
@@ -12,7 +11,7 @@ SceneObject {
 
     Rectangle {
         anchors.fill: parent
-        color: "#DCD6C6"
+        color: Theme.table
     }
 
     // The board in world units under the camera.
@@ -25,7 +24,7 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: -8
-                color: "#B7AD93"
+                color: Theme.boardFrame
                 radius: 8
             }
             BoardGround {
@@ -42,8 +41,8 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 35
-                color: Palette.primary
-                border.color: "white"
+                color: Theme.primary
+                border.color: Theme.inkOnFill
                 border.width: 4
             }
             SceneText {
@@ -51,8 +50,8 @@ SceneObject {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 40
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -79,7 +78,7 @@ SceneObject {
             sizeDelta: Qt.point(0, 0)
             Rectangle {
                 anchors.fill: parent
-                color: Palette.ground
+                color: Theme.ground
             }
 
             // The score line under the board.
@@ -102,7 +101,7 @@ SceneObject {
                         Rectangle {
                             anchors.fill: parent
                             radius: 20
-                            color: Palette.card
+                            color: Theme.card
                         }
                         TurnMark {}
                         SceneText {
@@ -110,8 +109,8 @@ SceneObject {
                             anchorMin: Qt.point(0, 0)
                             anchorMax: Qt.point(0.45, 1)
                             sizeDelta: Qt.point(0, 0)
-                            color: Palette.inkSoft
-                            font.family: Palette.family
+                            color: Theme.inkSoft
+                            font.family: Theme.family
                             font.pixelSize: 34
                             font.bold: true
                             horizontalAlignment: Text.AlignRight
@@ -122,8 +121,8 @@ SceneObject {
                             anchorMin: Qt.point(0.5, 0)
                             anchorMax: Qt.point(1, 1)
                             sizeDelta: Qt.point(0, 0)
-                            color: Palette.ink
-                            font.family: Palette.family
+                            color: Theme.ink
+                            font.family: Theme.family
                             font.pixelSize: 40
                             font.bold: true
                             wrapMode: Text.NoWrap
@@ -150,7 +149,7 @@ SceneObject {
                         Rectangle {
                             anchors.fill: parent
                             radius: 20
-                            color: Palette.card
+                            color: Theme.card
                         }
                         TurnMark {}
                         SceneText {
@@ -159,8 +158,8 @@ SceneObject {
                             anchorMax: Qt.point(0.7, 1)
                             anchoredPosition: Qt.point(15, 0)
                             sizeDelta: Qt.point(-50, 0)
-                            color: Palette.inkSoft
-                            font.family: Palette.family
+                            color: Theme.inkSoft
+                            font.family: Theme.family
                             font.pixelSize: 32
                             font.bold: true
                             elide: Text.ElideRight
@@ -171,8 +170,8 @@ SceneObject {
                             anchorMin: Qt.point(0.7, 0)
                             anchorMax: Qt.point(1, 1)
                             sizeDelta: Qt.point(0, 0)
-                            color: Palette.ink
-                            font.family: Palette.family
+                            color: Theme.ink
+                            font.family: Theme.family
                             font.pixelSize: 40
                             font.bold: true
                             wrapMode: Text.NoWrap
@@ -188,8 +187,8 @@ SceneObject {
                 pivot: Qt.point(0, 1)
                 anchoredPosition: Qt.point(40, -112)
                 sizeDelta: Qt.point(0, 50)
-                color: Palette.inkSoft
-                font.family: Palette.family
+                color: Theme.inkSoft
+                font.family: Theme.family
                 font.pixelSize: 32
                 wrapMode: Text.NoWrap
             }
@@ -238,7 +237,7 @@ SceneObject {
                 sizeDelta: Qt.point(84, 84)
                 glyph: "\ue5d2"
                 glyphSize: 52
-                color: "#546E7A"
+                color: Theme.neutral
                 // The chat's unread messages, reached through this menu.
                 ChatBadge {
                     objectName: "chatBottomCounter"
@@ -261,7 +260,7 @@ SceneObject {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.right: parent.right
                     text: "\ue5c3"
-                    color: Palette.inkSoft
+                    color: Theme.inkSoft
                     font.family: "Material Icons"
                     font.pixelSize: 36
                 }
@@ -271,8 +270,8 @@ SceneObject {
                     anchorMax: Qt.point(1, 1)
                     anchoredPosition: Qt.point(-25, 0)
                     sizeDelta: Qt.point(-50, 0)
-                    color: Palette.inkSoft
-                    font.family: Palette.family
+                    color: Theme.inkSoft
+                    font.family: Theme.family
                     font.pixelSize: 30
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.NoWrap
@@ -294,7 +293,7 @@ SceneObject {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.right: parent.right
                     text: "\ue260"
-                    color: Palette.inkSoft
+                    color: Theme.inkSoft
                     font.family: "Material Icons"
                     font.pixelSize: 36
                 }
@@ -304,8 +303,8 @@ SceneObject {
                     anchorMax: Qt.point(1, 1)
                     anchoredPosition: Qt.point(-25, 0)
                     sizeDelta: Qt.point(-50, 0)
-                    color: Palette.inkSoft
-                    font.family: Palette.family
+                    color: Theme.inkSoft
+                    font.family: Theme.family
                     font.pixelSize: 30
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.NoWrap
@@ -327,7 +326,7 @@ SceneObject {
                     anchorMin: Qt.point(0.5, 0.5)
                     anchorMax: Qt.point(0.5, 0.5)
                     glyph: "\ue5d2"
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
                 IconButton {
                     objectName: "leftHomeButton"
@@ -335,7 +334,7 @@ SceneObject {
                     anchorMin: Qt.point(0.5, 0.5)
                     anchorMax: Qt.point(0.5, 0.5)
                     glyph: "\ue5c4"
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
             }
             SceneObject {
@@ -350,21 +349,21 @@ SceneObject {
                     anchorMin: Qt.point(0.12, 0.5)
                     anchorMax: Qt.point(0.12, 0.5)
                     glyph: "\ue8d4"
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
                 IconButton {
                     objectName: "shuffleButton"
                     anchorMin: Qt.point(0.37, 0.5)
                     anchorMax: Qt.point(0.37, 0.5)
                     glyph: "\ue043"
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
                 IconButton {
                     objectName: "recallButton"
                     anchorMin: Qt.point(0.62, 0.5)
                     anchorMax: Qt.point(0.62, 0.5)
                     glyph: "\ue166"
-                    color: "#546E7A"
+                    color: Theme.neutral
                 }
                 IconButton {
                     objectName: "applyButton"
@@ -401,19 +400,19 @@ SceneObject {
             sizeDelta: Qt.point(130, 130)
             glyph: "\ue90f"
             glyphSize: 70
-            color: "#F9A825"
+            color: Theme.hintButton
             SceneText {
                 objectName: "hintButtonTxt"
                 anchorMin: Qt.point(1, 1)
                 anchorMax: Qt.point(1, 1)
                 anchoredPosition: Qt.point(-12, -12)
                 sizeDelta: Qt.point(56, 56)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 34
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
-                Rectangle { anchors.fill: parent; radius: width / 2; color: "#546E7A"; z: -1 }
+                Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.neutral; z: -1 }
             }
         }
 
@@ -432,14 +431,14 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 36
-                color: "#F21B5E20"
+                color: Theme.waitPanel
             }
             Text {
                 anchors.left: parent.left
                 anchors.leftMargin: 40
                 anchors.verticalCenter: parent.verticalCenter
                 text: "\ue88b"
-                color: "#A5D6A7"
+                color: Theme.waitIcon
                 font.family: "Material Icons"
                 font.pixelSize: 90
             }
@@ -449,8 +448,8 @@ SceneObject {
                 anchorMax: Qt.point(1, 1)
                 anchoredPosition: Qt.point(50, 0)
                 sizeDelta: Qt.point(-220, -40)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 38
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -467,15 +466,15 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 40
-                color: "#E61B5E20"
+                color: Theme.turnBanner
             }
             SceneText {
                 objectName: "newPlayerTitleTxt"
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(-40, 0)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 72
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -496,7 +495,7 @@ SceneObject {
         z: 25
         Rectangle {
             anchors.fill: parent
-            color: "#99000000"
+            color: Theme.curtain
         }
     }
 
@@ -516,7 +515,7 @@ SceneObject {
         z: 90
         Rectangle {
             anchors.fill: parent
-            color: "#CC1B5E20"
+            color: Theme.loadingCurtain
         }
         LoadingDots {
             anchorMin: Qt.point(0.5, 0.5)
@@ -529,8 +528,8 @@ SceneObject {
             anchorMax: Qt.point(1, 0.5)
             anchoredPosition: Qt.point(0, -60)
             sizeDelta: Qt.point(0, 100)
-            color: "white"
-            font.family: Palette.family
+            color: Theme.inkOnFill
+            font.family: Theme.family
             font.pixelSize: 48
             horizontalAlignment: Text.AlignHCenter
         }

@@ -2,7 +2,6 @@
 // connection gives its first verdict.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "Canvas"
@@ -13,8 +12,8 @@ SceneObject {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Palette.primary }
-            GradientStop { position: 1.0; color: Palette.primaryDark }
+            GradientStop { position: 0.0; color: Theme.introTop }
+            GradientStop { position: 1.0; color: Theme.introBottom }
         }
     }
     SceneImage {
@@ -33,8 +32,8 @@ SceneObject {
         anchorMax: Qt.point(1, 0.5)
         anchoredPosition: Qt.point(0, -40)
         sizeDelta: Qt.point(0, 160)
-        color: "white"
-        font.family: Palette.family
+        color: Theme.inkOnFill
+        font.family: Theme.family
         font.pixelSize: 120
         font.bold: true
         font.letterSpacing: 12
@@ -46,8 +45,8 @@ SceneObject {
         anchorMax: Qt.point(1, 0)
         anchoredPosition: Qt.point(0, 260)
         sizeDelta: Qt.point(0, 100)
-        color: "#E8F5E9"
-        font.family: Palette.family
+        color: Theme.inkOnFillSoft
+        font.family: Theme.family
         font.pixelSize: 48
         horizontalAlignment: Text.AlignHCenter
     }

@@ -1,7 +1,6 @@
 // The main menu: the player, the language flags, the sessions and the way to a new game.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneObject {
     objectName: "Canvas"
@@ -11,7 +10,7 @@ SceneObject {
 
     Rectangle {
         anchors.fill: parent
-        color: Palette.ground
+        color: Theme.ground
     }
 
     SceneObject {
@@ -31,8 +30,8 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 36
-                color: Palette.card
-                border.color: "#E0DDD2"
+                color: Theme.card
+                border.color: Theme.divider
                 border.width: 2
             }
             SceneObject {
@@ -45,7 +44,7 @@ SceneObject {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: "#E8F5E9"
+                    color: Theme.playerOne
                 }
                 SceneImage {
                     objectName: "avatarPicture"
@@ -64,8 +63,8 @@ SceneObject {
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
-                        color: Palette.accent
-                        border.color: "white"
+                        color: Theme.accent
+                        border.color: Theme.avatarRing
                         border.width: 4
                     }
                     SceneText {
@@ -73,8 +72,8 @@ SceneObject {
                         anchorMin: Qt.point(0, 0)
                         anchorMax: Qt.point(1, 1)
                         sizeDelta: Qt.point(0, 0)
-                        color: Palette.ink
-                        font.family: Palette.family
+                        color: Theme.inkOnAccent
+                        font.family: Theme.family
                         font.pixelSize: 38
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
@@ -84,7 +83,7 @@ SceneObject {
             // A tap on the player's avatar opens the avatar grid.
             SceneButton {
                 objectName: "avatarsButton"
-                color: "transparent"
+                color: Theme.none
                 anchorMin: Qt.point(0, 0.5)
                 anchorMax: Qt.point(0, 0.5)
                 pivot: Qt.point(0, 0.5)
@@ -93,10 +92,10 @@ SceneObject {
                 Rectangle {
                     x: 0; y: 0; width: 64; height: 64
                     radius: 32
-                    color: Palette.primary
-                    border.color: "white"
+                    color: Theme.primary
+                    border.color: Theme.inkOnFill
                     border.width: 4
-                    Text { anchors.centerIn: parent; text: "\ue3c9"; color: "white"; font.family: "Material Icons"; font.pixelSize: 38 }
+                    Text { anchors.centerIn: parent; text: "\ue3c9"; color: Theme.inkOnFill; font.family: "Material Icons"; font.pixelSize: 38 }
                 }
             }
             SceneText {
@@ -106,8 +105,8 @@ SceneObject {
                 pivot: Qt.point(0, 0.5)
                 anchoredPosition: Qt.point(260, 45)
                 sizeDelta: Qt.point(-300, 90)
-                color: Palette.ink
-                font.family: Palette.family
+                color: Theme.ink
+                font.family: Theme.family
                 font.pixelSize: 56
                 font.bold: true
                 elide: Text.ElideRight
@@ -122,7 +121,7 @@ SceneObject {
                 pivot: Qt.point(1, 1)
                 anchoredPosition: Qt.point(-30, -16)
                 sizeDelta: Qt.point(120, 50)
-                color: Palette.danger
+                color: Theme.danger
                 font.pixelSize: 34
                 font.bold: true
                 horizontalAlignment: Text.AlignRight
@@ -135,13 +134,13 @@ SceneObject {
                 pivot: Qt.point(1, 0.5)
                 anchoredPosition: Qt.point(-30, -55)
                 sizeDelta: Qt.point(120, 80)
-                color: "transparent"
+                color: Theme.none
                 Rectangle {
                     anchors.fill: parent
                     anchors.margins: -6
                     radius: 10
-                    color: "transparent"
-                    border.color: Palette.primary
+                    color: Theme.none
+                    border.color: Theme.primary
                     border.width: 5
                 }
                 // The picture shows the flag only: the press belongs to the button.
@@ -162,14 +161,14 @@ SceneObject {
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
-                        color: Palette.danger
+                        color: Theme.danger
                     }
                     SceneText {
                         objectName: "counterText"
                         anchorMin: Qt.point(0, 0)
                         anchorMax: Qt.point(1, 1)
                         sizeDelta: Qt.point(0, 0)
-                        color: "white"
+                        color: Theme.inkOnFill
                         font.pixelSize: 30
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
@@ -194,13 +193,13 @@ SceneObject {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -330)
             sizeDelta: Qt.point(-60, 170)
-            color: Palette.primary
+            color: Theme.primary
             background.radius: 36
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 50
                 text: "\ue145"
-                color: "white"
+                color: Theme.inkOnFill
                 font.family: "Material Icons"
                 font.pixelSize: 90
             }
@@ -209,8 +208,8 @@ SceneObject {
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 58
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -227,8 +226,8 @@ SceneObject {
             Rectangle {
                 anchors.fill: parent
                 radius: 36
-                color: Palette.card
-                border.color: "#E0DDD2"
+                color: Theme.card
+                border.color: Theme.divider
                 border.width: 2
             }
             SceneObject {
@@ -243,8 +242,8 @@ SceneObject {
                     anchorMin: Qt.point(0, 0)
                     anchorMax: Qt.point(1, 1)
                     sizeDelta: Qt.point(0, 0)
-                    color: Palette.inkSoft
-                    font.family: Palette.family
+                    color: Theme.inkSoft
+                    font.family: Theme.family
                     font.pixelSize: 34
                 }
             }
@@ -265,8 +264,8 @@ SceneObject {
                     anchorMin: Qt.point(0, 0)
                     anchorMax: Qt.point(1, 1)
                     sizeDelta: Qt.point(0, 0)
-                    color: Palette.inkSoft
-                    font.family: Palette.family
+                    color: Theme.inkSoft
+                    font.family: Theme.family
                     font.pixelSize: 44
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -282,15 +281,15 @@ SceneObject {
                 Rectangle {
                     anchors.fill: parent
                     radius: 28
-                    color: "#2F3B2F"
+                    color: Theme.toast
                 }
                 SceneText {
                     objectName: "noInternetInListText"
                     anchorMin: Qt.point(0, 0)
                     anchorMax: Qt.point(1, 1)
                     sizeDelta: Qt.point(-60, -40)
-                    color: "white"
-                    font.family: Palette.family
+                    color: Theme.inkOnFill
+                    font.family: Theme.family
                     font.pixelSize: 34
                 }
             }
@@ -351,7 +350,7 @@ SceneObject {
         z: 50
         Rectangle {
             anchors.fill: parent
-            color: "#CC1B5E20"
+            color: Theme.loadingCurtain
         }
         LoadingDots {
             anchorMin: Qt.point(0.5, 0.5)
@@ -364,8 +363,8 @@ SceneObject {
             anchorMax: Qt.point(1, 0.5)
             anchoredPosition: Qt.point(0, -60)
             sizeDelta: Qt.point(0, 100)
-            color: "white"
-            font.family: Palette.family
+            color: Theme.inkOnFill
+            font.family: Theme.family
             font.pixelSize: 48
             horizontalAlignment: Text.AlignHCenter
         }

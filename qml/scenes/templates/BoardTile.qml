@@ -1,7 +1,6 @@
 // A tile on the board, tinted by the controller (applied, last turn, in progress).
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -23,8 +22,8 @@ SceneObject {
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.tileInk
+        font.family: Theme.family
         font.bold: true
         font.pixelSize: 60
         horizontalAlignment: Text.AlignHCenter
@@ -37,8 +36,8 @@ SceneObject {
         pivot: Qt.point(1, 0)
         anchoredPosition: Qt.point(-8, 4)
         sizeDelta: Qt.point(44, 30)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.tileInk
+        font.family: Theme.family
         font.pixelSize: 22
         font.bold: true
         horizontalAlignment: Text.AlignRight

@@ -1,7 +1,6 @@
 // One letter a joker can stand for; the letters fill the panel in rows of six.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneButton {
     id: root
@@ -10,8 +9,8 @@ SceneButton {
     anchorMax: Qt.point(0, 1)
     pivot: Qt.point(0, 1)
     sizeDelta: Qt.point(120, 120)
-    color: "#FFF8E1"
-    background.border.color: "#B9B09A"
+    color: Theme.tileFace
+    background.border.color: Theme.tileEdge
     background.border.width: 2
     Component.onCompleted: {
         let before = 0
@@ -29,8 +28,8 @@ SceneButton {
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.tileInk
+        font.family: Theme.family
         font.pixelSize: 64
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

@@ -3,7 +3,6 @@
 // made transparent and 20 tall by the controller, which also stacks rows).
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 import Verdano.Scenes
 
 SceneObject {
@@ -13,13 +12,13 @@ SceneObject {
     anchorMax: Qt.point(1, 1)
     pivot: Qt.point(0.5, 1)
     sizeDelta: Qt.point(-10, 130)
-    color: "#F7F5EE"
+    color: Theme.row
     Rectangle {
         anchors.fill: parent
         anchors.margins: 5
         radius: 22
-        color: root.color
-        border.color: root.color.a > 0 ? "#E0DDD2" : "transparent"
+        color: Theme.shown(root.color)
+        border.color: root.color.a > 0 ? Theme.divider : Theme.none
         border.width: 2
     }
     Label {
@@ -30,13 +29,13 @@ SceneObject {
     }
     SceneButton {
         objectName: "avatar"
-        color: "transparent"
+        color: Theme.none
         anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(0, 0.5); pivot: Qt.point(0, 0.5)
         anchoredPosition: Qt.point(125, 0); sizeDelta: Qt.point(106, 106)
         SceneImage { objectName: "avatarPicture"; raycastTarget: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }
         SceneObject { objectName: "levelContainer"; anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); anchoredPosition: Qt.point(-6, 8); sizeDelta: Qt.point(46, 46)
-            Rectangle { anchors.fill: parent; radius: width / 2; color: Palette.accent; border.color: "white"; border.width: 3 }
-            SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 24; font.bold: true; horizontalAlignment: Text.AlignHCenter; color: Palette.ink } }
+            Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.accent; border.color: Theme.avatarRing; border.width: 3 }
+            SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 24; font.bold: true; horizontalAlignment: Text.AlignHCenter; color: Theme.inkOnAccent } }
     }
     Label {
         objectName: "nickName"

@@ -2,7 +2,6 @@
 // points lost, with the buttons that show either on the board.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 import Verdano.Scenes
 
 SceneObject {
@@ -22,7 +21,7 @@ SceneObject {
         }
         anchoredPosition = Qt.point(0, -10 - before * 170)
     }
-    Rectangle { anchors.fill: parent; radius: 24; color: "#EFEBDD" }
+    Rectangle { anchors.fill: parent; radius: 24; color: Theme.rowSunken }
     Label {
         objectName: "reviewRowTxt"
         anchorMin: Qt.point(0, 0)
@@ -41,7 +40,7 @@ SceneObject {
         anchorMax: Qt.point(0.72, 0.5)
         sizeDelta: Qt.point(200, 110)
         pixelSize: 30
-        color: "#00838F"
+        color: Theme.reviewPlayed
     }
     TextButton {
         objectName: "reviewBestButton"
@@ -50,6 +49,6 @@ SceneObject {
         anchorMax: Qt.point(0.9, 0.5)
         sizeDelta: Qt.point(180, 110)
         pixelSize: 30
-        color: "#2E7D32"
+        color: Theme.reviewBest
     }
 }

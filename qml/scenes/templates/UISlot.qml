@@ -11,6 +11,6 @@ SceneObject {
         anchors.fill: parent
         anchors.margins: 6
         radius: 16
-        color: "#1A000000"
+        color: Theme.slotShade
     }
 }

@@ -1,7 +1,6 @@
 // A rack tile: a light face with its letter and, small in the corner, its score.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -14,7 +13,7 @@ SceneObject {
         anchors.margins: 3
         radius: width * 0.14
         color: root.color
-        border.color: "#B9B09A"
+        border.color: Theme.tileEdge
         border.width: 2
         gradient: Gradient {
             GradientStop { position: 0.0; color: Qt.lighter(root.color, 1.0) }
@@ -26,8 +25,8 @@ SceneObject {
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.tileInk
+        font.family: Theme.family
         font.bold: true
         font.pixelSize: root.height * 0.58
         horizontalAlignment: Text.AlignHCenter
@@ -40,8 +39,8 @@ SceneObject {
         pivot: Qt.point(1, 0)
         anchoredPosition: Qt.point(-12, 8)
         sizeDelta: Qt.point(60, 44)
-        color: Palette.inkSoft
-        font.family: Palette.family
+        color: Theme.tileInkSoft
+        font.family: Theme.family
         font.bold: true
         font.pixelSize: root.height * 0.22
         horizontalAlignment: Text.AlignRight

@@ -1,11 +1,10 @@
 // One picture of the avatar grid: a tap chooses it.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneButton {
     objectName: "avatarChoice"
-    color: "#EEF5EE"
+    color: Theme.sectionPlay
     background.radius: width / 2
     SceneImage {
         objectName: "avatarPicture"
@@ -21,6 +20,6 @@ SceneButton {
         anchorMin: Qt.point(1, 0)
         anchorMax: Qt.point(1, 0)
         sizeDelta: Qt.point(48, 48)
-        SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Palette.ink }
+        SceneText { objectName: "level"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); color: Theme.ink }
     }
 }

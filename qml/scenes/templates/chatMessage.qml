@@ -2,7 +2,6 @@
 // which wrap; the opponent's messages carry a report button.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 import Verdano.Scenes
 
 SceneObject {
@@ -23,12 +22,12 @@ SceneObject {
         anchorMax: Qt.point(0.5, 1)
         // The controller sets the width from the screen's; the height follows the bubble.
         sizeDelta: Qt.point(958, -20)
-        color: "#E3F2FD"
+        color: Theme.playerTwo
         Rectangle {
             anchors.fill: parent
             radius: 28
-            color: container.color
-            border.color: "#D5D0C2"
+            color: Theme.shown(container.color)
+            border.color: Theme.cardLine
             border.width: 2
         }
         SceneObject {
@@ -38,7 +37,7 @@ SceneObject {
             pivot: Qt.point(0, 1)
             anchoredPosition: Qt.point(20, -20)
             sizeDelta: Qt.point(110, 110)
-            Rectangle { anchors.fill: parent; radius: width / 2; color: "#FFFFFF" }
+            Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.avatarRing }
             SceneImage {
                 objectName: "avatarPicture"
                 anchorMin: Qt.point(0, 0)
@@ -72,7 +71,7 @@ SceneObject {
             anchoredPosition: Qt.point(-30, -20)
             sizeDelta: Qt.point(280, 46)
             font.pixelSize: 26
-            color: Palette.inkSoft
+            color: Theme.inkSoft
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.NoWrap
         }
@@ -98,7 +97,7 @@ SceneObject {
             sizeDelta: Qt.point(76, 76)
             glyph: "\ue153"
             glyphSize: 44
-            color: "#B0BEC5"
+            color: Theme.chipGlyph
         }
     }
 }

@@ -1,7 +1,6 @@
 // One flag of the language switch, with the badge of sessions waiting for the player.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneButton {
     objectName: "languageButton"
@@ -9,7 +8,7 @@ SceneButton {
     anchorMax: Qt.point(1, 0.5)
     pivot: Qt.point(1, 0.5)
     sizeDelta: Qt.point(120, 80)
-    color: "transparent"
+    color: Theme.none
     // Flags line up leftwards from the container's right edge, in the order made.
     Component.onCompleted: {
         let before = 0
@@ -41,14 +40,14 @@ SceneButton {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: Palette.danger
+            color: Theme.danger
         }
         SceneText {
             objectName: "counterText"
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(0, 0)
-            color: "white"
+            color: Theme.inkOnFill
             font.pixelSize: 30
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
