@@ -17,6 +17,7 @@ class Ads;
 class Push;
 class SignIn;
 class Downloads;
+class Appearance;
 
 struct Services {
   Loop* loop = nullptr;
@@ -33,6 +34,7 @@ struct Services {
   Push* push = nullptr;
   SignIn* signIn = nullptr;
   Downloads* downloads = nullptr;  // none: pictures by address are not fetched
+  Appearance* appearance = nullptr;  // none: the scenes stay light
 };
 
 // The bundle in force, for code that reaches the platform from anywhere (as

@@ -183,6 +183,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
         LocalIdpConfig{options_.idpProgram, options_.idpDir, options_.signInName, options_.signInPicture});
   }
   downloads_ = std::make_unique<QtDownloads>();
+  appearance_ = std::make_unique<QtAppearance>(*log_);
   // A picture that came as data (a downloaded profile picture) is its own address.
   SceneItem::setPictureResolver([res = resources_.get()](const QString& name) {
     return name.startsWith(QLatin1String("data:image/")) ? QUrl(name) : res->pictureUrl(name);
@@ -200,6 +201,8 @@ QtPlatform::~QtPlatform() {
   if (auto* house = dynamic_cast<HouseAds*>(ads_.get())) house->onBannerHeight = nullptr;
   scenes_.reset();  // the scene's controllers and items go before the window
   audio_.reset();
+  // The scheme is the process's: the next platform (a test's) starts light.
+  appearance_->setScheme(ColourScheme::Light);
   window_.reset();
   engine_.reset();
 }
@@ -220,6 +223,7 @@ Services QtPlatform::services() {
   s.push = push_.get();
   s.signIn = signIn_.get();
   s.downloads = downloads_.get();
+  s.appearance = appearance_.get();
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/input_state.h"
 #include "platform/push.h"
 #include "platform/downloads.h"
+#include "platform/qt/qt_appearance.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_scenes.h"
 #include "platform/qt/qt_services.h"
@@ -75,6 +76,7 @@ class QtPlatform {
   DiskFiles& files() { return *files_; }
   Audio& audio() { return *audio_; }
   QtLog& log() { return *log_; }
+  QtAppearance& appearance() { return *appearance_; }
 
  private:
   class InputFilter;
@@ -96,6 +98,7 @@ class QtPlatform {
   std::unique_ptr<Push> push_;
   std::unique_ptr<SignIn> signIn_;
   std::unique_ptr<Downloads> downloads_;
+  std::unique_ptr<QtAppearance> appearance_;
   QtSocketFactory sockets_;
 };
 

@@ -20,6 +20,7 @@ Services TwinPlatform::services() {
   s.push = &push;
   s.signIn = &signIn;
   s.downloads = &downloads;
+  s.appearance = &appearance;
   return s;
 }
 

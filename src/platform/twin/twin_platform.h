@@ -14,6 +14,7 @@
 #include "platform/sign_in.h"
 #include "platform/twin/manual_loop.h"
 #include "platform/twin/twin_ads.h"
+#include "platform/twin/twin_appearance.h"
 #include "platform/twin/memory_files.h"
 #include "platform/twin/memory_preferences.h"
 #include "platform/twin/recorders.h"
@@ -48,6 +49,7 @@ class TwinPlatform {
   TwinPush push;
   NoSignIn signIn;
   TwinDownloads downloads;
+  TwinAppearance appearance;
 };
 
 }  // namespace platform::twin
