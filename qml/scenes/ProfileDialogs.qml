@@ -23,7 +23,7 @@ Item {
     MenuDialogPanel {
         objectName: "settingsDialog"
         cardName: "settingsCard"
-        cardSize: Qt.point(1000, 1880)
+        cardSize: Qt.point(1000, 1900)
         Label { objectName: "settingsTitleText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -30); sizeDelta: Qt.point(-240, 100); font.pixelSize: 54; font.bold: true; horizontalAlignment: Text.AlignHCenter }
         IconButton { objectName: "settingsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-40, -40); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: Theme.neutral }
 
@@ -76,6 +76,7 @@ Item {
             SettingsSwitch { labelName: "settingsUaLanguagesText"; toggleName: "UALanguageToggle"; anchoredPosition: Qt.point(0, -660) }
             SettingsSwitch { labelName: "settingsRuLanguagesText"; toggleName: "RULanguageToggle"; anchoredPosition: Qt.point(0, -770) }
             SettingsSwitch { labelName: "settingsEnLanguagesText"; toggleName: "ENLanguageToggle"; anchoredPosition: Qt.point(0, -880) }
+            SchemeChoice { anchoredPosition: Qt.point(0, -980) }
         }
     }
 

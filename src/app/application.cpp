@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/colour_scheme.h"
 #include "app/global_data.h"
 #include "app/language.h"
 #include "app/splash_screen_controller.h"
@@ -17,7 +18,9 @@
 #include "platform/services.h"
 
 Application::Application(platform::Services& services, AppSettings settings)
-    : services_(services), settings_(std::move(settings)) {
+    : services_(services),
+      settings_(std::move(settings)),
+      colourScheme_(std::make_unique<colour_scheme::Follower>(services_)) {
   services_.scenes->registerScene("intro", [this](platform::Scenes&) { return startIntro(); });
   services_.scenes->registerScene("menu", [this](platform::Scenes&) { return startMenu(); });
   services_.scenes->registerScene("game", [this](platform::Scenes&) { return startGame(); });

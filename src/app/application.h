@@ -18,6 +18,9 @@ class VocabularyCache;
 namespace platform {
 struct Services;
 }
+namespace colour_scheme {
+class Follower;
+}
 
 class Application {
  public:
@@ -48,4 +51,6 @@ class Application {
   std::unique_ptr<dictionary::VocabularyCache> cache_;
   bool restartPending_ = false;
   rules::RandomSource* gameRandom_ = nullptr;
+  // Light or dark from the first scene on (the intro's too).
+  std::unique_ptr<colour_scheme::Follower> colourScheme_;
 };

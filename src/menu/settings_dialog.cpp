@@ -1,5 +1,6 @@
 #include "menu/settings_dialog.h"
 
+#include "app/colour_scheme.h"
 #include "app/global_data.h"
 #include "app/language.h"
 #include "menu/menu_controller.h"
@@ -30,6 +31,9 @@ SettingsDialog::SettingsDialog(platform::Services& services, const platform::Obj
   UALanguageToggle = panel.find("UALanguageToggle");
   RULanguageToggle = panel.find("RULanguageToggle");
   ENLanguageToggle = panel.find("ENLanguageToggle");
+  schemeSystemButton = panel.find("colourSchemeSystemButton");
+  schemeLightButton = panel.find("colourSchemeLightButton");
+  schemeDarkButton = panel.find("colourSchemeDarkButton");
   FBImage = panel.find("FBImage");
   FBNotLoggedInContainer = panel.find("FBNotLoggedInContainer");
   FBLoggedInContainer = panel.find("FBLoggedInContainer");
@@ -50,6 +54,9 @@ SettingsDialog::SettingsDialog(platform::Services& services, const platform::Obj
   bindLanguageSwitch(UALanguageToggle, "ua");
   bindLanguageSwitch(RULanguageToggle, "ru");
   bindLanguageSwitch(ENLanguageToggle, "en");
+  schemeSystemButton.addClickListener([this] { chooseColourScheme(colour_scheme::kSystem); });
+  schemeLightButton.addClickListener([this] { chooseColourScheme(colour_scheme::kLight); });
+  schemeDarkButton.addClickListener([this] { chooseColourScheme(colour_scheme::kDark); });
   loginToFBButton.addClickListener([this] { loginToFB(); });
   panel.find("logoutFBButton").addClickListener([this] { FBLogout(); });
   panel.find("nickChangeButton").addClickListener([this] { changeNick(); });
@@ -79,6 +86,17 @@ void SettingsDialog::showLanguageChoice(const std::string& code) {
   allLanguagesToggle.setIsOn(code != "ua" && code != "ru" && code != "en", false);
 }
 
+void SettingsDialog::showColourSchemeChoice(std::string_view choice) {
+  schemeSystemButton.setInteractable(choice != colour_scheme::kSystem);
+  schemeLightButton.setInteractable(choice != colour_scheme::kLight);
+  schemeDarkButton.setInteractable(choice != colour_scheme::kDark);
+}
+
+void SettingsDialog::chooseColourScheme(std::string_view choice) {
+  colour_scheme::choose(services_, choice);
+  showColourSchemeChoice(choice);
+}
+
 void SettingsDialog::show() {
   reloading = false;
   auto& prefs = *services_.preferences;
@@ -88,6 +106,7 @@ void SettingsDialog::show() {
   zoomToggle.setIsOn(prefs.getInt("zoom", 1) == 0, false);
   languagesUsedWhenOpen = prefs.getString("languagesUsed", "all");
   showLanguageChoice(languagesUsedWhenOpen);
+  showColourSchemeChoice(colour_scheme::storedChoice(services_));
 
   const bool connected = online();
   facebookContainer.setActive(connected);

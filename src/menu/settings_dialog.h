@@ -1,11 +1,12 @@
 #pragma once
 // The settings: switches for sound, chat and board zoom (on means the feature
-// is turned off), the languages played (a change restarts the app half a
+// is turned off), light, dark or the system's colours, the languages played (a change restarts the app half a
 // second after closing), the nickname change, and the sign-in block over the
 // platform's sign-in service. Offline the nickname and sign-in blocks hide
 // and the dialog shrinks to the switches.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "menu/menu_dialog.h"
 #include "platform/loop.h"
@@ -19,15 +20,17 @@ class MenuController;
 class SettingsDialog {
  public:
   // Canvas units of the scene's card: full height online, the switches only offline.
-  static constexpr float kOnlineCardHeight = 1880;
-  static constexpr float kOfflineCardHeight = 1240;
+  static constexpr float kOnlineCardHeight = 1900;
+  static constexpr float kOfflineCardHeight = 1340;
   // Where the switches' block stands offline, right under the title.
   static constexpr float kOfflineSwitchesTop = -150;
 
   // panel: "widget", "curtain", "settingsCard" (the card whose height
   // changes offline), "nickName" (input), the switches "soundToggle",
   // "chatToggle", "zoomToggle", "allLanguagesToggle", "UALanguageToggle",
-  // "RULanguageToggle", "ENLanguageToggle", the blocks "facebookContainer"
+  // "RULanguageToggle", "ENLanguageToggle", the colour-scheme buttons
+  // "colourSchemeSystemButton", "colourSchemeLightButton",
+  // "colourSchemeDarkButton" (the chosen one not clickable), the blocks "facebookContainer"
   // (with "FBNotLoggedInContainer", "FBLoggedInContainer",
   // "signInUnavailableContainer"), "nickChangeContainer",
   // "otherSettingsContainer", the buttons "loginToFBButton", "logoutFBButton",
@@ -52,6 +55,8 @@ class SettingsDialog {
   void toggleChat(bool isOff);
   void toggleZoom(bool isOff);
   void toggleLanguages(const std::string& whichOne);
+  // "system", "light" or "dark": stored, and the scenes redrawn in it at once.
+  void chooseColourScheme(std::string_view choice);
 
   bool isShown() const { return dialog_.isShown; }
   // A real sign-in service stands behind the block (not the local one that
@@ -62,6 +67,7 @@ class SettingsDialog {
   platform::Object nickName;
   platform::Object soundToggle, chatToggle, zoomToggle;
   platform::Object allLanguagesToggle, UALanguageToggle, RULanguageToggle, ENLanguageToggle;
+  platform::Object schemeSystemButton, schemeLightButton, schemeDarkButton;
   platform::Object FBImage;
   platform::Object loadingText;
   platform::Object FBNotLoggedInContainer, FBLoggedInContainer, signInUnavailableContainer;
@@ -77,6 +83,7 @@ class SettingsDialog {
   void Update();
   void bindLanguageSwitch(const platform::Object& toggle, const char* code);
   void showLanguageChoice(const std::string& code);
+  void showColourSchemeChoice(std::string_view choice);
   void showSignInBlock();
   // The answer to the picture request: its address is downloaded next.
   void pictureFound(bool ok, const std::string& body);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kLanguages = {"ua", "ru", "en"};
 
 // Every key the screens ask for.
-constexpr std::array<std::string_view, 252> kAllKeys = {
+constexpr auto kAllKeys = std::to_array<std::string_view>({
     "no_internet_warning_text", "no_internet_warning_restart_btn", "loading_vocabulary", "loading_data",
     "checking_words", "checking_word", "loading", "games_panel_sessions_text",
     "games_panel_empty", "games_panel_no_internet", "games_panel_letters_swap", "games_panel_skip_turn",
@@ -91,7 +91,9 @@ constexpr std::array<std::string_view, 252> kAllKeys = {
     "game_unseen_title", "game_unseen_count", "game_unseen_count_bag_empty",
     "yes", "no", "start", "create",
     "join", "cancel", "hours", "hours_short",
-    "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",};
+    "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",
+    // The settings' colour scheme.
+    "settings_colour_scheme", "settings_colour_scheme_system", "settings_colour_scheme_light", "settings_colour_scheme_dark",};
 
 // A table whose interface language the test sets.
 class LanguageTest : public ::testing::Test {
@@ -103,7 +105,7 @@ class LanguageTest : public ::testing::Test {
     current = std::string(language);
     return table.getString(key);
   }
-};
+});
 
 // --- Completeness -----------------------------------------------------------
 

@@ -185,6 +185,41 @@ TEST_F(MenuProfileTest, SwitchesShowTheStoredStateAndStoreOneMinusIt) {
   }
 }
 
+TEST_F(MenuProfileTest, TheColourSchemeButtonsMarkTheChoiceStoreItAndRedrawAtOnce) {
+  p.appearance.setSystemScheme(platform::ColourScheme::Dark);
+  p.preferences.setString("colourScheme", "light");
+  startProfileMenu();
+  auto& s = settings();
+  // The chosen one is not clickable (drawn full); the other two are.
+  const auto marked = [&s] {
+    std::string chosen;
+    if (!s.schemeSystemButton.interactable()) chosen += "system";
+    if (!s.schemeLightButton.interactable()) chosen += "light";
+    if (!s.schemeDarkButton.interactable()) chosen += "dark";
+    return chosen;
+  };
+  s.show();
+  EXPECT_EQ(marked(), "light");
+
+  struct Step {
+    platform::Object button;
+    const char* stored;
+    platform::ColourScheme shown;
+  };
+  for (const auto& [button, stored, shown] : {Step{s.schemeDarkButton, "dark", platform::ColourScheme::Dark},
+                                              Step{s.schemeLightButton, "light", platform::ColourScheme::Light},
+                                              Step{s.schemeSystemButton, "system", platform::ColourScheme::Dark}}) {
+    SCOPED_TRACE(stored);
+    button.performClick();
+    EXPECT_EQ(p.preferences.getString("colourScheme"), stored);
+    EXPECT_EQ(marked(), stored);
+    EXPECT_EQ(p.appearance.scheme(), shown) << "redrawn while the dialog is open";
+  }
+  s.close();
+  s.show();
+  EXPECT_EQ(marked(), "system") << "opened again on the stored choice";
+}
+
 TEST_F(MenuProfileTest, OneLanguageChoiceRestartsHalfASecondAfterClosing) {
   int restarts = 0;
   global->restartHandler = [&] { ++restarts; };

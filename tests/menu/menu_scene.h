@@ -80,7 +80,8 @@ inline void describeProfileDialogs(const Object& root) {
   auto settings = panel(root, "settingsDialog",
                         {"settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "allLanguagesToggle",
                          "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "nickChangeContainer",
-                         "otherSettingsContainer", "nickChangeButton", "settingsCloseButton"});
+                         "otherSettingsContainer", "nickChangeButton", "settingsCloseButton", "colourSchemeSystemButton",
+                         "colourSchemeLightButton", "colourSchemeDarkButton"});
   // Below the nickname and sign-in blocks, as in the scene.
   settings.find("otherSettingsContainer").setAnchoredPosition({0, -770});
   auto signIn = addChild(settings, "facebookContainer");
