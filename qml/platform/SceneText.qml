@@ -1,4 +1,5 @@
-// A text widget: shows the object's markup (as rich text) in its colour.
+// A text widget: shows the object's markup (as rich text) in its colour, the
+// markup's own colours as the palette shows them.
 import QtQuick
 import Verdano.Platform
 
@@ -16,7 +17,7 @@ SceneObject {
         id: label
         anchors.fill: parent
         textFormat: Text.RichText
-        text: root.html
+        text: Theme.inMarkup(root.html)
         color: root.color
         wrapMode: Text.WordWrap
         verticalAlignment: Text.AlignVCenter

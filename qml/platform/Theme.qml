@@ -113,6 +113,22 @@ QtObject {
     readonly property color coreHighlight: "#FFCC32"
     readonly property color coreRead: "#FFFFFF"
     readonly property color highlightDark: "#4A3B10"
+    // The colours the core's markup names (<color=green> in the time line and
+    // the statistics, the meanings' tags, "black" for a word): as named in the
+    // light set; in the dark set lighter ones that read on the dark cards.
+    readonly property var markupDark: ({
+        "black": ink, "grey": inkSoft, "gray": inkSoft, "green": primaryInk, "red": dangerInk,
+        "purple": "#CE93D8", "magenta": "#F48FB1", "darkblue": "#90CAF9", "teal": "#80CBC4"
+    })
+    // Rich text (SceneText's) with its <font color> in the scheme's colours.
+    function inMarkup(html) {
+        if (!dark || html.indexOf("<font color=") < 0)
+            return html
+        return html.replace(/<font color="([^"]+)">/g, function (tag, name) {
+            const mapped = markupDark[name.toLowerCase()]
+            return mapped === undefined ? tag : '<font color="' + mapped + '">'
+        })
+    }
     function shown(c) {
         if (!dark)
             return c

@@ -177,6 +177,26 @@ TEST_F(ThemeTest, TheCoresRowColoursTurnDarkInTheDarkSetOnly) {
   EXPECT_GE(labDistance(shown(highlight), colour("card")), 15) << "and the row still stands out";
 }
 
+TEST_F(ThemeTest, TheMarkupsColoursReadOnADarkCardAndStayAsNamedInLight) {
+  const auto inMarkup = [this](const QString& html) {
+    QVariant out;
+    QMetaObject::invokeMethod(theme, "inMarkup", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, QVariant(html)));
+    return out.toString();
+  };
+  const QString word = QStringLiteral("<font color=\"black\">word</font> <font color=\"yellow\">!</font>");
+  setDark(false);
+  EXPECT_EQ(inMarkup(word), word);
+  setDark(true);
+  EXPECT_EQ(inMarkup(word), QStringLiteral("<font color=\"") + colour("ink").name() +
+                                QStringLiteral("\">word</font> <font color=\"yellow\">!</font>"));
+  // Every colour the core's markup names (time line, statistics, meanings, the offline note).
+  for (const char* name : {"black", "grey", "green", "red", "purple", "magenta", "darkblue", "teal", "yellow"}) {
+    const QString html = inMarkup(QStringLiteral("<font color=\"%1\">x</font>").arg(QLatin1String(name)));
+    const QString shownName = html.section(QLatin1Char('"'), 1, 1);
+    EXPECT_GE(contrast(QColor(shownName), colour("card")), 4.5) << name << " shown as " << shownName.toStdString();
+  }
+}
+
 TEST(QtAppearancePortal, ThePortalsValueGivesTheSchemeOrLeavesItToTheFallback) {
   EXPECT_EQ(QtAppearance::fromPortalValue(1), ColourScheme::Dark);
   EXPECT_EQ(QtAppearance::fromPortalValue(2), ColourScheme::Light);
