@@ -25,6 +25,7 @@ const std::vector<std::string> kProfileNames = {
     "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "facebookContainer", "FBNotLoggedInContainer",
     "FBLoggedInContainer", "signInUnavailableContainer", "nickChangeContainer", "otherSettingsContainer",
     "loginToFBButton", "logoutFBButton", "nickChangeButton", "settingsCloseButton", "loggedInDescription", "FBImage",
+    "colourSchemeSystemButton", "colourSchemeLightButton", "colourSchemeDarkButton",
     "helpDialog", "rulesBtn", "contactsBtn", "languagesBtn", "versionsBtn", "ratingsBtn", "levelsBtn", "rulesText",
     "contactsTxt", "languagesTxt", "versionsTxt", "ratingsTxt", "levelsTxt", "helpMailButton",
     "helpDialogCloseButton", "newVersionDialog", "newVersionDownloadButton", "newVersionCloseButton",
