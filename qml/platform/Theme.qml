@@ -60,8 +60,8 @@ QtObject {
     readonly property color playerTwo: dark ? "#1B2E40" : "#E3F2FD"    // the others'
     readonly property color chipGlyph: dark ? "#6E7E86" : "#B0BEC5"
     readonly property color turnMark: dark ? "#1F3A24" : "#DDEFD8"
-    readonly property color reviewPlayed: dark ? "#4DD0E1" : "#00838F"
-    readonly property color reviewBest: dark ? "#81C784" : "#2E7D32"
+    readonly property color reviewPlayed: "#00838F"  // the review's buttons: the move played
+    readonly property color reviewBest: "#2E7D32"    // and the best one
     readonly property color toast: "#2F3B2F"
     readonly property color waitIcon: "#A5D6A7"
     readonly property color cupGlass: "#81D4FA"
