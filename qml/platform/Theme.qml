@@ -58,6 +58,7 @@ QtObject {
     readonly property color avatarRing: dark ? "#1E241E" : "#FFFFFF"   // the ring around a badge on an avatar
     readonly property color playerOne: dark ? "#1F3A24" : "#E8F5E9"    // the first player's chip and turns
     readonly property color playerTwo: dark ? "#1B2E40" : "#E3F2FD"    // the others'
+    readonly property color chipLine: dark ? "#4A524A" : "#C9C3B1"     // the letters-left chip's edge
     readonly property color chipGlyph: dark ? "#6E7E86" : "#B0BEC5"
     readonly property color turnMark: dark ? "#1F3A24" : "#DDEFD8"
     readonly property color reviewPlayed: "#00838F"  // the review's buttons: the move played
@@ -93,6 +94,7 @@ QtObject {
     readonly property color premiumTripleInk: "#FFFFFF"                 // on the triple cells and the centre
     readonly property color premiumDoubleInk: dark ? "#F1ECEE" : "#1F2A1F"
     readonly property color slotShade: dark ? "#26FFFFFF" : "#1A000000" // an empty place of the rack
+    readonly property color tilePlain: "#FFFFFF"                        // a plain tile away from the rack
     readonly property color tileFace: "#FFF8E1"                         // the joker's letters
     readonly property color tileEdge: "#B9B09A"
     readonly property color tileInk: "#1F2A1F"

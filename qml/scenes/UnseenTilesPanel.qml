@@ -3,7 +3,6 @@
 // their counts (the controller makes the grid's tiles).
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -18,8 +17,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -70)
             sizeDelta: Qt.point(-120, 90)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.ink
+            font.family: Theme.family
             font.pixelSize: 56
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -34,8 +33,8 @@ Item {
             pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -165)
             sizeDelta: Qt.point(-120, 110)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.inkSoft
+            font.family: Theme.family
             font.pixelSize: 36
             horizontalAlignment: Text.AlignHCenter
         }
@@ -55,7 +54,7 @@ Item {
             anchorMax: Qt.point(0.5, 0)
             anchoredPosition: Qt.point(0, 160)
             glyph: "\ue5cd"
-            color: "#546E7A"
+            color: Theme.neutral
         }
     }
 }

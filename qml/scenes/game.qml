@@ -202,7 +202,7 @@ SceneObject {
                 pivot: Qt.point(0, 1)
                 anchoredPosition: Qt.point(20, -106)
                 sizeDelta: Qt.point(lettersLeft.label.implicitWidth + 96, 100)
-                color: "transparent"
+                color: Theme.none
                 Rectangle {
                     id: lettersLeftChip
                     // Centred on the counter's line.
@@ -210,8 +210,8 @@ SceneObject {
                     width: parent.width
                     height: 64
                     radius: height / 2
-                    color: "transparent"
-                    border.color: "#C9C3B1"
+                    color: Theme.none
+                    border.color: Theme.chipLine
                     border.width: 2
                 }
                 Text {
@@ -219,7 +219,7 @@ SceneObject {
                     anchors.rightMargin: 18
                     anchors.verticalCenter: lettersLeftChip.verticalCenter
                     text: "\ue8f4"
-                    color: Palette.inkSoft
+                    color: Theme.inkSoft
                     font.family: "Material Icons"
                     font.pixelSize: 40
                 }

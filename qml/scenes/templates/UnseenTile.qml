@@ -3,7 +3,6 @@
 // controller places it in the grid and dims it when none is left unseen.
 import QtQuick
 import Verdano.Platform
-import "../Palette.js" as Palette
 
 SceneObject {
     id: root
@@ -19,12 +18,12 @@ SceneObject {
         Rectangle {
             anchors.fill: parent
             radius: width * 0.14
-            color: Palette.card
-            border.color: "#B9B09A"
+            color: Theme.tilePlain
+            border.color: Theme.tileEdge
             border.width: 2
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Palette.card }
-                GradientStop { position: 1.0; color: Qt.darker(Palette.card, 1.08) }
+                GradientStop { position: 0.0; color: Theme.tilePlain }
+                GradientStop { position: 1.0; color: Qt.darker(Theme.tilePlain, 1.08) }
             }
         }
         SceneText {
@@ -32,8 +31,8 @@ SceneObject {
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(0, 0)
-            color: Palette.ink
-            font.family: Palette.family
+            color: Theme.tileInk
+            font.family: Theme.family
             font.bold: true
             font.pixelSize: face.height * 0.56
             horizontalAlignment: Text.AlignHCenter
@@ -46,8 +45,8 @@ SceneObject {
             pivot: Qt.point(1, 0)
             anchoredPosition: Qt.point(-8, 4)
             sizeDelta: Qt.point(50, 34)
-            color: Palette.inkSoft
-            font.family: Palette.family
+            color: Theme.tileInkSoft
+            font.family: Theme.family
             font.bold: true
             font.pixelSize: face.height * 0.22
             horizontalAlignment: Text.AlignRight
@@ -60,8 +59,8 @@ SceneObject {
         anchorMax: Qt.point(1, 0)
         pivot: Qt.point(0.5, 0)
         sizeDelta: Qt.point(0, root.height - face.height)
-        color: Palette.ink
-        font.family: Palette.family
+        color: Theme.ink
+        font.family: Theme.family
         font.bold: true
         font.pixelSize: 46
         horizontalAlignment: Text.AlignHCenter
@@ -76,7 +75,7 @@ SceneObject {
         sizeDelta: Qt.point(0, 0)
         Rectangle {
             anchors.fill: parent
-            color: Palette.ground
+            color: Theme.ground
             opacity: 0.65
         }
     }
