@@ -93,7 +93,8 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "join", "cancel", "hours", "hours_short",
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",
     // The settings' colour scheme.
-    "settings_colour_scheme", "settings_colour_scheme_system", "settings_colour_scheme_light", "settings_colour_scheme_dark",};
+    "settings_colour_scheme", "settings_colour_scheme_system", "settings_colour_scheme_light", "settings_colour_scheme_dark",
+});
 
 // A table whose interface language the test sets.
 class LanguageTest : public ::testing::Test {
@@ -105,7 +106,7 @@ class LanguageTest : public ::testing::Test {
     current = std::string(language);
     return table.getString(key);
   }
-});
+};
 
 // --- Completeness -----------------------------------------------------------
 
