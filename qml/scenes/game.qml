@@ -416,6 +416,39 @@ SceneObject {
             }
         }
 
+        // The computer is thinking: a hint or the computer's move waits for
+        // its search. Just above the rack, over the board's lower edge.
+        SceneObject {
+            objectName: "computerThinking"
+            active: false
+            anchorMin: Qt.point(0.5, 0.4375)
+            anchorMax: Qt.point(0.5, 0.4375)
+            pivot: Qt.point(0.5, 0)
+            anchoredPosition: Qt.point(0, 24)
+            sizeDelta: Qt.point(820, 110)
+            z: 12
+            Rectangle { anchors.fill: parent; z: -1; radius: 55; color: Palette.primary }
+            LoadingDots {
+                anchorMin: Qt.point(0, 0.5)
+                anchorMax: Qt.point(0, 0.5)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(24, 0)
+            }
+            SceneText {
+                objectName: "computerThinkingTxt"
+                anchorMin: Qt.point(0, 0)
+                anchorMax: Qt.point(1, 1)
+                pivot: Qt.point(0, 0.5)
+                anchoredPosition: Qt.point(260, 0)
+                sizeDelta: Qt.point(-290, 0)
+                color: "white"
+                font.family: Palette.family
+                font.pixelSize: 40
+                font.bold: true
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+
         // While the other player moves (Internet games): in place of the
         // buttons, under the rack, which stays in view.
         SceneObject {

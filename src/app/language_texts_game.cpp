@@ -152,6 +152,7 @@ constexpr std::array kRows = {
     LanguageRow{"game_no_hints_left", "Підказок більше немає", "Подсказок больше нет", "No hints left"},
     LanguageRow{"game_hint_no_move", "Ходу немає: обміняйте літери або пропустіть хід",
                 "Хода нет: обменяйте буквы или пропустите ход", "There is no move: exchange letters or skip"},
+    LanguageRow{"game_computer_thinking", "Комп'ютер думає", "Компьютер думает", "The computer is thinking"},
     LanguageRow{"game_review", "Огляд гри", "Разбор игры", "Game review"},
     LanguageRow{"game_review_played", "Зіграно", "Сыграно", "Played"},
     LanguageRow{"game_review_best", "Найкращий", "Лучший", "Best"},

@@ -15,6 +15,7 @@
 #include "ai/player.h"
 #include "board/rack_views.h"
 #include "board/turn_review.h"
+#include "board/turn_search.h"
 #include "dictionary/word_graphs.h"
 #include "net/online_game_sync.h"
 #include "net/response_receivers.h"
@@ -252,8 +253,10 @@ class GameController {
   void CloseReview();
   // Shows on the board the played (or the best) move of a reviewed turn.
   void ShowReviewedTurn(std::size_t turn, bool best);
-  // The best move of the turn now in progress (none: not worked out or none found).
+  // The best move of the turn now in progress (none: not worked out yet or none found).
   const std::optional<ai::Proposal>& turnBest() const { return turnBest_; }
+  // The turn's search is still running (on a worker).
+  bool searchingTurn() const { return searching_; }
 
   // The panels' dialogs: the chat, the dictionary and the board's meanings.
   std::unique_ptr<net::ChatDialog> chat;
@@ -329,9 +332,28 @@ class GameController {
   void showHintCount();
   void showReviewList();
   void clearReviewedTurn();
+  // The turn's search (turn_search.h, game_controller_search.cpp): started
+  // as the turn begins, its result taken on the main thread while it still
+  // belongs to this game and turn, else dropped.
+  void startTurnSearch();
+  void takeTurnSearch(const SearchTag& tag, TurnSearchResult result);
+  void loadLeaves();
+  void showThinking();
+  void dropHintRequest();
   dictionary::LanguageGraphs graphs_;
-  std::unique_ptr<ai::LetterCodes> codes_;
+  std::shared_ptr<const ai::LetterCodes> codes_;
+  std::shared_ptr<const ai::LeaveValues> leaves_;  // none: strong plays on points
+  std::string leavesFor_;                          // the language and variant leaves_ was asked for
   std::optional<ai::Proposal> turnBest_;
+  std::optional<ai::Proposal> levelMove_;  // a weaker computer seat's own move
+  uint64_t gameSerial_ = 0;  // each game on this screen
+  uint64_t turnSerial_ = 0;  // each turn begun
+  bool searching_ = false;
+  bool computerWaiting_ = false;  // its pause is over, its move not found yet
+  bool hintWaiting_ = false;      // a hint asked for before the search ended
+  // Held by the controller alone: a search's result finds out through its
+  // weak copy whether the screen is still there.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   std::optional<TurnReview> endingTurn_;
   int32_t turnSeat_ = 0;  // the seat whose turn beginTurn saw start
   bool computerMoving_ = false;

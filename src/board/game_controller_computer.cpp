@@ -38,20 +38,6 @@ std::optional<ai::Level> nextLevel(const std::optional<ai::Level>& level) {
   return std::nullopt;
 }
 
-ReviewMove reviewMoveOf(const ai::Proposal& p, const rules::Rack& rack) {
-  ReviewMove m;
-  m.score = p.score;
-  m.words = p.words;
-  for (const auto& t : p.tiles) {
-    ReviewTile tile;
-    tile.cell = t.cell;
-    tile.joker = !t.jokerLetter.empty();
-    tile.letter = tile.joker ? t.jokerLetter : rack.tiles[static_cast<std::size_t>(t.rackIndex)].letter;
-    m.tiles.push_back(std::move(tile));
-  }
-  return m;
-}
-
 }  // namespace
 
 bool GameController::computerSeat(int32_t seat) const {
@@ -136,7 +122,12 @@ bool GameController::enoughPersons() const {
 // ------------------------------------------------------------ the record
 
 void GameController::takeSeats(const rules::ProgressData& record, bool restored) {
+  // A search of an earlier game on this screen is dropped when it comes.
+  ++gameSerial_;
   turnBest_.reset();
+  levelMove_.reset();
+  searching_ = computerWaiting_ = hintWaiting_ = false;
+  showThinking();
   endingTurn_.reset();
   if (!localGame()) {
     seatLevels = {};
@@ -220,27 +211,28 @@ bool GameController::loadGraphs() {
     codes_.reset();
     return false;
   }
-  codes_ = std::make_unique<ai::LetterCodes>(engine.alphabet.language());
+  codes_ = std::make_shared<const ai::LetterCodes>(engine.alphabet.language());
   return true;
 }
 
 // ------------------------------------------------------------- the turns
 
-// The turn now starting: its best move (the review's and the hint's), the
-// hint button, and the computer's move when the seat is its.
+// The turn now starting: its search (the best move for the review and the
+// hint, the computer's move when the seat is its), the hint button, and the
+// computer's pause.
 void GameController::beginTurn() {
+  ++turnSerial_;
   turnBest_.reset();
+  hintWaiting_ = computerWaiting_ = false;
   turnSeat_ = engine.currentPlayer;
   if (!localGame() || engine.gameOver || engine.winnerId > 0 || engine.currentPlayer < 1) {
+    searching_ = false;
+    showThinking();
     find("hintButton").setActive(false);
     return;
   }
-  if (graphs_.words && codes_) {
-    const ai::Player player(*graphs_.words, *codes_, graphs_.common.get());
-    auto best = player.propose(engine.board, engine.current().rack, ai::Level::Strong, 0);
-    for (const auto& why : best.refusals) s_.log->line("computer move refused by the rules: " + why);
-    turnBest_ = std::move(best);
-  }
+  startTurnSearch();
+  showThinking();
   showHintCount();
   if (computerToMove()) {
     rightButtonsPanel.setActive(false);
@@ -252,18 +244,17 @@ void GameController::beginTurn() {
 
 void GameController::playComputerTurn() {
   if (!computerToMove() || !graphs_.words || !codes_) return;
+  if (searching_) {
+    // Its pause is over before its search: it is seen thinking until the move comes.
+    computerWaiting_ = true;
+    showThinking();
+    return;
+  }
   const int32_t seat = engine.currentPlayer;
   const ai::Level level = *seatLevels[static_cast<std::size_t>(seat - 1)];
-  std::optional<ai::Proposal> choice = turnBest_;
-  if (level != ai::Level::Strong || !choice) {
-    const ai::Player player(*graphs_.words, *codes_, graphs_.common.get());
-    // The same game plays the same: the seed is the turn's place in it.
-    const uint64_t seed = static_cast<uint64_t>(review.size()) * 8 + static_cast<uint64_t>(seat);
-    choice = player.propose(engine.board, engine.current().rack, level, seed);
-    for (const auto& why : choice->refusals) s_.log->line("computer move refused by the rules: " + why);
-  }
+  const std::optional<ai::Proposal>& choice = level == ai::Level::Strong ? turnBest_ : levelMove_;
   CancelLetters();
-  if (choice->move && layProposal(*choice)) {
+  if (choice && choice->played() && layProposal(*choice)) {
     computerMoving_ = true;
     invoker_.invoke("computerApply", kComputerApply, [this] { finishComputerMove(); });
     return;
@@ -303,7 +294,13 @@ bool GameController::layProposal(const ai::Proposal& p) {
   // The camera keeps still while tiles arrive on their own.
   auto zoom = std::exchange(zoomIn, nullptr);
   bool laid = true;
-  for (const auto& placement : p.tiles) {
+  // The rack as it is now: a shuffle since the search moved its tiles.
+  auto placements = ai::rackPlacements(p.placed, engine.current().rack, *codes_);
+  if (placements.size() != p.placed.size()) {
+    laid = false;
+    placements.clear();
+  }
+  for (const auto& placement : placements) {
     UITile* t = nullptr;
     for (auto* candidate : UITiles) {
       if (candidate->rackIndex == placement.rackIndex && !candidate->finished && candidate->object.activeSelf()) t = candidate;
@@ -360,7 +357,13 @@ void GameController::ShowHint() {
     showNotice(text("game_no_hints_left"));
     return;
   }
-  if (!turnBest_ || !turnBest_->move) {
+  if (searching_) {
+    // Laid when the search ends, unless the player has laid tiles by then.
+    hintWaiting_ = true;
+    showThinking();
+    return;
+  }
+  if (!turnBest_ || !turnBest_->played()) {
     showNotice(text(graphs_.words ? "game_hint_no_move" : "game_computer_unavailable"));
     return;
   }
@@ -389,8 +392,9 @@ void GameController::noteTurnEnd(TurnKind kind) {
       turn.played.tiles.push_back(ReviewTile{cell, slot->tile->letter, slot->tile->joker});
     }
   }
-  if (turnBest_ && turnBest_->move) {
-    turn.best = reviewMoveOf(*turnBest_, engine.players[static_cast<std::size_t>(turnSeat_ - 1)].rack);
+  // Still searching: the best move joins the review when it comes (takeTurnSearch).
+  if (turnBest_ && turnBest_->played()) {
+    turn.best = reviewMoveOf(*turnBest_, *codes_);
   }
   endingTurn_ = std::move(turn);
 }

@@ -98,7 +98,11 @@ void GameController::findObjects() {
 void GameController::bindButtons() {
   const std::vector<std::pair<const char*, std::function<void()>>> buttons = {
       {"applyButton", [this] { ShowApplyConfirmDialog(); }},
-      {"recallButton", [this] { CancelLetters(); }},
+      {"recallButton",
+       [this] {
+         dropHintRequest();  // a hint asked for and not come yet is taken back too
+         CancelLetters();
+       }},
       {"shuffleButton", [this] { ShuffleUITiles(); }},
       {"swapButton", [this] { EnableSwapMode(); }},
       {"swapConfirmButton", [this] { ApplySwap(); }},

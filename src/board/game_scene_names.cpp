@@ -39,7 +39,7 @@ std::vector<std::string> gameSceneObjectNames() {
       // computer seats, hints and the review
       "hintsCountMinusButton", "hintsCountPlusButton", "inputHintsCount", "oneDeviceHintsTxt", "setupWarningTxt",
       "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton",
-      "reviewTitleTxt", "reviewShownTxt",
+      "reviewTitleTxt", "reviewShownTxt", "computerThinking", "computerThinkingTxt",
       // the unseen tiles
       "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid",
       "unseenCloseButton"};

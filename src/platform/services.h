@@ -18,6 +18,7 @@ class Push;
 class SignIn;
 class Downloads;
 class Appearance;
+class Jobs;
 
 struct Services {
   Loop* loop = nullptr;
@@ -35,6 +36,7 @@ struct Services {
   SignIn* signIn = nullptr;
   Downloads* downloads = nullptr;  // none: pictures by address are not fetched
   Appearance* appearance = nullptr;  // none: the scenes stay light
+  Jobs* jobs = nullptr;            // none: work meant for a worker runs at once (startJob)
 };
 
 // The bundle in force, for code that reaches the platform from anywhere (as

@@ -86,7 +86,7 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "game_onedevice_hints_count", "game_need_a_person", "game_computer_unavailable", "game_no_hints_left",
     "game_hint_no_move", "game_review", "game_review_played", "game_review_best", "game_review_lost",
     "game_review_swap", "game_review_skip", "game_review_give_up", "game_review_none", "game_review_showing_played",
-    "game_review_showing_best",
+    "game_review_showing_best", "game_computer_thinking",
     // The unseen tiles.
     "game_unseen_title", "game_unseen_count", "game_unseen_count_bag_empty",
     "yes", "no", "start", "create",

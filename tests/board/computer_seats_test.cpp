@@ -2,37 +2,12 @@
 // game's seats, hints, and the review of every turn.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "ai/rules_bridge.h"
-#include "game_fixture.h"
+#include "computer_fixture.h"
 #include "rules/save_file.h"
 
 namespace board::testing {
 namespace {
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The app's resources as the build ships them, and the word list for the
-// apply button's check.
-void shipGraphs(GameFixture& f, const std::string& language) {
-  for (const std::string& name : {language + ".dawg", language + ".common.dawg"}) {
-    const auto bytes = fileText(std::string(VERDANO_AI_GRAPHS) + "/" + name);
-    ASSERT_FALSE(bytes.empty()) << name;
-    f.p.resources.addText("ai-graphs/" + name, bytes);
-  }
-  f.loadWords(fileText(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/" + language));
-}
-
-int tilesOnBoard(const GameController& gc) {
-  int n = 0;
-  for (const auto& cell : gc.engine.board.BoardSlots) n += cell.completed ? 1 : 0;
-  return n;
-}
 
 // The person at seat 1 skips; the computer's turn follows.
 void personSkips(GameFixture& f) {
@@ -60,7 +35,7 @@ TEST(ComputerSeat, MovesAfterAPauseAndTheGameGoesOnToThePerson) {
   EXPECT_FALSE(f.p.scenes.find("rightButtonsPanel").activeSelf());
   f.p.loop.advance(0.5);
   EXPECT_EQ(tilesOnBoard(gc), 0) << "a short pause first";
-  ASSERT_TRUE(gc.turnBest() && gc.turnBest()->move);
+  ASSERT_TRUE(gc.turnBest() && gc.turnBest()->played());
   const int32_t best = gc.turnBest()->score;
   computerMoves(f);
   EXPECT_EQ(gc.engine.currentPlayer, 1);
@@ -169,9 +144,10 @@ TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   f.click("hintsCountMinusButton");
   EXPECT_EQ(f.p.scenes.find("inputHintsCount").inputText(), "1");
   f.click("startGameButton");
+  f.p.loop.runFrames(1);  // the turn's search
   auto& gc = f.gc();
   EXPECT_EQ(f.textOf("hintButtonTxt"), "1");
-  ASSERT_TRUE(gc.turnBest() && gc.turnBest()->move);
+  ASSERT_TRUE(gc.turnBest() && gc.turnBest()->played());
   const auto best = *gc.turnBest();
   f.click("hintButton");
   f.settle();
@@ -200,6 +176,7 @@ TEST(Hints, AConfirmedHintIsPlayedAsAnyMove) {
   shipGraphs(f, "en");
   f.loadGame();
   f.click("startGameButton");
+  f.p.loop.runFrames(1);  // the turn's search
   auto& gc = f.gc();
   const auto best = *gc.turnBest();
   f.click("hintButton");

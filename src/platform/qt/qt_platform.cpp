@@ -13,6 +13,7 @@
 #include "platform/qt/local_idp_sign_in.h"
 #include "platform/qt/mqtt_push.h"
 #include "platform/qt/qt_downloads.h"
+#include "platform/qt/qt_jobs.h"
 #include "platform/qt/scene_item.h"
 
 // The typed scene components are a static QML module: every executable that
@@ -184,6 +185,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   }
   downloads_ = std::make_unique<QtDownloads>();
   appearance_ = std::make_unique<QtAppearance>(*log_);
+  jobs_ = std::make_unique<QtJobs>();
   // A picture that came as data (a downloaded profile picture) is its own address.
   SceneItem::setPictureResolver([res = resources_.get()](const QString& name) {
     return name.startsWith(QLatin1String("data:image/")) ? QUrl(name) : res->pictureUrl(name);
@@ -193,6 +195,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
 
 QtPlatform::~QtPlatform() {
   loop_->stop();
+  jobs_.reset();  // a search still running is waited for; its result is dropped
   push_.reset();  // its thread ends before the window goes
   SceneItem::setPictureResolver({});
   filter_.reset();
@@ -224,6 +227,7 @@ Services QtPlatform::services() {
   s.signIn = signIn_.get();
   s.downloads = downloads_.get();
   s.appearance = appearance_.get();
+  s.jobs = jobs_.get();
   return s;
 }
 

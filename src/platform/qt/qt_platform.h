@@ -15,6 +15,7 @@
 #include "platform/push.h"
 #include "platform/downloads.h"
 #include "platform/qt/qt_appearance.h"
+#include "platform/jobs.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_scenes.h"
 #include "platform/qt/qt_services.h"
@@ -99,6 +100,7 @@ class QtPlatform {
   std::unique_ptr<SignIn> signIn_;
   std::unique_ptr<Downloads> downloads_;
   std::unique_ptr<QtAppearance> appearance_;
+  std::unique_ptr<Jobs> jobs_;
   QtSocketFactory sockets_;
 };
 

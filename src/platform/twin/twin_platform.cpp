@@ -21,6 +21,7 @@ Services TwinPlatform::services() {
   s.signIn = &signIn;
   s.downloads = &downloads;
   s.appearance = &appearance;
+  s.jobs = &jobs;
   return s;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/twin/scripted_socket.h"
 #include "platform/twin/twin_device.h"
 #include "platform/twin/twin_downloads.h"
+#include "platform/twin/twin_jobs.h"
 #include "platform/twin/twin_resources.h"
 #include "platform/twin/twin_scenes.h"
 
@@ -50,6 +51,7 @@ class TwinPlatform {
   NoSignIn signIn;
   TwinDownloads downloads;
   TwinAppearance appearance;
+  TwinJobs jobs{loop};
 };
 
 }  // namespace platform::twin
