@@ -1,6 +1,7 @@
 // A one-device game against the computer on the real scenes, offscreen: the
 // setup with a computer seat, the computer's tiles arriving, a hint laid and
-// played, and the review at the end with one turn shown on the board.
+// played, a hint waiting for a long search on the worker, and the review at
+// the end with one turn shown on the board.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -53,7 +54,7 @@ TEST_F(ComputerGameTest, SetsUpAComputerSeatWhoseTilesArriveAfterAPause) {
 
   clickObject("startGameButton");
   runAppTime(1.5);  // the turn banner
-  ASSERT_TRUE(gc().turnBest() && gc().turnBest()->move) << "the word graphs come from the app's resources";
+  ASSERT_TRUE(gc().turnBest() && gc().turnBest()->played()) << "the word graphs come from the app's resources";
   fromTheMenu("menuSkipBtn");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
   // Its pause, then its tiles glide from its rack onto the board.
@@ -112,6 +113,30 @@ TEST_F(ComputerGameTest, AHintIsPlayedAndTheFinishedGameIsReviewedTurnByTurn) {
   screenshot(QStringLiteral("game-review-turn-en"));
   clickObject("reviewCloseButton");
   EXPECT_TRUE(scenes().find("GameOverUI").activeSelf());
+}
+
+// Two jokers beside HOUSE: the "fewWords" search takes seconds on the
+// worker, the screen stays live, says the computer is thinking, and lays the
+// hint when the search ends.
+TEST_F(ComputerGameTest, AHintWaitsForALongSearchWhileTheComputerIsSeenThinking) {
+  start(QStringLiteral("en"));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
+  auto record = scene::twoPlayerRecord({"R", "E", "*", "*", "A", "N", "S"}, {"D", "O", "G", "L", "I", "T", "U"}, "HOUSE");
+  GlobalData::Instance->gameType = "local";
+  GlobalData::Instance->progress = record;
+  scenes().loadScene("game");
+  ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
+  ASSERT_EQ(gc().engine.gameRulesType, "fewWords");
+  clickObject("hintButton");
+  ASSERT_TRUE(gc().searchingTurn()) << "a search of two jokers on an open board takes longer than this";
+  EXPECT_TRUE(scenes().find("computerThinking").activeSelf());
+  EXPECT_EQ(scenes().find("computerThinkingTxt").text(), "The computer is thinking");
+  runAppTime(0.3);
+  screenshot(QStringLiteral("game-computer-thinking-en"));
+  ASSERT_TRUE(appShows([&] { return !gc().engine.newLetterIds.empty(); })) << "the hint comes";
+  EXPECT_FALSE(scenes().find("computerThinking").activeSelf());
+  EXPECT_EQ(gc().engine.errorCode, rules::kMoveOk);
+  EXPECT_EQ(gc().engine.currentScore, gc().turnBest()->score);
 }
 
 }  // namespace
