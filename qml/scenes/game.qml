@@ -417,14 +417,13 @@ SceneObject {
         }
 
         // The computer is thinking: a hint or the computer's move waits for
-        // its search. Just above the rack, over the board's lower edge.
+        // its search. Above the rack, beside the hint button.
         SceneObject {
             objectName: "computerThinking"
             active: false
-            anchorMin: Qt.point(0.5, 0.4375)
-            anchorMax: Qt.point(0.5, 0.4375)
-            pivot: Qt.point(0.5, 0)
-            anchoredPosition: Qt.point(0, 24)
+            anchorMin: Qt.point(0.5, 0.4)
+            anchorMax: Qt.point(0.5, 0.4)
+            anchoredPosition: Qt.point(-50, 0)
             sizeDelta: Qt.point(820, 110)
             z: 12
             Rectangle { anchors.fill: parent; z: -1; radius: 55; color: Palette.primary }

@@ -15,9 +15,14 @@ constexpr const char* kReviewRow = "ReviewRow";
 constexpr std::string_view kBestTileColour = "#A5D6A7FF";
 constexpr std::string_view kPlayedTileColour = "#63FAFFFF";
 
+// A move on several lines may make many words: a row names the first few
+// and counts the rest, so that it keeps to its two lines.
+constexpr std::size_t kWordsNamed = 3;
+
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
-  for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
+  for (std::size_t i = 0; i < words.size() && i < kWordsNamed; ++i) out += (out.empty() ? "" : ", ") + words[i];
+  if (words.size() > kWordsNamed) out += " +" + std::to_string(words.size() - kWordsNamed);
   return out;
 }
 
