@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "ai/few_words_search.h"
+#include "ai/leave_values.h"
 #include "ai/one_line_generator.h"
 #include "ai/player.h"
 #include "ai/rules_bridge.h"
@@ -158,6 +159,45 @@ void BM_FewWordsStrongMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FewWordsStrongMove)->Unit(benchmark::kMillisecond);
+
+// The strong move as a one-device game's turn asks for it ("fewWords", the
+// shipped leave values, the bag full) on an open board: HOUSE alone across
+// the centre, the rack as named. The slowest searches the game meets.
+void BM_GameTurnOpenBoard(benchmark::State& state, const char* rackLetters) {
+  const auto& e = english();
+  std::string error;
+  const auto leaves = ai::LeaveValues::load(ai::leavesPath(VERDANO_AI_LEAVES, "en", "fewWords"), e.codes, &error);
+  if (!leaves) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  rules::SeededRandom random(1);
+  rules::GameEngine game(rules::GameKind::Local, "en", random);
+  const std::string house = "HOUSE";
+  for (std::size_t i = 0; i < house.size(); ++i) {
+    auto& slot = game.board.BoardSlots[110 + i];
+    slot.free = false;
+    slot.completed = true;
+    slot.tile = rules::BoardTile{std::string(1, house[i]), game.alphabet.GetLetterScore(std::string(1, house[i])), true};
+  }
+  rules::Rack rack;
+  for (std::size_t i = 0; i < rack.tiles.size(); ++i) rack.tiles[i].letter = std::string(1, rackLetters[i]);
+  const ai::Player player(*e.graph, e.codes);
+  ai::TurnContext context;
+  context.gameRulesType = "fewWords";
+  context.leaves = &*leaves;
+  context.bagTiles = 86;
+  int32_t score = 0;
+  for (auto _ : state) {
+    auto p = player.propose(game.board, rack, ai::Level::Strong, 0, context);
+    score = p.score;
+    benchmark::DoNotOptimize(p);
+  }
+  state.counters["points"] = score;
+}
+BENCHMARK_CAPTURE(BM_GameTurnOpenBoard, RETQANS, "RETQANS")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameTurnOpenBoard, RET_ANS, "RET*ANS")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameTurnOpenBoard, RE__ANS, "RE**ANS")->Unit(benchmark::kMillisecond);
 
 void BM_LoadGraph(benchmark::State& state, const char* lang) {
   const std::string path = ai::graphPath(VERDANO_AI_GRAPHS, lang);
