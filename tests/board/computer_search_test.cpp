@@ -124,6 +124,42 @@ TEST(Equity, WithoutLeaveValuesTheLogSaysSoAndStrongPlaysOnPoints) {
   EXPECT_EQ(gc.turnBest()->score, bestOneLinePoints(gc, "ru"));
 }
 
+// The bag empty in a game of two: the tiles the player has not seen, counted
+// from the letter set, the board and the own rack, are the other rack
+// (jokers on it included); the strong computer plays the end out with them.
+TEST(EndOfTheBag, TheUnseenTilesAreTheOtherRackAndTheComputerPlaysTheEnd) {
+  GameFixture f("en");
+  shipGraphs(f, "en");
+  shipLeaves(f, "en");
+  auto record = GameFixture::record("en", {{"C", "A", "T", "E", "R", "S", "O"}, {"D", "O", "G", "N", "I", "L", "U"}},
+                                    {}, 2, 0);
+  // The bag's three jokers went onto the board showing "A": three of its A's are jokers.
+  std::vector<int32_t> jokers;
+  for (int32_t cell = 0; cell < 225 && jokers.size() < 3; ++cell) {
+    if (record.boardData->get(cell) == "A") jokers.push_back(cell);
+  }
+  ASSERT_EQ(jokers.size(), 3u);
+  record.jokerCells = jokers;
+  record.seats = rules::TextList{"person", "strong"};
+  f.startFrom(record);
+  auto& gc = f.gc();
+  ASSERT_TRUE(gc.engine.alphabet.LettersFeed.empty());
+  const ai::LetterCodes codes("en");
+  for (int seat : {1, 2}) {
+    const auto& own = gc.engine.players[static_cast<std::size_t>(seat - 1)].rack;
+    const auto& other = gc.engine.players[static_cast<std::size_t>(2 - seat)].rack;
+    const auto unseen = unseenTiles(gc.engine.alphabet, gc.engine.board, own, codes);
+    const auto want = ai::rackOf(other, codes);
+    EXPECT_EQ(unseen.count, want.count) << "seat " << seat;
+    EXPECT_EQ(unseen.jokers, want.jokers) << "seat " << seat;
+  }
+  f.p.loop.advance(3.5);
+  ASSERT_EQ(gc.review.size(), 1u);
+  EXPECT_EQ(gc.review[0].seat, 2);
+  EXPECT_TRUE(gc.review[0].kind == TurnKind::Move || gc.review[0].kind == TurnKind::Skip);
+  EXPECT_NE(gc.engine.currentPlayer, 2) << "its turn has ended";
+}
+
 // The searches run on the twin's jobs: held, they are still running.
 class SearchInFlight : public ::testing::Test {
  protected:
