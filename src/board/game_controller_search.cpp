@@ -42,7 +42,10 @@ void GameController::startTurnSearch() {
   search.gameRulesType = engine.gameRulesType;
   search.bagTiles = static_cast<int32_t>(engine.alphabet.LettersFeed.size());
   if (search.bagTiles == 0 && engine.playersCount == 2) {
-    search.unseen = unseenTiles(engine.alphabet, engine.board, search.rack, *codes_);
+    // Counted from the game record, as the player could: with the bag empty they are the other rack.
+    if (const auto record = engine.SaveProgress()) {
+      search.unseen = unseenCounts(*record, engine.alphabet.language(), tag.seat, *codes_);
+    }
   }
   if (computerSeat(tag.seat)) {
     search.level = seatLevels[static_cast<std::size_t>(tag.seat - 1)];

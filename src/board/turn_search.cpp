@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "rules/rack.h"
+#include "rules/unseen_tiles.h"
+
 namespace board {
 
 TurnSearchResult runTurnSearch(const TurnSearch& search) {
@@ -37,34 +40,17 @@ ReviewMove reviewMoveOf(const ai::Proposal& proposal, const ai::LetterCodes& cod
   return m;
 }
 
-ai::RackCounts unseenTiles(const rules::Alphabet& alphabet, const rules::Board& board, const rules::Rack& rack,
-                           const ai::LetterCodes& codes) {
-  std::array<int32_t, ai::kMaxCodes> count{};
-  int32_t jokers = 0;
-  for (const auto& row : alphabet.LettersList) {
-    if (row.letter == rules::kJoker) {
-      jokers += row.qty;
-    } else if (const auto c = codes.codeOf(row.letter)) {
-      count[*c] += row.qty;
+ai::RackCounts unseenCounts(const rules::ProgressData& record, const std::string& language, int32_t player,
+                            const ai::LetterCodes& codes) {
+  ai::RackCounts counts;
+  for (const auto& l : rules::unseenTiles(record, language, player).letters) {
+    if (l.letter == rules::kJoker) {
+      counts.jokers += l.count;
+    } else if (const auto c = codes.codeOf(l.letter)) {
+      counts.count[*c] = static_cast<uint8_t>(std::clamp(l.count, 0, 255));
     }
   }
-  auto take = [&](const std::string& letter, bool joker) {
-    if (joker || letter == rules::kJoker) {
-      --jokers;
-    } else if (const auto c = codes.codeOf(letter)) {
-      --count[*c];
-    }
-  };
-  for (const auto& slot : board.BoardSlots) {
-    if (slot.completed && slot.tile) take(slot.tile->letter, slot.tile->joker);
-  }
-  for (const auto& t : rack.tiles) {
-    if (!t.finished && !t.letter.empty()) take(t.letter, false);
-  }
-  ai::RackCounts unseen;
-  for (std::size_t c = 0; c < count.size(); ++c) unseen.count[c] = static_cast<uint8_t>(std::clamp(count[c], 0, 255));
-  unseen.jokers = std::max(jokers, 0);
-  return unseen;
+  return counts;
 }
 
 }  // namespace board

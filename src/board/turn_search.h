@@ -13,7 +13,7 @@
 #include "ai/player.h"
 #include "ai/word_graph.h"
 #include "board/turn_review.h"
-#include "rules/alphabet.h"
+#include "rules/progress_data.h"
 #include "rules/board.h"
 #include "rules/rack.h"
 
@@ -56,9 +56,9 @@ struct SearchTag {
 // A proposal as the review keeps it.
 ReviewMove reviewMoveOf(const ai::Proposal& proposal, const ai::LetterCodes& codes);
 
-// The tiles of the letter set that are neither on the board nor on the
-// rack: the bag and the other racks, as a player counts them.
-ai::RackCounts unseenTiles(const rules::Alphabet& alphabet, const rules::Board& board, const rules::Rack& rack,
-                           const ai::LetterCodes& codes);
+// The tiles player (1-based) has not seen in record (rules::unseenTiles:
+// the bag and the other racks) as the computer's rack counts.
+ai::RackCounts unseenCounts(const rules::ProgressData& record, const std::string& language, int32_t player,
+                            const ai::LetterCodes& codes);
 
 }  // namespace board

@@ -125,8 +125,9 @@ TEST(Equity, WithoutLeaveValuesTheLogSaysSoAndStrongPlaysOnPoints) {
 }
 
 // The bag empty in a game of two: the tiles the player has not seen, counted
-// from the letter set, the board and the own rack, are the other rack
-// (jokers on it included); the strong computer plays the end out with them.
+// from the game record, are the other rack as the computer counts letters
+// (jokers on the board counted as jokers); the strong computer plays the end
+// out with them.
 TEST(EndOfTheBag, TheUnseenTilesAreTheOtherRackAndTheComputerPlaysTheEnd) {
   GameFixture f("en");
   shipGraphs(f, "en");
@@ -146,9 +147,8 @@ TEST(EndOfTheBag, TheUnseenTilesAreTheOtherRackAndTheComputerPlaysTheEnd) {
   ASSERT_TRUE(gc.engine.alphabet.LettersFeed.empty());
   const ai::LetterCodes codes("en");
   for (int seat : {1, 2}) {
-    const auto& own = gc.engine.players[static_cast<std::size_t>(seat - 1)].rack;
     const auto& other = gc.engine.players[static_cast<std::size_t>(2 - seat)].rack;
-    const auto unseen = unseenTiles(gc.engine.alphabet, gc.engine.board, own, codes);
+    const auto unseen = unseenCounts(*gc.engine.SaveProgress(), "en", seat, codes);
     const auto want = ai::rackOf(other, codes);
     EXPECT_EQ(unseen.count, want.count) << "seat " << seat;
     EXPECT_EQ(unseen.jokers, want.jokers) << "seat " << seat;
