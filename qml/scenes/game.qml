@@ -426,7 +426,7 @@ SceneObject {
             anchoredPosition: Qt.point(-50, 0)
             sizeDelta: Qt.point(820, 110)
             z: 12
-            Rectangle { anchors.fill: parent; z: -1; radius: 55; color: Palette.primary }
+            Rectangle { anchors.fill: parent; z: -1; radius: 55; color: Theme.primary }
             LoadingDots {
                 anchorMin: Qt.point(0, 0.5)
                 anchorMax: Qt.point(0, 0.5)
@@ -440,8 +440,8 @@ SceneObject {
                 pivot: Qt.point(0, 0.5)
                 anchoredPosition: Qt.point(260, 0)
                 sizeDelta: Qt.point(-290, 0)
-                color: "white"
-                font.family: Palette.family
+                color: Theme.inkOnFill
+                font.family: Theme.family
                 font.pixelSize: 40
                 font.bold: true
                 verticalAlignment: Text.AlignVCenter
