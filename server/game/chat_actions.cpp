@@ -16,7 +16,7 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   }
   // The sender's seat is the server's, whatever "player" the form claims.
   const storage::ChatLimits limits{settings_.chatBurst, settings_.chatWindowSeconds, settings_.chatKeep};
-  const auto outcome = db().addChatMessage(seated->game.id, seated->seat, text, limits);
+  const auto outcome = db().chat().addChatMessage(seated->game.id, seated->seat, text, limits);
   if (outcome.status == storage::ChatStatus::tooFast) {
     return failed("sendChatMessage", reason::kTooManyMessages,
                   "at most " + std::to_string(limits.burst) + " messages in " +
@@ -40,7 +40,7 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   const int fromSeat = after > 0 ? 3 - seated->seat : 0;
   // One more than an answer carries tells whether older ones were left out.
   const int cap = settings_.chatAnswerMessages;
-  auto messages = db().chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat, cap + 1);
+  auto messages = db().chat().chatMessages(seated->game.id, after < 0 ? 0 : after, fromSeat, cap + 1);
   const bool leftOut = messages.size() > std::size_t(cap);
   if (leftOut) messages.erase(messages.begin());
   Json list = Json::array();
@@ -60,7 +60,7 @@ Json GameService::getChatMessages(const Form& form, Caller& caller) {
   a["chatMessages"] = std::move(list);
   // The newest ones only: the client's next poll, from its highest id, goes on from there.
   a["olderLeftOut"] = leftOut;
-  a["unread"] = db().unreadChatCount(seated->game.id, seated->seat);
+  a["unread"] = db().chat().unreadChatCount(seated->game.id, seated->seat);
   return a;
 }
 
@@ -71,7 +71,7 @@ Json GameService::readChatMessages(const Form& form, Caller& caller) {
   Json a = Json::object();
   a["action"] = "readChatMessages";
   a["game_id"] = seated->game.id;
-  a["marked"] = db().markChatRead(seated->game.id, seated->seat);
+  a["marked"] = db().chat().markChatRead(seated->game.id, seated->seat);
   return a;
 }
 

@@ -15,7 +15,7 @@ bool isVariant(const std::string& t) { return t == "fewWords" || t == "oneLine";
 Json GameService::fullGameAnswer(const std::string& action, const storage::Game& game, int seat) {
   const auto record = recordFromJson(game.record).value_or(rules::ProgressData{});
   std::optional<storage::Player> p1, p2;
-  for (auto& p : db().players({game.player1, game.player2})) {
+  for (auto& p : db().players().players({game.player1, game.player2})) {
     if (p.id == game.player1) p1 = p;
     if (p.id == game.player2) p2 = p;
   }
@@ -38,14 +38,14 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   const storage::Player& me = *caller.player;
   // A quick refusal before the device plays a first turn; the join and the
   // creating save count again inside their transactions.
-  if (db().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
+  if (db().games().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   const bool host = form.flag("hostFriendsGame");
   if (!host) {
     const auto joined =
-        db().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds, settings_.maxSessions);
+        db().games().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds, settings_.maxSessions);
     if (joined.status == storage::JoinStatus::tooManyGames) return failed(action, reason::kTooManySessions);
     if (joined.status == storage::JoinStatus::joined) {
-      const auto game = db().game(joined.game.id);
+      const auto game = db().games().game(joined.game.id);
       notifyJoined(game ? *game : joined.game, me.name);
       Json a = fullGameAnswer(action, game ? *game : joined.game, 2);
       a["joined"] = "yes";
@@ -85,20 +85,20 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
     wrongCodesByAddress_.giveBack(caller.address, at);
     return *attempt.refusal;
   }
-  if (db().openGamesOf(me.id) >= settings_.maxSessions) {
+  if (db().games().openGamesOf(me.id) >= settings_.maxSessions) {
     forgive();
     return failed(action, reason::kTooManySessions);
   }
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome =
-        db().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
+        db().games().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
     if (outcome.status == storage::JoinStatus::tooManyGames) {
       forgive();
       return failed(action, reason::kTooManySessions);
     }
     if (outcome.status == storage::JoinStatus::joined) {
       forgive();
-      const auto game = db().game(outcome.game.id);
+      const auto game = db().games().game(outcome.game.id);
       notifyJoined(game ? *game : outcome.game, me.name);
       return fullGameAnswer(action, game ? *game : outcome.game, 2);
     }
@@ -115,7 +115,7 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
 Json GameService::checkForChangedTurn(const Form& form, Caller& caller) {
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) return failed("checkForChangedTurn", reason::kBadRequest, "gameId");
-  return turnAnswer(*id, caller.player->id, db().turnState(*id));
+  return turnAnswer(*id, caller.player->id, db().games().turnState(*id));
 }
 
 Json GameService::turnAnswer(storage::Id gameId, storage::Id me, const std::optional<storage::TurnState>& state) {
@@ -136,7 +136,7 @@ Json GameService::getTimeLine(const Form& form, Caller& caller) {
   const auto seated = seatedGame(form, caller, false, refusal);
   if (!seated) return refusal;
   Json logs = Json::array();
-  for (const auto& t : db().turnsOf(seated->game.id)) {
+  for (const auto& t : db().games().turnsOf(seated->game.id)) {
     Json item = Json::object();
     item["side"] = t.seat;
     item["action"] = t.words;
@@ -154,7 +154,7 @@ Json GameService::getTimeLine(const Form& form, Caller& caller) {
 Json GameService::readAllHistoryItems(const Form&, Caller& caller) {
   Json a = Json::object();
   a["action"] = "readAllHistoryItems";
-  a["marked"] = db().markHistoryRead(caller.player->id);
+  a["marked"] = db().games().markHistoryRead(caller.player->id);
   return a;
 }
 

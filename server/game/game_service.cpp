@@ -55,7 +55,7 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
   // Queued polls spare a thread hand-off each way per poll, and on
   // PostgreSQL a round trip each.
   deferredPolls_ = std::make_unique<DeferredPolls>(
-      [this](const std::vector<storage::Id>& ids) { return (pollDb_ ? *pollDb_ : db()).turnStates(ids); });
+      [this](const std::vector<storage::Id>& ids) { return (pollDb_ ? *pollDb_ : db()).games().turnStates(ids); });
 }
 
 Json GameService::handle(const verdano::transport::Request& request) {
@@ -143,7 +143,7 @@ Json GameService::handleMessage(const Json& message, const std::string& peerAddr
       caller.player = storage::Player{};
       caller.player->id = *cached;
     } else if (!caller.deviceId.empty()) {
-      caller.player = db().playerByDevice(caller.deviceId);
+      caller.player = db().players().playerByDevice(caller.deviceId);
       if (caller.player) rememberPlayerId(caller.deviceId, caller.player->id);
     }
     signIn(form, caller);
@@ -202,11 +202,11 @@ void GameService::signIn(const Form& form, Caller& caller) {
   }
   const auto& identity = verdict.identity;
   const std::string& account = verdict.account;
-  if (auto linked = db().playerByIdentity(*identity)) {
+  if (auto linked = db().players().playerByIdentity(*identity)) {
     // The account's player, on whichever device signs in.
     caller.player = std::move(linked);
   } else if (caller.player) {
-    if (db().linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
+    if (db().players().linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
   } else {
     return;  // linked once the device has a player
   }
@@ -238,7 +238,7 @@ std::optional<GameService::SeatedGame> GameService::seatedGame(const Form& form,
     refusal = failed(action, reason::kBadRequest, "gameId");
     return std::nullopt;
   }
-  auto game = withRecord ? db().game(*id) : db().gameSummary(*id);
+  auto game = withRecord ? db().games().game(*id) : db().games().gameSummary(*id);
   if (!game) {
     refusal = failed(action, reason::kNoGame);
     return std::nullopt;

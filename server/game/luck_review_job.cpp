@@ -54,9 +54,9 @@ int reviewPendingDraws(storage::Storage& db, storage::UnixTime now, const Thresh
 
 void runDrawLuckReview(storage::Storage& db, storage::UnixTime now, const verdano::transport::LogSink& log) {
   const std::string run = std::to_string(now / kRunSeconds);
-  if (db.jobFinished("luck-review", run) || !db.claimJob("luck-review", run, kLeaseSeconds)) return;
+  if (db.jobs().jobFinished("luck-review", run) || !db.jobs().claimJob("luck-review", run, kLeaseSeconds)) return;
   reviewPendingDraws(db, now, {}, log);
-  db.finishJob("luck-review", run);
+  db.jobs().finishJob("luck-review", run);
 }
 
 }  // namespace server::game::luck

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::vector<st::Id> ids;
     for (const auto& r : rows) ids.push_back(r.player);
     std::map<st::Id, std::string> names;
-    for (const auto& p : storage->players(ids)) names[p.id] = p.name;
+    for (const auto& p : storage->players().players(ids)) names[p.id] = p.name;
     // The nickname last: it is UTF-8 of any width.
     std::printf("%-8s %6s %7s %7s %7s %8s %10s %-12s %-20s %s\n", "player", "draws", "letters", "worth_z", "jokers",
                 "expected", "joker_p", "flag", "flagged_at", "name");

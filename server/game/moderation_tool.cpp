@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
   try {
     const auto storage = st::openStorage(st::parseDatabase(database));
     if (proposal > 0) {
-      const bool had = storage->setProposalStatus(proposal, newStatus);
+      const bool had = storage->proposals().setProposalStatus(proposal, newStatus);
       std::printf("proposal %lld: %s\n", proposal, had ? newStatus.c_str() : "no such proposal");
       return had ? 0 : 1;
     }
-    for (const auto& p : storage->proposals(status, static_cast<int>(limit))) {
+    for (const auto& p : storage->proposals().proposals(status, static_cast<int>(limit))) {
       print({{"kind", "proposal"},
              {"id", p.id},
              {"player", p.player},

@@ -59,14 +59,14 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
   a["playerAvatar"] = me.avatar;
   a["playerLevel"] = levelFor(me.points);
 
-  const auto games = db().gamesOfPlayer(me.id, settings_.finishedListLimit);
+  const auto games = db().games().gamesOfPlayer(me.id, settings_.finishedListLimit);
   std::set<storage::Id> ids;
   for (const auto& g : games) {
     const auto other = g.playerAt(3 - g.seatOf(me.id));
     if (other != 0) ids.insert(other);
   }
   std::map<storage::Id, storage::Player> opponents;
-  for (auto& p : db().players({ids.begin(), ids.end()})) opponents[p.id] = p;
+  for (auto& p : db().players().players({ids.begin(), ids.end()})) opponents[p.id] = p;
   Json list = Json::array();
   for (const auto& g : games) {
     const int seat = g.seatOf(me.id);
@@ -77,7 +77,7 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
   a["games"] = std::move(list);
   if (!form.flag("ratingsLoaded")) {
     a["ratings"] = ratingsObject(me.id);
-    const auto computed = db().ratingsComputedAt();
+    const auto computed = db().ratings().ratingsComputedAt();
     a["lastRatingsUpdate"] = computed == 0 ? 0 : std::max<std::int64_t>(0, now() - computed);
   }
   return a;
@@ -88,7 +88,7 @@ Json GameService::setPlayerName(const Form& form, Caller& caller) {
   if (checked.refusal) return failed("setPlayerName", "badName", *checked.refusal);
   const std::string& name = checked.name;
   if (caller.player) {
-    db().setPlayerName(caller.player->id, name);
+    db().players().setPlayerName(caller.player->id, name);
   } else if (form.flag("newPlayer") && !caller.deviceId.empty()) {
     // One address making player after player: a guesser's way round the
     // per-player limits.
@@ -98,9 +98,9 @@ Json GameService::setPlayerName(const Form& form, Caller& caller) {
       a["retryAfter"] = wait;
       return a;
     }
-    caller.player = db().createPlayer(caller.deviceId, name, kDefaultAvatar);
+    caller.player = db().players().createPlayer(caller.deviceId, name, kDefaultAvatar);
     // A device that already had a player keeps it; the new name still applies.
-    if (caller.player->name != name) db().setPlayerName(caller.player->id, name);
+    if (caller.player->name != name) db().players().setPlayerName(caller.player->id, name);
   } else {
     return failed("setPlayerName", reason::kNoPlayer);
   }
@@ -115,7 +115,7 @@ Json GameService::setPlayerAvatar(const Form& form, Caller& caller) {
   if (!index || *index < 0 || *index > storage::kMaxAvatar) {
     return failed("setPlayerAvatar", reason::kBadRequest, "avatarIndex must be 0 to 77");
   }
-  db().setPlayerAvatar(caller.player->id, static_cast<int>(*index));
+  db().players().setPlayerAvatar(caller.player->id, static_cast<int>(*index));
   Json a = Json::object();
   a["action"] = "setPlayerAvatar";
   a["avatarIndex"] = *index;

@@ -25,7 +25,7 @@ void GameService::registerPushId(const Form& form, const storage::Player& me) {
 // Most actions know the caller by id alone: the name is read when a notice needs it.
 std::string GameService::nameOf(storage::Id player) {
   try {
-    const auto p = db().player(player);
+    const auto p = db().players().player(player);
     return p ? p->name : std::string();
   } catch (const storage::StorageError&) {
     return {};
@@ -89,7 +89,7 @@ void GameService::queueReminders() {
     const auto t = now();
     // A deadline already past is the lapse job's; one further off waits for a later run.
     for (const auto& due : db().pushOutbox().turnsDue(t, t + push::kReminderLead, "reminder", 200)) {
-      const auto opponent = db().player(due.opponent);
+      const auto opponent = db().players().player(due.opponent);
       push::Event e;
       e.kind = "reminder";
       e.addressee = due.mover;

@@ -153,7 +153,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     };
     for (int attempt = 0; attempt < kInviteAttempts; ++attempt) {
       g.inviteCode = g.hostFriend ? drawInviteCode() : 0;
-      const auto out = db().createGame(g, answer);
+      const auto out = db().games().createGame(g, answer);
       if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
         return parseAnswer(out.answer);
       }
@@ -163,7 +163,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     return failed(kAction, reason::kBusy);
   }
 
-  auto game = db().game(*gameId);
+  auto game = db().games().game(*gameId);
   if (!game) return failed(kAction, reason::kNoGame);
   const int seat = game->seatOf(me.id);
   if (seat == 0) return failed(kAction, reason::kNotYourGame);
@@ -171,7 +171,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
   // The same save again (its answer was lost): the stored answer, nothing
   // applied. A read: the write lock is taken once, by the save itself.
   if (game->currentTurn >= 2) {
-    if (const auto stored = db().repeatedSaveAnswer(game->id, game->currentTurn, contentKey)) {
+    if (const auto stored = db().games().repeatedSaveAnswer(game->id, game->currentTurn, contentKey)) {
       return parseAnswer(*stored);
     }
   }
@@ -270,7 +270,7 @@ Json GameService::saveGame(const Form& form, Caller& caller) {
     }
     return a.dump();
   };
-  const auto out = db().applyTurn(s, answer);
+  const auto out = db().games().applyTurn(s, answer);
   if (out.status == storage::SaveStatus::applied) notifyMove(out.game, seat);
   switch (out.status) {
     case storage::SaveStatus::applied:

@@ -35,7 +35,7 @@ void GameService::recordSeenPlayers() {
     seen_.clear();
   }
   try {
-    db().touchPlayers(ids);
+    db().players().touchPlayers(ids);
   } catch (const storage::StorageError& e) {
     // Kept for the next run; the other jobs still run.
     for (const auto id : ids) noteSeen(id);
@@ -47,14 +47,14 @@ void GameService::endLapsedGames() {
   // A few batches per run, so that a backlog (a server that was down) clears
   // without one run holding the database for long.
   for (int batch = 0; batch < 5; ++batch) {
-    const auto lapsedGames = db().gamesPastDeadline(kDeadlineBatch);
+    const auto lapsedGames = db().games().gamesPastDeadline(kDeadlineBatch);
     for (const auto& lapsed : lapsedGames) endLapsedGame(lapsed.id);
     if (static_cast<int>(lapsedGames.size()) < kDeadlineBatch) return;
   }
 }
 
 void GameService::endLapsedGame(storage::Id id) {
-  const auto game = db().game(id);
+  const auto game = db().games().game(id);
   if (!game || !game->isOpen() || game->deadline == 0 || game->deadline >= now()) return;
   storage::TurnSave s;
   s.gameId = game->id;
@@ -86,7 +86,7 @@ void GameService::endLapsedGame(storage::Id id) {
     s.stats = {won, lost};
   }
   s.end = end;
-  const auto out = db().applyTurn(s, [](const storage::Game& g) {
+  const auto out = db().games().applyTurn(s, [](const storage::Game& g) {
     Json a = Json::object();
     a["action"] = "saveGame";
     a["game_id"] = g.id;
@@ -103,18 +103,18 @@ void GameService::updateRatings() {
   for (const auto p : kClosingKinds) {
     const std::string job = "close-" + std::string(storage::periodName(p));
     const std::string previous = storage::periodKey(p, storage::periodStart(p, t) - 1);
-    if (db().jobFinished(job, previous) || !db().claimJob(job, previous, kLeaseSeconds)) continue;
-    db().storeRatings(p, previous, db().rankPeriod(p, previous, kRankedPlayers));
-    db().closePeriod(p, previous, kTrophyPlaces);
-    db().finishJob(job, previous);
+    if (db().jobs().jobFinished(job, previous) || !db().jobs().claimJob(job, previous, kLeaseSeconds)) continue;
+    db().ratings().storeRatings(p, previous, db().ratings().rankPeriod(p, previous, kRankedPlayers));
+    db().ratings().closePeriod(p, previous, kTrophyPlaces);
+    db().jobs().finishJob(job, previous);
   }
   const std::string run = std::to_string(t / interval);
-  if (db().jobFinished("ratings", run) || !db().claimJob("ratings", run, kLeaseSeconds)) return;
+  if (db().jobs().jobFinished("ratings", run) || !db().jobs().claimJob("ratings", run, kLeaseSeconds)) return;
   for (const auto p : storage::kAllPeriods) {
     const std::string key = storage::periodKey(p, t);
-    db().storeRatings(p, key, db().rankPeriod(p, key, kRankedPlayers));
+    db().ratings().storeRatings(p, key, db().ratings().rankPeriod(p, key, kRankedPlayers));
   }
-  db().finishJob("ratings", run);
+  db().jobs().finishJob("ratings", run);
 }
 
 }  // namespace server::game

@@ -18,7 +18,7 @@ const std::vector<storage::Period> kClosedKinds = {storage::Period::day, storage
 // The last finished games of `me` against `other`, newest first, from me's side.
 Json headToHead(storage::Storage& db, storage::Id me, storage::Id other) {
   Json games = Json::array();
-  for (const auto& g : db.finishedGamesBetween(me, other, kHeadToHeadGames)) {
+  for (const auto& g : db.games().finishedGamesBetween(me, other, kHeadToHeadGames)) {
     const int seat = g.seatOf(me);
     Json row = Json::object();
     row["game_id"] = g.id;
@@ -38,7 +38,7 @@ Json headToHead(storage::Storage& db, storage::Id me, storage::Id other) {
 
 Json GameService::getPlayerStats(const Form& form, Caller& caller) {
   const auto id = form.integer("playerId");
-  const auto player = id ? db().player(*id) : std::nullopt;
+  const auto player = id ? db().players().player(*id) : std::nullopt;
   if (!player) return failed("getPlayerStats", reason::kBadRequest, "no such player");
   const auto t = now();
   Json a = Json::object();
@@ -51,17 +51,17 @@ Json GameService::getPlayerStats(const Form& form, Caller& caller) {
   a["level"] = level;
   a["level_points"] = levelStart(level);
   a["points_to_next"] = levelStart(level + 1);
-  const auto cups = db().trophies(player->id);
+  const auto cups = db().ratings().trophies(player->id);
   a["glass_cups"] = cups.day;
   a["bronze_cups"] = cups.week;
   a["silver_cups"] = cups.month;
   a["gold_cups"] = cups.year;
-  const auto all = db().stats(player->id, storage::Period::all, "all");
+  const auto all = db().statistics().stats(player->id, storage::Period::all, "all");
   a["wins"] = all.wins;
   a["losts"] = all.losses;
   a["draws"] = all.draws;
   a["rating_points"] = all.ratingPoints;
-  const auto turns = db().turnSummary(player->id);
+  const auto turns = db().statistics().turnSummary(player->id);
   a["avgTurnTime"] = static_cast<std::int64_t>(std::lround(turns.averageTurnSeconds / 60.0));
   a["bestWord"] = turns.bestWords.empty()
                       ? std::string()
@@ -69,12 +69,12 @@ Json GameService::getPlayerStats(const Form& form, Caller& caller) {
   a["best_word_language"] = turns.bestLanguage;
   for (const auto p : storage::kAllPeriods) {
     const std::string name(storage::periodName(p));
-    a["ratings_" + name + "_current"] = db().ratingPosition(player->id, p, storage::periodKey(p, t));
+    a["ratings_" + name + "_current"] = db().ratings().ratingPosition(player->id, p, storage::periodKey(p, t));
   }
   for (const auto p : kClosedKinds) {
     const std::string name(storage::periodName(p));
-    a["ratings_" + name + "_max"] = db().bestPosition(player->id, p);
-    const auto s = db().stats(player->id, p, storage::periodKey(p, t));
+    a["ratings_" + name + "_max"] = db().ratings().bestPosition(player->id, p);
+    const auto s = db().statistics().stats(player->id, p, storage::periodKey(p, t));
     a[name + "_wins"] = s.wins;
     a[name + "_losts"] = s.losses;
     a[name + "_draws"] = s.draws;
@@ -90,16 +90,16 @@ Json GameService::ratingsObject(storage::Id me) {
   Json out = Json::object();
   for (const auto p : storage::kAllPeriods) {
     const std::string key = storage::periodKey(p, t);
-    auto rows = db().ratings(p, key, settings_.ratingRows);
+    auto rows = db().ratings().ratings(p, key, settings_.ratingRows);
     bool meListed = false;
     for (const auto& r : rows) meListed = meListed || r.player == me;
-    const bool gap = !meListed && db().ratingPosition(me, p, key) > 0;
+    const bool gap = !meListed && db().ratings().ratingPosition(me, p, key) > 0;
     std::set<storage::Id> ids{me};
     for (const auto& r : rows) ids.insert(r.player);
     std::map<storage::Id, storage::Player> people;
-    for (auto& pl : db().players({ids.begin(), ids.end()})) people[pl.id] = pl;
+    for (auto& pl : db().players().players({ids.begin(), ids.end()})) people[pl.id] = pl;
     if (gap) {
-      const auto mine = db().ratings(p, key, db().ratingPosition(me, p, key));
+      const auto mine = db().ratings().ratings(p, key, db().ratings().ratingPosition(me, p, key));
       for (const auto& r : mine) {
         if (r.player == me) rows.push_back(r);
       }

@@ -63,7 +63,7 @@ Json GameService::getBoardMeanings(const Form& form, Caller& caller) {
   const std::string& language = seated->game.language;
   std::set<std::string> seen;
   Json list = Json::array();
-  for (const auto& t : db().turnsOf(seated->game.id)) {
+  for (const auto& t : db().games().turnsOf(seated->game.id)) {
     if (t.words.empty() || t.words.front() == '#') continue;
     for (const auto& w : splitWords(t.words)) {
       const WordInfo info = words_->info(language, w);
@@ -85,7 +85,7 @@ Json GameService::sendProposal(const Form& form, Caller& caller) {
   if (auto why = refuseText(text, kMaxProposalChars, true)) return failed("sendProposal", "badProposal", *why);
   const std::string language = form.text("language");
   if (!isKnownLanguage(language)) return failed("sendProposal", reason::kBadRequest, "language");
-  const auto p = db().addProposal(caller.player->id, language, text, "add");
+  const auto p = db().proposals().addProposal(caller.player->id, language, text, "add");
   Json a = Json::object();
   a["action"] = "sendProposal";
   a["id"] = p.id;

@@ -65,9 +65,9 @@ void WrongCodeLimiter::pruneHourly(storage::Storage& db, storage::UnixTime now) 
   if (prunedHour_.load() == hour) return;
   const std::string run = std::to_string(hour);
   try {
-    if (!db.jobFinished(kPruneJob, run) && db.claimJob(kPruneJob, run, kPruneLeaseSeconds)) {
+    if (!db.jobs().jobFinished(kPruneJob, run) && db.jobs().claimJob(kPruneJob, run, kPruneLeaseSeconds)) {
       db.wrongCodes().prune(now - window_);
-      db.finishJob(kPruneJob, run);
+      db.jobs().finishJob(kPruneJob, run);
     }
     prunedHour_.store(hour);
   } catch (const storage::StorageError&) {

@@ -184,7 +184,7 @@ TEST_F(ChatWords, ProposalsAreStoredForReview) {
   EXPECT_FALSE(send("d1", {{"action", "sendProposal"}, {"proposal", "zorbing please add"}}).contains("failed"));
   EXPECT_FALSE(send("d1", {{"action", "sendProposal"}, {"proposal", "rock\u2019n\u02BCroll"}}).contains("failed"));
   EXPECT_EQ(send("d1", {{"action", "sendProposal"}, {"proposal", "<script>"}})["reason"], "badProposal");
-  const auto list = storage_->proposals("new", 10);
+  const auto list = storage_->proposals().proposals("new", 10);
   ASSERT_EQ(list.size(), 2u);
   std::set<std::string> texts{list[0].text, list[1].text};
   EXPECT_EQ(texts, (std::set<std::string>{"zorbing please add", "rock'n'roll"}));

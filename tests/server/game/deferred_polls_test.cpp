@@ -79,7 +79,7 @@ TYPED_TEST(DeferredPollsTest, PollsFromManyThreadsSeeTheirOwnGameWhileTurnsAreSa
   DeferredPolls polls(
       [&](const std::vector<Id>& ids) {
         if (ids.size() > 1) ++batched;
-        auto states = conn->turnStates(ids);
+        auto states = conn->games().turnStates(ids);
         std::this_thread::sleep_for(std::chrono::microseconds(300));  // a round trip's worth
         return states;
       },
@@ -89,7 +89,7 @@ TYPED_TEST(DeferredPollsTest, PollsFromManyThreadsSeeTheirOwnGameWhileTurnsAreSa
     for (int turn = 2; turn <= kTurns; ++turn) {
       for (int g = 0; g < kGames; ++g) {
         saving[g] = turn;
-        const auto out = this->store->applyTurn(this->nextSave(current[g], "t" + std::to_string(turn)), answerOf);
+        const auto out = this->store->games().applyTurn(this->nextSave(current[g], "t" + std::to_string(turn)), answerOf);
         EXPECT_EQ(out.status, SaveStatus::applied);
         current[g] = out.game;
         committed[g] = turn;
@@ -145,7 +145,7 @@ TYPED_TEST(DeferredPollsTest, AFailedQueryFailsEveryPollOfItsBatchAndNotTheNext)
     const int call = ++calls;
     if (call == 1) gate.pass();
     if (call <= 2) throw StorageError("connection lost");
-    return this->store->turnStates(ids);
+    return this->store->games().turnStates(ids);
   });
   Answered answered;
   std::atomic<int> failures{0};
@@ -182,7 +182,7 @@ TYPED_TEST(DeferredPollsTest, PollsStillQueuedWhenItStopsAreAnsweredWithAnError)
   std::atomic<int> failures{0}, found{0};
   auto polls = std::make_unique<DeferredPolls>([&](const std::vector<Id>& ids) {
     gate.pass();
-    return this->store->turnStates(ids);
+    return this->store->games().turnStates(ids);
   });
   auto count = [&](std::optional<TurnState> state, std::exception_ptr error) {
     if (error) ++failures;
@@ -206,7 +206,7 @@ TYPED_TEST(DeferredPollsTest, PollsStillQueuedWhenItStopsAreAnsweredWithAnError)
 TYPED_TEST(DeferredPollsTest, ReleasedFromInsideItsOwnAnswer) {
   const Game a = this->runningGame("a");
   auto polls = std::make_shared<DeferredPolls>(
-      [&](const std::vector<Id>& ids) { return this->store->turnStates(ids); });
+      [&](const std::vector<Id>& ids) { return this->store->games().turnStates(ids); });
   std::weak_ptr<DeferredPolls> watch = polls;
   Answered answered;
   polls->add(a.id, [holder = polls, &answered](std::optional<TurnState>, std::exception_ptr) mutable {

@@ -82,7 +82,7 @@ class FairPlay : public ServiceTest {
 
 TEST_F(FairPlay, EveryCheatIsRefusedAndChangesNothing) {
   setUpGame();
-  const auto before = *storage_->game(id_);
+  const auto before = *storage_->games().game(id_);
   const auto& honest = played_.game.records[turn_ + 1];
   for (const auto& cheat : kCheats) {
     // Also with the mover's rack shuffled: its order hides no cheat.
@@ -100,11 +100,11 @@ TEST_F(FairPlay, EveryCheatIsRefusedAndChangesNothing) {
       EXPECT_FALSE(a.value("detail", "").empty()) << cheat.name;
     }
   }
-  const auto after = *storage_->game(id_);
+  const auto after = *storage_->games().game(id_);
   EXPECT_EQ(after.currentTurn, before.currentTurn);
   EXPECT_EQ(after.record, before.record);
   EXPECT_EQ(after.score1, before.score1);
-  EXPECT_EQ(storage_->turnsOf(id_).size(), turn_);
+  EXPECT_EQ(storage_->games().turnsOf(id_).size(), turn_);
   const Json ok = send(device(mover_), saveForm(honest, id_));
   EXPECT_FALSE(ok.contains("failed")) << ok.dump();
   EXPECT_EQ(ok["currentTurn"], static_cast<int>(turn_ + 1));
@@ -139,7 +139,7 @@ TEST_F(FairPlay, WrongSenderAndBrokenFormsAreRefused) {
     const Json a = send(c.device, form);
     EXPECT_EQ(a.value("reason", ""), c.reason) << c.name << ": " << a.dump();
   }
-  EXPECT_EQ(storage_->game(id_)->currentTurn, static_cast<int>(turn_));
+  EXPECT_EQ(storage_->games().game(id_)->currentTurn, static_cast<int>(turn_));
 }
 
 TEST_F(FairPlay, WordsOutsideTheListAreRefused) {
@@ -149,7 +149,7 @@ TEST_F(FairPlay, WordsOutsideTheListAreRefused) {
   if (played.game.records[1].newTurnLetterIds->empty()) GTEST_SKIP() << "the first turn laid no word";
   EXPECT_EQ(a.value("reason", ""), "unknownWords") << a.dump();
   EXPECT_FALSE(a.value("detail", "").empty());
-  EXPECT_TRUE(storage_->gamesOfPlayer(storage_->playerByDevice("host")->id, 10).empty());
+  EXPECT_TRUE(storage_->games().gamesOfPlayer(storage_->players().playerByDevice("host")->id, 10).empty());
 }
 
 TEST_F(FairPlay, AnOpeningTurnThatIsNotLegalCreatesNoGame) {
@@ -162,7 +162,7 @@ TEST_F(FairPlay, AnOpeningTurnThatIsNotLegalCreatesNoGame) {
   forged = played.game.records[1];
   forged.currentPlayer = 1;
   EXPECT_EQ(send("host", saveForm(forged, 0)).value("reason", ""), "illegalTurn");
-  EXPECT_TRUE(storage_->gamesOfPlayer(storage_->playerByDevice("host")->id, 10).empty());
+  EXPECT_TRUE(storage_->games().gamesOfPlayer(storage_->players().playerByDevice("host")->id, 10).empty());
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ TEST_F(FairPlay, RandomlyDamagedSavesNeverBreakTheGame) {
     Json a;
     ASSERT_NO_THROW(a = send(device(mover_), form)) << form.dump().substr(0, 200);
     ASSERT_EQ(a.value("action", ""), "saveGame") << a.dump();
-    const int now = storage_->game(id_)->currentTurn;
+    const int now = storage_->games().game(id_)->currentTurn;
     if (a.contains("failed")) {
       EXPECT_EQ(now, turn) << a.dump();
     } else {

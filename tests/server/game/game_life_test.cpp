@@ -42,8 +42,8 @@ TEST_P(WholeGames, EveryTurnIsAcceptedAndTheServerDecidesTheEnd) {
   EXPECT_EQ(timeline["logs"].size(), last);
   EXPECT_EQ(timeline["logs"][0]["side"], 1);
 
-  const auto a = storage_->stats(hostId, st::Period::all, "all");
-  const auto b = storage_->stats(guestId, st::Period::all, "all");
+  const auto a = storage_->statistics().stats(hostId, st::Period::all, "all");
+  const auto b = storage_->statistics().stats(guestId, st::Period::all, "all");
   EXPECT_EQ(a.wins + a.losses + a.draws, 1);
   EXPECT_EQ(b.wins + b.losses + b.draws, 1);
   EXPECT_EQ(a.wins, b.losses);
@@ -132,8 +132,8 @@ TEST_F(GameLife, RepeatedSaveGetsTheSameAnswerAndIsAppliedOnce) {
   clock_->advance(60);
   const Json repeat = send("guest", saveForm(played.game.records[2], id));
   EXPECT_EQ(repeat, second);
-  EXPECT_EQ(storage_->turnsOf(id).size(), 2u);
-  EXPECT_EQ(storage_->game(id)->currentTurn, 2);
+  EXPECT_EQ(storage_->games().turnsOf(id).size(), 2u);
+  EXPECT_EQ(storage_->games().game(id)->currentTurn, 2);
 }
 
 TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
@@ -199,7 +199,7 @@ TEST_F(GameLife, SessionLimitCountsRunningGames) {
   again["currentTurn"] = "101";
   again["extra"] = "x";
   EXPECT_EQ(send("host", again), first);
-  EXPECT_EQ(storage_->openGamesOf(storage_->playerByDevice("host")->id), 2);
+  EXPECT_EQ(storage_->games().openGamesOf(storage_->players().playerByDevice("host")->id), 2);
 }
 
 TEST_F(GameLife, TimeoutEndsForTheWaitingPlayerAndCancelsAnUnjoinedGame) {
@@ -214,19 +214,19 @@ TEST_F(GameLife, TimeoutEndsForTheWaitingPlayerAndCancelsAnUnjoinedGame) {
 
   clock_->advance(24 * 3600 - 1);
   service_->runScheduledJobs();
-  EXPECT_TRUE(storage_->game(running)->isOpen());
+  EXPECT_TRUE(storage_->games().game(running)->isOpen());
   EXPECT_GT(send("host", {{"action", "loadGame"}, {"gameId", std::to_string(running)}})["timeout"], 0);
 
   EXPECT_EQ(send("guest", {{"action", "testAdvanceClock"}, {"seconds", "2"}})["now"], kStart + 24 * 3600 + 1);
-  const auto g = storage_->game(running);
+  const auto g = storage_->games().game(running);
   EXPECT_EQ(g->state, st::GameState::finished);
   EXPECT_EQ(g->winnerSeat, 2);
   EXPECT_EQ(g->endReason, "#timeout#");
-  EXPECT_EQ(storage_->stats(guestId, st::Period::all, "all").wins, 1);
-  EXPECT_EQ(storage_->stats(hostId, st::Period::all, "all").losses, 1);
-  EXPECT_EQ(storage_->game(unjoined)->state, st::GameState::cancelled);
-  const auto lonely = storage_->playerByDevice("lonely");
-  const auto ls = storage_->stats(lonely->id, st::Period::all, "all");
+  EXPECT_EQ(storage_->statistics().stats(guestId, st::Period::all, "all").wins, 1);
+  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::all, "all").losses, 1);
+  EXPECT_EQ(storage_->games().game(unjoined)->state, st::GameState::cancelled);
+  const auto lonely = storage_->players().playerByDevice("lonely");
+  const auto ls = storage_->statistics().stats(lonely->id, st::Period::all, "all");
   EXPECT_EQ(ls.wins + ls.losses + ls.draws, 0);
   // The late player's save now finds the game over.
   EXPECT_EQ(send("host", saveForm(played.game.records[3], running))["reason"], "gameOver");
@@ -251,11 +251,11 @@ TEST_F(GameLife, GiveUpLosesWithNoRatingPoints) {
   ASSERT_TRUE(result.record);
   const Json a = send("guest", saveForm(*result.record, id));
   EXPECT_EQ(a["game"], "end") << a.dump();
-  const auto g = storage_->game(id);
+  const auto g = storage_->games().game(id);
   EXPECT_EQ(g->winnerSeat, 1);
   EXPECT_EQ(g->endReason, "#giveUp#");
-  EXPECT_EQ(storage_->stats(hostId, st::Period::all, "all").wins, 1);
-  const auto lost = storage_->stats(guestId, st::Period::all, "all");
+  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::all, "all").wins, 1);
+  const auto lost = storage_->statistics().stats(guestId, st::Period::all, "all");
   EXPECT_EQ(lost.losses, 1);
   EXPECT_EQ(lost.ratingPoints, 0);
 }

@@ -66,9 +66,9 @@ TYPED_TEST(GroupedWritesTest, AThrowingRequestFailsAloneAndTheOthersAreCommitted
             gateChanged.notify_all();
             gateChanged.wait(lock, [&] { return released; });
           }
-          writer->addChatMessage(g.id, 1, "message " + std::to_string(n), kNoLimits);
+          writer->chat().addChatMessage(g.id, 1, "message " + std::to_string(n), kNoLimits);
           if (n == 2) throw std::runtime_error("the handler failed");
-          seenInGroup.push_back(static_cast<int>(reader->chatMessages(g.id, 0, 0, 10).size()));
+          seenInGroup.push_back(static_cast<int>(reader->chat().chatMessages(g.id, 0, 0, 10).size()));
           return Json{{"action", "sendChatMessage"}, {"n", n}};
         },
         [](const Json& m) { return Json{{"failed", "busy"}, {"n", m.at("n")}}; });
@@ -93,7 +93,7 @@ TYPED_TEST(GroupedWritesTest, AThrowingRequestFailsAloneAndTheOthersAreCommitted
   // outside before the commit, only the first batch's.
   EXPECT_EQ(seenInGroup, (std::vector<int>{0, 1, 1}));
   std::vector<std::string> texts;
-  for (const auto& m : reader->chatMessages(g.id, 0, 0, 10)) texts.push_back(m.text);
+  for (const auto& m : reader->chat().chatMessages(g.id, 0, 0, 10)) texts.push_back(m.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"message 0", "message 1", "message 3"}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(InviteGuesses, TenWrongCodesThenEveryCodeWaits) {
   EXPECT_EQ(limited.value("result", ""), "failed");
   EXPECT_EQ(limited.value("reason", ""), "tooManyWrongCodes");
   EXPECT_EQ(limited.value("retryAfter", 0), 600 - 300);
-  EXPECT_EQ(storage_->gamesOfPlayer(host_, 0).at(0).player2, 0);  // nobody joined
+  EXPECT_EQ(storage_->games().gamesOfPlayer(host_, 0).at(0).player2, 0);  // nobody joined
   // Someone else on another device is not held up.
   EXPECT_FALSE(join("friend", wrong(20)).contains("reason"));
   // Once the window has slid past, the guesser's right code joins.
@@ -76,7 +76,7 @@ TEST_F(InviteGuesses, NewPlayersFromOneAddressShareItsLimit) {
   EXPECT_EQ(held.value("reason", ""), "tooManyWrongCodes") << held.dump();
   EXPECT_TRUE(held.value("wrongCode", false));
   EXPECT_EQ(held.value("retryAfter", 0), 600 - 60);
-  EXPECT_EQ(storage_->gamesOfPlayer(host_, 0).at(0).player2, 0);
+  EXPECT_EQ(storage_->games().gamesOfPlayer(host_, 0).at(0).player2, 0);
   // Another address is not held up.
   address_ = "198.51.100.2";
   EXPECT_FALSE(join("friend", wrong(90)).contains("reason"));
@@ -98,7 +98,7 @@ TEST_F(InviteGuesses, OneAddressMakesAFewNewPlayersAnHour) {
   const Json refused = name("one more");
   EXPECT_EQ(refused.value("reason", ""), "tooManyNewPlayers") << refused.dump();
   EXPECT_EQ(refused.value("retryAfter", 0), 3600 - 600);
-  EXPECT_FALSE(storage_->playerByDevice("one more"));
+  EXPECT_FALSE(storage_->players().playerByDevice("one more"));
   // Players that exist rename themselves as before; another address makes its own.
   EXPECT_FALSE(name("new0").contains("failed"));
   address_ = "198.51.100.2";

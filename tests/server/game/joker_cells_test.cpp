@@ -96,7 +96,7 @@ TEST_F(JokerCells, AnEarlierJokerScoresNothingAfterEveryReloadAndForgedListsAreR
   const std::string device = mover == 1 ? "host" : "guest";
 
   // The server keeps the list and hands it out with the game.
-  const auto stored = server::game::recordFromJson(storage_->game(id)->record);
+  const auto stored = server::game::recordFromJson(storage_->games().game(id)->record);
   ASSERT_TRUE(stored && stored->jokerCells);
   EXPECT_EQ(*stored->jokerCells, *records[turn].jokerCells);
   const Json loaded = send(device, {{"action", "loadGame"}, {"gameId", std::to_string(id)}});
@@ -145,12 +145,12 @@ TEST_F(JokerCells, AnEarlierJokerScoresNothingAfterEveryReloadAndForgedListsAreR
       EXPECT_EQ(a.value("check", ""), f.check) << f.name << ": " << a.dump();
     }
   }
-  EXPECT_EQ(storage_->game(id)->currentTurn, static_cast<int>(turn));
+  EXPECT_EQ(storage_->games().game(id)->currentTurn, static_cast<int>(turn));
 
   // A device that sends no list is judged by the server's: the honest points pass.
   const Json ok = send(device, withoutList(honest));
   ASSERT_FALSE(ok.contains("failed")) << ok.dump();
-  const auto game = *storage_->game(id);
+  const auto game = *storage_->games().game(id);
   EXPECT_EQ(mover == 1 ? game.score1 : game.score2, honest.scores->get(mover - 1)) << "the stored score counts the joker 0";
   const auto after = server::game::recordFromJson(game.record);
   ASSERT_TRUE(after && after->jokerCells);

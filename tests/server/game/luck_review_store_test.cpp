@@ -16,7 +16,7 @@ class LuckReviewStoreTest : public StorageTest<B> {
     for (int i = 0; i < 2; ++i) {
       TurnSave s = this->nextSave(g, "save" + std::to_string(i));
       s.drawsMade = {DrawRecord{s.player, i == 0 ? "A,*" : "Q", 40 - i, 0.5}};
-      auto out = this->store->applyTurn(s, answerOf);
+      auto out = this->store->games().applyTurn(s, answerOf);
       EXPECT_EQ(out.status, SaveStatus::applied);
       g = out.game;
     }

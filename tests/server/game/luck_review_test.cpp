@@ -47,9 +47,9 @@ class LuckReview : public ServiceTest {
     g.currentPlayer = 2;
     g.deadline = kStart + 86400;
     g.contentKey = "create " + std::to_string(++games_);
-    const auto created = storage_->createGame(g, [](const st::Game&) { return std::string("{}"); });
+    const auto created = storage_->games().createGame(g, [](const st::Game&) { return std::string("{}"); });
     ASSERT_EQ(created.status, st::SaveStatus::applied);
-    ASSERT_EQ(storage_->joinRandomGame(guest, "en", "fewWords", kStart + 86400, 0).status,
+    ASSERT_EQ(storage_->games().joinRandomGame(guest, "en", "fewWords", kStart + 86400, 0).status,
               server::storage::JoinStatus::joined);
     for (std::size_t t = 2; t < r.size(); ++t) {
       st::TurnSave s;
@@ -69,7 +69,7 @@ class LuckReview : public ServiceTest {
         for (std::size_t i = 0; i < drawn; ++i) letters += (i ? "," : "") + bag[i];
         s.drawsMade.push_back({host, letters, static_cast<int>(bag.size()), 0});
       }
-      ASSERT_EQ(storage_->applyTurn(s, [](const st::Game&) { return std::string("{}"); }).status,
+      ASSERT_EQ(storage_->games().applyTurn(s, [](const st::Game&) { return std::string("{}"); }).status,
                 st::SaveStatus::applied)
           << "turn " << t;
     }
@@ -92,7 +92,7 @@ TEST_F(LuckReview, FairGamesAreScoredAndFlagNobody) {
   for (const st::Id p : {ann, bob}) {
     const auto review = reviews().review(p);
     ASSERT_TRUE(review) << p;
-    const auto recorded = storage_->luckOf(p);
+    const auto recorded = storage_->statistics().luckOf(p);
     EXPECT_GT(recorded.draws, 10);
     // Every draw the saves recorded was scored, and against the same bag
     // the save's own luck figure used.
@@ -165,13 +165,13 @@ TEST_F(LuckReview, DrawsAreScoredOnceAcrossServers) {
   auto other = std::shared_ptr<st::Storage>(st::openStorage(options));
   server::game::GameService second(other, std::make_shared<server::game::WordData>(), clock_, settings_);
   second.runScheduledJobs();
-  EXPECT_TRUE(storage_->jobFinished("luck-review", std::to_string(kStart / 60)));
+  EXPECT_TRUE(storage_->jobs().jobFinished("luck-review", std::to_string(kStart / 60)));
   const auto reviewed = reviews().reviews(false, 10);
   ASSERT_EQ(reviewed.size(), 2u);
   // This process's run in the same minute finds the job done; nothing is counted twice.
   service_->runScheduledJobs();
   for (const auto& r : reviews().reviews(false, 10)) {
-    EXPECT_EQ(r.draws, storage_->luckOf(r.player).draws);
+    EXPECT_EQ(r.draws, storage_->statistics().luckOf(r.player).draws);
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(RackOrder, EveryTurnKindTakesAShuffledRackAndEveryLetterChangeIsRefused) 
     const st::Id id = playUpTo(played, turn, host, guest);
     ASSERT_FALSE(HasFailure());
     const std::string device = mover == 1 ? host : guest;
-    const auto stored = server::game::recordFromJson(storage_->game(id)->record);
+    const auto stored = server::game::recordFromJson(storage_->games().game(id)->record);
     ASSERT_TRUE(stored);
     const auto honest = kind.make(*stored, records[turn + 1], mover);
     ASSERT_TRUE(honest) << kind.name;
@@ -143,12 +143,12 @@ TEST_F(RackOrder, EveryTurnKindTakesAShuffledRackAndEveryLetterChangeIsRefused) 
       const Json a = send(device, saveForm(forged, id));
       EXPECT_EQ(a.value("reason", ""), "illegalTurn") << kind.name << ", " << change.name << ": " << a.dump();
     }
-    EXPECT_EQ(storage_->game(id)->currentTurn, static_cast<int>(turn)) << kind.name << ": nothing refused was kept";
+    EXPECT_EQ(storage_->games().game(id)->currentTurn, static_cast<int>(turn)) << kind.name << ": nothing refused was kept";
 
     const Json ok = send(device, saveForm(*honest, id));
     EXPECT_FALSE(ok.contains("failed")) << kind.name << ": " << ok.dump();
     // Kept in the order sent: that is what the player sees after the next load.
-    const auto kept = server::game::recordFromJson(storage_->game(id)->record);
+    const auto kept = server::game::recordFromJson(storage_->games().game(id)->record);
     ASSERT_TRUE(kept);
     auto sent = *honest;
     EXPECT_EQ(kept->tilesOnHands->get(mover - 1), moverRack(sent, mover)) << kind.name;

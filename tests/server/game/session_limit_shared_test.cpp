@@ -94,7 +94,7 @@ class SharedSessionLimit : public StorageTest<B> {
       NewGame g = this->firstSave(this->newPlayer("host" + std::to_string(i)));
       g.hostFriend = friends;
       g.inviteCode = friends ? 9001 + i : 0;
-      ASSERT_EQ(this->store->createGame(g, answerOf).status, SaveStatus::applied);
+      ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::applied);
     }
   }
 
@@ -108,7 +108,7 @@ TYPED_TEST(SharedSessionLimit, RandomJoinsSentTogetherStopAtTheLimit) {
   const int refused = this->race([](int) {
     return Json{{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}};
   });
-  EXPECT_EQ(this->store->openGamesOf(this->racer_), kLimit);
+  EXPECT_EQ(this->store->games().openGamesOf(this->racer_), kLimit);
   EXPECT_EQ(refused, kRequests - kLimit);
 }
 
@@ -117,7 +117,7 @@ TYPED_TEST(SharedSessionLimit, CodeJoinsSentTogetherStopAtTheLimit) {
   const int refused = this->race([](int i) {
     return Json{{"action", "joinFriendsGame"}, {"code", std::to_string(9001 + i)}};
   });
-  EXPECT_EQ(this->store->openGamesOf(this->racer_), kLimit);
+  EXPECT_EQ(this->store->games().openGamesOf(this->racer_), kLimit);
   EXPECT_EQ(refused, kRequests - kLimit);
   // A refusal for the limit is not a wrong code: it does not count towards the guess limit.
   EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM wrong_codes"), "0");
@@ -130,7 +130,7 @@ TYPED_TEST(SharedSessionLimit, CreatingSavesSentTogetherStopAtTheLimit) {
     r.game_id = 0;
     return server::game::saveFormFromRecord(r);
   });
-  EXPECT_EQ(this->store->openGamesOf(this->racer_), kLimit);
+  EXPECT_EQ(this->store->games().openGamesOf(this->racer_), kLimit);
   EXPECT_EQ(refused, kRequests - kLimit);
 }
 

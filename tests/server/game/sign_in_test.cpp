@@ -126,7 +126,7 @@ TEST_F(SignIn, TokensThatProveNothingAreRefusedWithTheirReason) {
     EXPECT_EQ(a["playerId"], annId) << c.what << ": the device stays its own player";
     EXPECT_FALSE(a.contains("facebookId")) << c.what;
   }
-  EXPECT_FALSE(storage_->player(annId)->identity.size()) << "nothing was linked";
+  EXPECT_FALSE(storage_->players().player(annId)->identity.size()) << "nothing was linked";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TYPED_TEST_SUITE(StalledDatabase, Backends, BackendNames);
 TYPED_TEST(StalledDatabase, AWriteGivesUpAndTheClientIsToldToTryAgain) {
   const Json a = this->sendWhileStalled({{"action", "setPlayerName"}, {"playerName", "Bob"}});
   EXPECT_EQ(a.value("reason", ""), server::game::reason::kBusy) << a.dump();
-  EXPECT_EQ(this->store->playerByDevice("ann")->name, "Ann");
+  EXPECT_EQ(this->store->players().playerByDevice("ann")->name, "Ann");
   // Once the database moves again, so do requests.
   EXPECT_FALSE(this->send({{"action", "setPlayerName"}, {"playerName", "Bob"}}).contains("failed"));
 }
@@ -66,7 +66,7 @@ TYPED_TEST(StalledDatabase, TheMenuLoadsWhileWritesStall) {
   // Last seen is written by the scheduled jobs instead.
   this->clock->advance(60);
   this->service_->runScheduledJobs();
-  EXPECT_EQ(this->store->playerByDevice("ann")->lastSeen, kStart + 60);
+  EXPECT_EQ(this->store->players().playerByDevice("ann")->lastSeen, kStart + 60);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(HeadToHead, AnotherPlayersStatisticsListTheFinishedGamesBetweenTheTwoFrom
   // A game still running between them is not listed.
   playUpTo(third, 2, "bob", "ann");
 
-  const auto wonGame = storage_->game(won), lostGame = storage_->game(lost);
+  const auto wonGame = storage_->games().game(won), lostGame = storage_->games().game(lost);
   const Json annView = statsOf("ann", bob)["headToHead"];
   ASSERT_EQ(annView.size(), 2u) << annView.dump();
   EXPECT_EQ(annView[0]["game_id"], lost);  // newest first

@@ -35,7 +35,7 @@ class WrongCodeLimit : public ::testing::Test {
   // The stored player behind a test's player number.
   st::Id player(int n) {
     auto& id = players_[n];
-    if (id == 0) id = db_->createPlayer("player device " + std::to_string(n), "P" + std::to_string(n), 0).id;
+    if (id == 0) id = db_->players().createPlayer("player device " + std::to_string(n), "P" + std::to_string(n), 0).id;
     return id;
   }
   void recordWrong(WrongCodeLimiter& limit, int n, const std::string& device, st::UnixTime at) {
@@ -127,7 +127,7 @@ TEST_F(WrongCodeLimit, OldCodesArePrunedOncePerHour) {
   // ...so another process (limiter) in the same hour leaves the code of T + 6650 alone.
   WrongCodeLimiter other(10, 600);
   recordWrong(other, 4, "watch", T + 7300);
-  EXPECT_TRUE(db_->jobFinished("prune-wrong-codes", std::to_string((T + 7200) / 3600)));
+  EXPECT_TRUE(db_->jobs().jobFinished("prune-wrong-codes", std::to_string((T + 7200) / 3600)));
   EXPECT_EQ(db_->wrongCodes().prune(T + 7301), 3);
 }
 

@@ -26,8 +26,8 @@ class SharedWrongCodes : public StorageTest<B> {
     NewGame g = this->firstSave(host);
     g.hostFriend = true;
     g.inviteCode = kCode;
-    ASSERT_EQ(this->store->createGame(g, answerOf).status, SaveStatus::applied);
-    gameId_ = this->store->gamesOfPlayer(host, 0).at(0).id;
+    ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::applied);
+    gameId_ = this->store->games().gamesOfPlayer(host, 0).at(0).id;
     this->newPlayer("guesser");
   }
   std::unique_ptr<GameService> server() {
@@ -53,7 +53,7 @@ class SharedWrongCodes : public StorageTest<B> {
       this->clock->advance(30);
     }
   }
-  bool joined() { return this->store->game(gameId_)->player2 != 0; }
+  bool joined() { return this->store->games().game(gameId_)->player2 != 0; }
 
   Id gameId_ = 0;
 };

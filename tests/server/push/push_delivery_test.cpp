@@ -147,7 +147,7 @@ TEST_F(PushDelivery, TheReminderFiresOnceTwoHoursBeforeTheDeadline) {
   ASSERT_GT(id, 0);
   deliverAll();
   auto sub = subscribeBoth();
-  const auto game = storage_->game(id);
+  const auto game = storage_->games().game(id);
   ASSERT_TRUE(game);
   const auto moverPush = game->currentPlayer == 1 ? kHostPush : kGuestPush;
   const auto waiterPush = game->currentPlayer == 1 ? kGuestPush : kHostPush;

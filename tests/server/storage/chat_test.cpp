@@ -18,7 +18,7 @@ constexpr int kAll = 1000;
 // A message added without limits; nullopt when the seat is empty.
 std::optional<ChatMessage> add(Storage& s, Id game, int seat, const std::string& text,
                                const ChatLimits& limits = kNoLimits) {
-  const ChatOutcome out = s.addChatMessage(game, seat, text, limits);
+  const ChatOutcome out = s.chat().addChatMessage(game, seat, text, limits);
   if (out.status != ChatStatus::added) return std::nullopt;
   return out.message;
 }
@@ -36,7 +36,7 @@ TYPED_TEST(ChatTest, MessageIdsNeverStartAtOne) {
   auto first = add(*this->store, g.id, 1, "hello");
   ASSERT_TRUE(first.has_value());
   EXPECT_GE(first->id, 2);
-  EXPECT_EQ(idsOf(this->store->chatMessages(g.id, 1, 0, kAll)), std::vector<Id>{first->id});
+  EXPECT_EQ(idsOf(this->store->chat().chatMessages(g.id, 1, 0, kAll)), std::vector<Id>{first->id});
 }
 
 TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
@@ -67,10 +67,10 @@ TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
       {m1.id, 2, {m2.id}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(idsOf(s.chatMessages(g.id, c.after, c.fromSeat, kAll)), c.expected)
+    EXPECT_EQ(idsOf(s.chat().chatMessages(g.id, c.after, c.fromSeat, kAll)), c.expected)
         << "after " << c.after << " from seat " << c.fromSeat;
   }
-  EXPECT_EQ(s.chatMessages(g.id, m1.id, 2, kAll).at(0).text, "привіт");
+  EXPECT_EQ(s.chat().chatMessages(g.id, m1.id, 2, kAll).at(0).text, "привіт");
 }
 
 TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters) {
@@ -85,7 +85,7 @@ TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters
     Id last = 1;
     for (;;) {
       const bool finalPoll = writersDone == 2;
-      for (const ChatMessage& m : poller->chatMessages(g.id, last, 0, kAll)) {
+      for (const ChatMessage& m : poller->chat().chatMessages(g.id, last, 0, kAll)) {
         seen.insert(m.id);
         last = std::max(last, m.id);
       }
@@ -102,7 +102,7 @@ TYPED_TEST(ChatTest, APollerFollowingTheLastIdMissesNoMessageOfConcurrentWriters
   w2.join();
   p.join();
   EXPECT_EQ(seen.size(), std::size_t(2 * kEach));
-  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0, kAll).size(), std::size_t(2 * kEach));
+  EXPECT_EQ(this->store->chat().chatMessages(g.id, 0, 0, kAll).size(), std::size_t(2 * kEach));
 }
 
 TYPED_TEST(ChatTest, ReadingMarksOnlyTheMessagesAddressedToTheReader) {
@@ -111,23 +111,23 @@ TYPED_TEST(ChatTest, ReadingMarksOnlyTheMessagesAddressedToTheReader) {
   add(s, g.id, 1, "one");
   add(s, g.id, 1, "two");
   add(s, g.id, 2, "three");
-  EXPECT_EQ(s.unreadChatCount(g.id, 2), 2);
-  EXPECT_EQ(s.unreadChatCount(g.id, 1), 1);
-  EXPECT_EQ(s.markChatRead(g.id, 2), 2);
-  EXPECT_EQ(s.markChatRead(g.id, 2), 0);
-  EXPECT_EQ(s.unreadChatCount(g.id, 2), 0);
-  EXPECT_EQ(s.unreadChatCount(g.id, 1), 1);
-  for (const ChatMessage& m : s.chatMessages(g.id, 0, 0, kAll)) EXPECT_EQ(m.read, m.seat == 1) << m.text;
+  EXPECT_EQ(s.chat().unreadChatCount(g.id, 2), 2);
+  EXPECT_EQ(s.chat().unreadChatCount(g.id, 1), 1);
+  EXPECT_EQ(s.chat().markChatRead(g.id, 2), 2);
+  EXPECT_EQ(s.chat().markChatRead(g.id, 2), 0);
+  EXPECT_EQ(s.chat().unreadChatCount(g.id, 2), 0);
+  EXPECT_EQ(s.chat().unreadChatCount(g.id, 1), 1);
+  for (const ChatMessage& m : s.chat().chatMessages(g.id, 0, 0, kAll)) EXPECT_EQ(m.read, m.seat == 1) << m.text;
 }
 
 TYPED_TEST(ChatTest, OnlySeatedPlayersWrite) {
   auto& s = *this->store;
   const Id host = this->newPlayer("host");
-  const Game waiting = s.createGame(this->firstSave(host), answerOf).game;
+  const Game waiting = s.games().createGame(this->firstSave(host), answerOf).game;
   EXPECT_FALSE(add(s, waiting.id, 2, "nobody there").has_value());
   EXPECT_FALSE(add(s, waiting.id, 3, "no such seat").has_value());
   EXPECT_FALSE(add(s, waiting.id + 100, 1, "no such game").has_value());
-  EXPECT_TRUE(s.chatMessages(waiting.id, 0, 0, kAll).empty());
+  EXPECT_TRUE(s.chat().chatMessages(waiting.id, 0, 0, kAll).empty());
 }
 
 TYPED_TEST(ChatTest, ASeatSendsAtMostTheBurstWithinTheWindow) {
@@ -135,7 +135,7 @@ TYPED_TEST(ChatTest, ASeatSendsAtMostTheBurstWithinTheWindow) {
   const Game g = this->runningGame();
   const Game other = this->runningGame("other");
   const ChatLimits limits{3, 5, 0};
-  auto status = [&](Id game, int seat) { return s.addChatMessage(game, seat, "m", limits).status; };
+  auto status = [&](Id game, int seat) { return s.chat().addChatMessage(game, seat, "m", limits).status; };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(status(g.id, 1), ChatStatus::added) << i;
   EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
   // The other seat and the same player's other game have their own allowance.
@@ -148,7 +148,7 @@ TYPED_TEST(ChatTest, ASeatSendsAtMostTheBurstWithinTheWindow) {
   EXPECT_EQ(status(g.id, 1), ChatStatus::added);
   EXPECT_EQ(status(g.id, 1), ChatStatus::added);
   EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
-  EXPECT_EQ(s.chatMessages(g.id, 0, 1, kAll).size(), 6u);
+  EXPECT_EQ(s.chat().chatMessages(g.id, 0, 1, kAll).size(), 6u);
 }
 
 TYPED_TEST(ChatTest, TheRateHoldsAcrossConnectionsWritingAtOnce) {
@@ -162,7 +162,7 @@ TYPED_TEST(ChatTest, TheRateHoldsAcrossConnectionsWritingAtOnce) {
   std::atomic<int> added{0};
   auto write = [&](Storage& s) {
     for (int i = 0; i < 20; ++i) {
-      if (s.addChatMessage(g.id, 1, "flood", limits).status == ChatStatus::added) ++added;
+      if (s.chat().addChatMessage(g.id, 1, "flood", limits).status == ChatStatus::added) ++added;
     }
   };
   std::thread ta([&] { write(*a); });
@@ -170,7 +170,7 @@ TYPED_TEST(ChatTest, TheRateHoldsAcrossConnectionsWritingAtOnce) {
   ta.join();
   tb.join();
   EXPECT_EQ(added.load(), 5);
-  EXPECT_EQ(this->store->chatMessages(g.id, 0, 0, kAll).size(), 5u);
+  EXPECT_EQ(this->store->chat().chatMessages(g.id, 0, 0, kAll).size(), 5u);
 }
 
 TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
@@ -181,8 +181,8 @@ TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
   for (int i = 0; i < 7; ++i) ids.push_back(add(s, g.id, 1 + i % 2, "m" + std::to_string(i), {0, 0, 4})->id);
   add(s, other.id, 1, "elsewhere", {0, 0, 4});
   const std::vector<Id> kept(ids.end() - 4, ids.end());
-  EXPECT_EQ(idsOf(s.chatMessages(g.id, 0, 0, kAll)), kept);
-  EXPECT_EQ(s.chatMessages(other.id, 0, 0, kAll).size(), 1u);
+  EXPECT_EQ(idsOf(s.chat().chatMessages(g.id, 0, 0, kAll)), kept);
+  EXPECT_EQ(s.chat().chatMessages(other.id, 0, 0, kAll).size(), 1u);
 
   struct Case {
     Id after;
@@ -199,7 +199,7 @@ TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
       {0, 0, 0, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(idsOf(s.chatMessages(g.id, c.after, c.fromSeat, c.newest)), c.expected)
+    EXPECT_EQ(idsOf(s.chat().chatMessages(g.id, c.after, c.fromSeat, c.newest)), c.expected)
         << "after " << c.after << " seat " << c.fromSeat << " newest " << c.newest;
   }
 }
@@ -207,20 +207,20 @@ TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
 TYPED_TEST(ChatTest, ProposalsWaitForReview) {
   auto& s = *this->store;
   const Id p = this->newPlayer("p");
-  const Proposal a = s.addProposal(p, "ua", "КІТ", "add");
-  const Proposal b = s.addProposal(p, "en", "zyx", "add");
+  const Proposal a = s.proposals().addProposal(p, "ua", "КІТ", "add");
+  const Proposal b = s.proposals().addProposal(p, "en", "zyx", "add");
   EXPECT_EQ(a.status, "new");
   EXPECT_EQ(a.created, kStart);
-  auto fresh = s.proposals("new", 10);
+  auto fresh = s.proposals().proposals("new", 10);
   ASSERT_EQ(fresh.size(), 2u);
   EXPECT_EQ(fresh[0].text, "КІТ");
   EXPECT_EQ(fresh[0].language, "ua");
   EXPECT_EQ(fresh[1].id, b.id);
-  EXPECT_TRUE(s.setProposalStatus(a.id, "accepted"));
-  EXPECT_FALSE(s.setProposalStatus(b.id + 100, "accepted"));
-  EXPECT_EQ(s.proposals("new", 10).size(), 1u);
-  EXPECT_EQ(s.proposals("accepted", 10).at(0).id, a.id);
-  EXPECT_EQ(s.proposals("new", 0).size(), 0u);
+  EXPECT_TRUE(s.proposals().setProposalStatus(a.id, "accepted"));
+  EXPECT_FALSE(s.proposals().setProposalStatus(b.id + 100, "accepted"));
+  EXPECT_EQ(s.proposals().proposals("new", 10).size(), 1u);
+  EXPECT_EQ(s.proposals().proposals("accepted", 10).at(0).id, a.id);
+  EXPECT_EQ(s.proposals().proposals("new", 0).size(), 0u);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(PostgresConnectionForms, EachFormOpensTheDatabase) {
     try {
       auto store = openStorage(options);
       EXPECT_EQ(store->schemaVersion(), latestSchemaVersion());
-      const Player p = store->createPlayer(std::string("device ") + c.form, "Ann", 1);
-      EXPECT_EQ(store->player(p.id)->name, "Ann");
+      const Player p = store->players().createPlayer(std::string("device ") + c.form, "Ann", 1);
+      EXPECT_EQ(store->players().player(p.id)->name, "Ann");
     } catch (const std::exception& e) {
       ADD_FAILURE() << c.setting << ": " << e.what();
     }

@@ -25,12 +25,12 @@ class CrashTest : public StorageTest<B> {
     try {
       auto s = this->open();
       for (;;) {
-        const Game g = *s->game(gameId);
+        const Game g = *s->games().game(gameId);
         TurnSave t = this->nextSave(g, "crash" + std::to_string(g.currentTurn + 1));
         t.record = recordFor(t.turn);
         t.points = 1;
         t.stats = {StatsDelta{t.player, 0, 0, 0, 1, 0}};
-        if (s->applyTurn(t, answerOf).status != SaveStatus::applied) _exit(3);
+        if (s->games().applyTurn(t, answerOf).status != SaveStatus::applied) _exit(3);
         const std::int32_t acked = t.turn;
         if (write(ackFd, &acked, sizeof acked) != sizeof acked) _exit(4);
       }
@@ -69,17 +69,17 @@ TYPED_TEST(CrashTest, EveryAcknowledgedSaveSurvivesAKill) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
 
     auto restarted = this->open();
-    const Game after = *restarted->game(g.id);
+    const Game after = *restarted->games().game(g.id);
     EXPECT_GE(after.currentTurn, lastAck) << "an acknowledged save was lost";
-    const auto turns = restarted->turnsOf(g.id);
+    const auto turns = restarted->games().turnsOf(g.id);
     ASSERT_EQ(int(turns.size()), after.currentTurn) << "game row and turn rows disagree";
     for (int n = 2; n <= after.currentTurn; ++n) {
-      ASSERT_EQ(restarted->turnRecord(g.id, n), this->recordFor(n)) << "turn " << n;
+      ASSERT_EQ(restarted->games().turnRecord(g.id, n), this->recordFor(n)) << "turn " << n;
     }
     EXPECT_EQ(after.record, this->recordFor(after.currentTurn));
     // One point per turn after the first: the statistics moved with the turns.
-    const std::int64_t points = restarted->stats(g.player1, Period::all, "all").points +
-                                restarted->stats(g.player2, Period::all, "all").points;
+    const std::int64_t points = restarted->statistics().stats(g.player1, Period::all, "all").points +
+                                restarted->statistics().stats(g.player2, Period::all, "all").points;
     EXPECT_EQ(points, after.currentTurn - 1);
   }
 }

@@ -19,13 +19,13 @@ TYPED_TEST(PollsTest, APollSeesEachTurnAnotherConnectionSavesAtOnce) {
   auto poller = this->open();  // the polling process's own connection
   Game current = g;
   for (int turn = 2; turn <= 6; ++turn) {
-    const auto before = poller->turnState(g.id);
+    const auto before = poller->games().turnState(g.id);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->currentTurn, turn - 1);
-    const SaveOutcome out = this->store->applyTurn(this->nextSave(current, "t" + std::to_string(turn)), answerOf);
+    const SaveOutcome out = this->store->games().applyTurn(this->nextSave(current, "t" + std::to_string(turn)), answerOf);
     ASSERT_EQ(out.status, SaveStatus::applied);
     current = out.game;
-    const auto after = poller->turnState(g.id);
+    const auto after = poller->games().turnState(g.id);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->currentTurn, turn) << "the poll missed a committed turn";
     EXPECT_EQ(after->currentPlayer, current.currentPlayer);
@@ -35,7 +35,7 @@ TYPED_TEST(PollsTest, APollSeesEachTurnAnotherConnectionSavesAtOnce) {
 TYPED_TEST(PollsTest, OneStatementServesEveryGameWithItsOwnValues) {
   const Game a = this->runningGame("a");
   const Game b = this->runningGame("b");
-  ASSERT_EQ(this->store->applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
   struct Case {
     Id game;
     Id player1, player2;
@@ -43,20 +43,20 @@ TYPED_TEST(PollsTest, OneStatementServesEveryGameWithItsOwnValues) {
   };
   for (const Case& c : {Case{a.id, a.player1, a.player2, 1}, Case{b.id, b.player1, b.player2, 2},
                         Case{a.id, a.player1, a.player2, 1}}) {
-    const auto state = this->store->turnState(c.game);
+    const auto state = this->store->games().turnState(c.game);
     ASSERT_TRUE(state.has_value()) << c.game;
     EXPECT_EQ(state->player1, c.player1);
     EXPECT_EQ(state->player2, c.player2);
     EXPECT_EQ(state->currentTurn, c.turn);
   }
-  EXPECT_FALSE(this->store->turnState(b.id + 1000).has_value());
+  EXPECT_FALSE(this->store->games().turnState(b.id + 1000).has_value());
 }
 
 TYPED_TEST(PollsTest, AWaitingGameHasNoSecondPlayer) {
   const Id host = this->newPlayer("lonely");
-  const SaveOutcome out = this->store->createGame(this->firstSave(host), answerOf);
+  const SaveOutcome out = this->store->games().createGame(this->firstSave(host), answerOf);
   ASSERT_EQ(out.status, SaveStatus::applied);
-  const auto state = this->store->turnState(out.game.id);
+  const auto state = this->store->games().turnState(out.game.id);
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->player1, host);
   EXPECT_EQ(state->player2, 0);
@@ -67,7 +67,7 @@ TYPED_TEST(PollsTest, AWaitingGameHasNoSecondPlayer) {
 TYPED_TEST(PollsTest, ABatchAnswersKnownGamesAndLeavesOutUnknownOnes) {
   const Game a = this->runningGame("a");
   const Game b = this->runningGame("b");
-  ASSERT_EQ(this->store->applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
   const Id unknown = b.id + 1000;
   struct Case {
     const char* name;
@@ -84,7 +84,7 @@ TYPED_TEST(PollsTest, ABatchAnswersKnownGamesAndLeavesOutUnknownOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::map<Id, TurnState> got;
-    for (const auto& [id, state] : this->store->turnStates(c.ids)) got[id] = state;
+    for (const auto& [id, state] : this->store->games().turnStates(c.ids)) got[id] = state;
     ASSERT_EQ(got.size(), c.found.size());
     for (const Id id : c.found) {
       ASSERT_TRUE(got.count(id)) << id;

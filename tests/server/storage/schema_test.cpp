@@ -21,7 +21,7 @@ TYPED_TEST(SchemaTest, ReopeningKeepsDataAndAppliesNothingTwice) {
   for (int i = 0; i < 2; ++i) {
     auto again = this->open();
     EXPECT_EQ(again->schemaVersion(), latestSchemaVersion());
-    ASSERT_TRUE(again->player(p).has_value());
+    ASSERT_TRUE(again->players().player(p).has_value());
   }
   EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM schema_version"), std::to_string(latestSchemaVersion()));
 }
@@ -104,13 +104,13 @@ TEST(PostgresConnection, ALostConnectionIsReopened) {
   o.target = db->target();
   o.clock = std::make_shared<ManualClock>(kStart);
   auto store = openStorage(o);
-  const Id p = store->createPlayer("device", "name", 1).id;
+  const Id p = store->players().createPlayer("device", "name", 1).id;
   db->exec(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
       "AND datname = current_database() AND backend_type = 'client backend'");
-  EXPECT_THROW(store->player(p), StorageError);
-  ASSERT_TRUE(store->player(p).has_value());
-  EXPECT_TRUE(store->setPlayerName(p, "after"));
+  EXPECT_THROW(store->players().player(p), StorageError);
+  ASSERT_TRUE(store->players().player(p).has_value());
+  EXPECT_TRUE(store->players().setPlayerName(p, "after"));
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ class PostgresOnlineIndex : public StorageTest<OnPostgres> {
   SaveStatus saveWithDraw(Game& g, const std::string& key) {
     TurnSave save = nextSave(g, key);
     save.drawsMade = {DrawRecord{save.player, "A,B", 80, 0.5}};
-    const SaveOutcome out = store->applyTurn(save, answerOf);
+    const SaveOutcome out = store->games().applyTurn(save, answerOf);
     g = out.game;
     return out.status;
   }

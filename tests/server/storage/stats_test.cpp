@@ -14,7 +14,7 @@ class StatsTest : public StorageTest<B> {
     TurnSave end = this->nextSave(g, "end" + tag);
     end.end = GameEnd{2, false, false, "#gameOver#"};
     end.stats = deltas(g);
-    ASSERT_EQ(this->store->applyTurn(end, answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(this->store->games().applyTurn(end, answerOf).status, SaveStatus::applied);
     last = g;
   }
   Game last;
@@ -28,7 +28,7 @@ TYPED_TEST(StatsTest, ResultsCountInEveryPeriodHoldingTheSave) {
   });
   const Id winner = this->last.player2;
   for (Period p : kAllPeriods) {
-    EXPECT_EQ(s.stats(winner, p, periodKey(p, kStart)), (PeriodStats{1, 0, 0, 30, 40})) << periodName(p);
+    EXPECT_EQ(s.statistics().stats(winner, p, periodKey(p, kStart)), (PeriodStats{1, 0, 0, 30, 40})) << periodName(p);
   }
   // The next day: a new day, the same week (Wednesday to Thursday).
   this->clock->advance(kDay);
@@ -36,10 +36,10 @@ TYPED_TEST(StatsTest, ResultsCountInEveryPeriodHoldingTheSave) {
     return std::vector<StatsDelta>{{x.player2, 0, 0, 1, 5, 5}};
   });
   const Id other = this->last.player2;
-  EXPECT_EQ(s.stats(other, Period::day, periodKey(Period::day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
-  EXPECT_EQ(s.stats(other, Period::day, periodKey(Period::day, kStart)), PeriodStats{});
-  EXPECT_EQ(s.stats(winner, Period::day, periodKey(Period::day, kStart + kDay)), PeriodStats{});
-  EXPECT_EQ(s.stats(winner, Period::week, periodKey(Period::week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
+  EXPECT_EQ(s.statistics().stats(other, Period::day, periodKey(Period::day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
+  EXPECT_EQ(s.statistics().stats(other, Period::day, periodKey(Period::day, kStart)), PeriodStats{});
+  EXPECT_EQ(s.statistics().stats(winner, Period::day, periodKey(Period::day, kStart + kDay)), PeriodStats{});
+  EXPECT_EQ(s.statistics().stats(winner, Period::week, periodKey(Period::week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
 }
 
 TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
@@ -59,21 +59,21 @@ TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
     t.words = st.words;
     t.points = st.points;
     t.timeTaken = st.seconds;
-    ASSERT_EQ(s.applyTurn(t, answerOf).status, SaveStatus::applied);
-    now = *s.game(g.id);
+    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::applied);
+    now = *s.games().game(g.id);
   }
-  const TurnSummary guest = s.turnSummary(g.player2);  // DOG and #skip#
+  const TurnSummary guest = s.statistics().turnSummary(g.player2);  // DOG and #skip#
   EXPECT_EQ(guest.turns, 2);
   EXPECT_DOUBLE_EQ(guest.averageTurnSeconds, 35.0);
   EXPECT_EQ(guest.bestWords, "DOG");
   EXPECT_EQ(guest.bestPoints, 7);
-  const TurnSummary host = s.turnSummary(g.player1);  // CAT, ZEBRA, QUIZ
+  const TurnSummary host = s.statistics().turnSummary(g.player1);  // CAT, ZEBRA, QUIZ
   EXPECT_EQ(host.turns, 3);
   EXPECT_DOUBLE_EQ(host.averageTurnSeconds, 140.0);
   EXPECT_EQ(host.bestWords, "QUIZ");
   EXPECT_EQ(host.bestPoints, 40);
   EXPECT_EQ(host.bestLanguage, "en");
-  const TurnSummary nobody = s.turnSummary(this->newPlayer("idle"));
+  const TurnSummary nobody = s.statistics().turnSummary(this->newPlayer("idle"));
   EXPECT_EQ(nobody.turns, 0);
   EXPECT_EQ(nobody.bestWords, "");
 }
@@ -87,10 +87,10 @@ TYPED_TEST(StatsTest, LuckyDrawsAreListedForReview) {
   for (int i = 0; i < 5; ++i) {
     TurnSave t = this->nextSave(now, "t" + std::to_string(i));
     t.drawsMade = {DrawRecord{t.player, "A,B", 50, luck[i]}};
-    ASSERT_EQ(s.applyTurn(t, answerOf).status, SaveStatus::applied);
-    now = *s.game(g.id);
+    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::applied);
+    now = *s.games().game(g.id);
   }
-  const auto listed = s.luckiestPlayers(2, 10);
+  const auto listed = s.statistics().luckiestPlayers(2, 10);
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].player, g.player2);
   EXPECT_EQ(listed[0].draws, 3);
@@ -98,9 +98,9 @@ TYPED_TEST(StatsTest, LuckyDrawsAreListedForReview) {
   EXPECT_DOUBLE_EQ(listed[0].luck, 6.5);
   EXPECT_EQ(listed[1].player, g.player1);
   EXPECT_DOUBLE_EQ(listed[1].luck, 0.0);
-  EXPECT_EQ(s.luckiestPlayers(3, 10).size(), 1u);
-  EXPECT_EQ(s.luckiestPlayers(2, 1).size(), 1u);
-  EXPECT_EQ(s.luckOf(g.player2).draws, 3);
+  EXPECT_EQ(s.statistics().luckiestPlayers(3, 10).size(), 1u);
+  EXPECT_EQ(s.statistics().luckiestPlayers(2, 1).size(), 1u);
+  EXPECT_EQ(s.statistics().luckOf(g.player2).draws, 3);
 }
 
 TYPED_TEST(StatsTest, RankingOrdersByRatingPointsThenPointsThenAge) {
@@ -114,12 +114,12 @@ TYPED_TEST(StatsTest, RankingOrdersByRatingPointsThenPointsThenAge) {
   TurnSave end = this->nextSave(g, "end");
   end.end = GameEnd{0, true, false, "#gameOver#"};
   end.stats = {{a, 0, 0, 1, 10, 50}, {b, 0, 0, 1, 20, 50}, {c, 0, 0, 1, 20, 50}, {d, 0, 0, 1, 99, 70}};
-  ASSERT_EQ(s.applyTurn(end, answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::applied);
   const std::string day = periodKey(Period::day, kStart);
   const std::vector<RatingRow> expected = {{1, d, 70}, {2, b, 50}, {3, c, 50}, {4, a, 50}};
-  EXPECT_EQ(s.rankPeriod(Period::day, day, 10), expected);
-  EXPECT_EQ(s.rankPeriod(Period::day, day, 2).size(), 2u);
-  EXPECT_TRUE(s.rankPeriod(Period::day, periodKey(Period::day, kStart + kDay), 10).empty());
+  EXPECT_EQ(s.ratings().rankPeriod(Period::day, day, 10), expected);
+  EXPECT_EQ(s.ratings().rankPeriod(Period::day, day, 2).size(), 2u);
+  EXPECT_TRUE(s.ratings().rankPeriod(Period::day, periodKey(Period::day, kStart + kDay), 10).empty());
 }
 
 TYPED_TEST(StatsTest, StoredRatingsReplaceThePreviousOnes) {
@@ -127,16 +127,16 @@ TYPED_TEST(StatsTest, StoredRatingsReplaceThePreviousOnes) {
   const Id a = this->newPlayer("a");
   const Id b = this->newPlayer("b");
   const std::string week = periodKey(Period::week, kStart);
-  EXPECT_EQ(s.ratingsComputedAt(), 0);
-  s.storeRatings(Period::week, week, {{1, a, 10}, {2, b, 5}});
+  EXPECT_EQ(s.ratings().ratingsComputedAt(), 0);
+  s.ratings().storeRatings(Period::week, week, {{1, a, 10}, {2, b, 5}});
   this->clock->advance(600);
-  s.storeRatings(Period::week, week, {{1, b, 20}, {2, a, 10}});
-  EXPECT_EQ(s.ratings(Period::week, week, 10), (std::vector<RatingRow>{{1, b, 20}, {2, a, 10}}));
-  EXPECT_EQ(s.ratingPosition(a, Period::week, week), 2);
-  EXPECT_EQ(s.ratingPosition(a, Period::day, week), 0);
-  EXPECT_EQ(s.ratingsComputedAt(), kStart + 600);
-  s.storeRatings(Period::week, week, {});
-  EXPECT_TRUE(s.ratings(Period::week, week, 10).empty());
+  s.ratings().storeRatings(Period::week, week, {{1, b, 20}, {2, a, 10}});
+  EXPECT_EQ(s.ratings().ratings(Period::week, week, 10), (std::vector<RatingRow>{{1, b, 20}, {2, a, 10}}));
+  EXPECT_EQ(s.ratings().ratingPosition(a, Period::week, week), 2);
+  EXPECT_EQ(s.ratings().ratingPosition(a, Period::day, week), 0);
+  EXPECT_EQ(s.ratings().ratingsComputedAt(), kStart + 600);
+  s.ratings().storeRatings(Period::week, week, {});
+  EXPECT_TRUE(s.ratings().ratings(Period::week, week, 10).empty());
 }
 
 TYPED_TEST(StatsTest, ClosingAPeriodKeepsBestPositionsAndAwardsTrophiesOnce) {
@@ -149,31 +149,31 @@ TYPED_TEST(StatsTest, ClosingAPeriodKeepsBestPositionsAndAwardsTrophiesOnce) {
   }
   const std::string day1 = periodKey(Period::day, kStart);
   const std::string day2 = periodKey(Period::day, kStart + kDay);
-  s.storeRatings(Period::day, day1, rows);
-  s.closePeriod(Period::day, day1, 10);
-  s.closePeriod(Period::day, day1, 10);  // a second run of the same job
-  EXPECT_EQ(s.trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
-  EXPECT_EQ(s.trophies(players[9]), (TrophyCounts{1, 0, 0, 0}));
-  EXPECT_EQ(s.trophies(players[10]), TrophyCounts{});
-  EXPECT_EQ(s.bestPosition(players[3], Period::day), 4);
-  EXPECT_EQ(s.bestPosition(players[11], Period::day), 12);
-  EXPECT_EQ(s.bestPosition(players[3], Period::week), 0);
+  s.ratings().storeRatings(Period::day, day1, rows);
+  s.ratings().closePeriod(Period::day, day1, 10);
+  s.ratings().closePeriod(Period::day, day1, 10);  // a second run of the same job
+  EXPECT_EQ(s.ratings().trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.ratings().trophies(players[9]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.ratings().trophies(players[10]), TrophyCounts{});
+  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::day), 4);
+  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::day), 12);
+  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::week), 0);
 
   // Next day the order turns round: best positions keep the better one.
   std::reverse(players.begin(), players.end());
   for (int i = 0; i < 12; ++i) rows[i] = {i + 1, players[i], 100 - i};
-  s.storeRatings(Period::day, day2, rows);
-  s.closePeriod(Period::day, day2, 10);
-  EXPECT_EQ(s.bestPosition(players[0], Period::day), 1) << "was 12th, now first";
-  EXPECT_EQ(s.bestPosition(players[11], Period::day), 1) << "was first, now 12th";
-  EXPECT_EQ(s.trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
-  EXPECT_EQ(s.trophies(players[5]), (TrophyCounts{2, 0, 0, 0}));
+  s.ratings().storeRatings(Period::day, day2, rows);
+  s.ratings().closePeriod(Period::day, day2, 10);
+  EXPECT_EQ(s.ratings().bestPosition(players[0], Period::day), 1) << "was 12th, now first";
+  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::day), 1) << "was first, now 12th";
+  EXPECT_EQ(s.ratings().trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
+  EXPECT_EQ(s.ratings().trophies(players[5]), (TrophyCounts{2, 0, 0, 0}));
 
   const std::string month = periodKey(Period::month, kStart);
-  s.storeRatings(Period::month, month, {{1, players[5], 9}});
-  s.closePeriod(Period::month, month, 10);
-  EXPECT_EQ(s.trophies(players[5]), (TrophyCounts{2, 0, 1, 0}));
-  EXPECT_THROW(s.closePeriod(Period::all, "all", 10), std::invalid_argument);
+  s.ratings().storeRatings(Period::month, month, {{1, players[5], 9}});
+  s.ratings().closePeriod(Period::month, month, 10);
+  EXPECT_EQ(s.ratings().trophies(players[5]), (TrophyCounts{2, 0, 1, 0}));
+  EXPECT_THROW(s.ratings().closePeriod(Period::all, "all", 10), std::invalid_argument);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class StorageTest : public ::testing::Test {
     return openStorage(o);
   }
 
-  Id newPlayer(const std::string& device) { return store->createPlayer(device, "name " + device, 3).id; }
+  Id newPlayer(const std::string& device) { return store->players().createPlayer(device, "name " + device, 3).id; }
 
   static NewGame firstSave(Id host, const std::string& key = "first") {
     NewGame g;
@@ -98,8 +98,8 @@ class StorageTest : public ::testing::Test {
   Game runningGame(const std::string& tag = "") {
     const Id host = newPlayer("host" + tag);
     const Id guest = newPlayer("guest" + tag);
-    EXPECT_EQ(store->createGame(firstSave(host), answerOf).status, SaveStatus::applied);
-    const JoinOutcome joined = store->joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
+    EXPECT_EQ(store->games().createGame(firstSave(host), answerOf).status, SaveStatus::applied);
+    const JoinOutcome joined = store->games().joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
     EXPECT_EQ(joined.status, JoinStatus::joined);
     return joined.game;
   }
