@@ -117,6 +117,11 @@ class GameService final : public verdano::transport::MessageHandler {
   Json readAllHistoryItems(const Form&, Caller&);
   // save_action.cpp
   Json saveGame(const Form&, Caller&);
+  Json saveFirstTurn(const Form& form, const storage::Player& me);
+  Json saveNextTurn(const Form& form, const storage::Player& me, storage::Id gameId);
+  std::optional<Json> answerBeforeCheck(const storage::Game& game, int seat, const std::string& contentKey);
+  Json storeNewGame(storage::NewGame game);
+  Json storeTurn(const storage::TurnSave& save);
   // chat_actions.cpp
   Json sendChatMessage(const Form&, Caller&);
   Json getChatMessages(const Form&, Caller&);

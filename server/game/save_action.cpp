@@ -88,193 +88,282 @@ std::string recordKey(const std::string& record) {
   return "record:" + saveContentKey(Form(form));
 }
 
-}  // namespace
+// A turn the rules engine and the word list accept, or the answer that
+// refuses it.
+struct CheckedTurn {
+  rules::ProgressData sent;
+  rules::TurnVerdict verdict;
+  Json refusal;  // null when accepted
+  bool accepted() const { return refusal.is_null(); }
+};
 
-Json GameService::saveGame(const Form& form, Caller& caller) {
-  const storage::Player& me = *caller.player;
-  const auto gameId = form.integer("game_id");
-  if (!gameId || *gameId < 0) return failed(kAction, reason::kBadRequest, "game_id");
-  const std::string contentKey = saveContentKey(form);
-  const auto parseAnswer = [](const std::string& text) {
-    auto j = verdano::transport::parseJson(text);
-    return j && j->is_object() ? *j : failed(kAction, reason::kBusy);
-  };
+CheckedTurn refusedTurn(Json refusal) {
+  CheckedTurn turn;
+  turn.refusal = std::move(refusal);
+  return turn;
+}
 
-  if (*gameId == 0) {
-    // The host's first turn creates the game.
-    const std::string language = form.text("language");
-    if (!isKnownLanguage(language)) return failed(kAction, reason::kBadRequest, "language");
-    auto parsed = recordFromSaveForm(form, language);
-    if (!parsed.record) return refused("badForm", parsed.fault);
-    rules::ProgressData sent = std::move(*parsed.record);
-    const std::string rulesType = *sent.gameRulesType;
-    const auto verdict = rules::checkOpeningTurn(sent, {rules::GameKind::Internet, 1, language, rulesType});
-    if (!verdict.ok()) return refused(verdict);
-    if (verdict.kind == rules::TurnKind::GiveUp || verdict.gameOver || verdict.completesPlay) {
-      return refused("endsOnFirstTurn", "a game cannot end on its first turn");
-    }
-    std::vector<std::string> unknown;
-    for (const auto& w : verdict.words) {
-      if (!words_->hasWord(language, w)) unknown.push_back(w);
-    }
-    if (!unknown.empty()) return failed(kAction, reason::kUnknownWords, joinWords(unknown, ", "));
-    sent.youArePlayer = 0;
-    sent.currentTurn = 1;
-    sent.jokerCells = verdict.jokerCells;
-    const std::string record = recordToJson(sent);
-    storage::NewGame g;
-    g.host = me.id;
-    g.language = language;
-    g.rulesType = rulesType;
-    g.hostFriend = sent.hostFriendsGame == "true";
-    g.words = sent.lastTurnWords.value_or("");
-    g.points = verdict.points;
-    g.record = record;
-    g.currentPlayer = sent.currentPlayer;
-    g.score1 = score(sent, 0);
-    g.score2 = score(sent, 1);
-    g.deadline = now() + settings_.turnSeconds;
-    // Keyed by the record it keeps: forms that differ only in what the
-    // record leaves out are the same creating save.
-    g.contentKey = recordKey(record);
-    // Counted in the creating transaction: creating saves sent at once cannot pass it together.
-    g.maxOpenGames = settings_.maxSessions;
-    if (const auto pts = statPoints(verdict.points, rulesType); pts > 0) g.stats.push_back({me.id, 0, 0, 0, pts, 0});
-    const int turnSeconds = settings_.turnSeconds;
-    const auto answer = [turnSeconds](const storage::Game& created) {
-      Json a = Json::object();
-      a["action"] = kAction;
-      a["game"] = "new";
-      a["game_id"] = created.id;
-      a["invite_code"] = created.hostFriend ? created.inviteCode : 0;
-      a["timeout"] = turnSeconds;
-      a["currentTurn"] = created.currentTurn;
-      return a.dump();
-    };
-    for (int attempt = 0; attempt < kInviteAttempts; ++attempt) {
-      g.inviteCode = g.hostFriend ? drawInviteCode() : 0;
-      const auto out = db().games().createGame(g, answer);
-      if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
-        return parseAnswer(out.answer);
-      }
-      if (out.status == storage::SaveStatus::tooManyGames) return failed(kAction, reason::kTooManySessions);
-      if (out.status != storage::SaveStatus::inviteCodeTaken) return failed(kAction, reason::kBusy);
-    }
-    return failed(kAction, reason::kBusy);
-  }
+// Play is complete when the engine says so or the record marks the last turn of play.
+bool endsGame(const rules::TurnVerdict& v) {
+  return v.kind == rules::TurnKind::GiveUp || v.gameOver || v.completesPlay;
+}
 
-  auto game = db().games().game(*gameId);
-  if (!game) return failed(kAction, reason::kNoGame);
-  const int seat = game->seatOf(me.id);
-  if (seat == 0) return failed(kAction, reason::kNotYourGame);
-
-  // The same save again (its answer was lost): the stored answer, nothing
-  // applied. A read: the write lock is taken once, by the save itself.
-  if (game->currentTurn >= 2) {
-    if (const auto stored = db().games().repeatedSaveAnswer(game->id, game->currentTurn, contentKey)) {
-      return parseAnswer(*stored);
-    }
-  }
-  if (!game->isOpen()) return failed(kAction, reason::kGameClosed);
-  if (game->player2 == 0 || game->currentPlayer != seat) return failed(kAction, reason::kNotYourTurn);
-
-  const auto before = recordFromJson(game->record);
-  if (!before) return refused("badStoredGame", "the stored game cannot be read");
-  auto parsed = recordFromSaveForm(form, game->language);
-  if (!parsed.record) return refused("badForm", parsed.fault);
-  rules::ProgressData sent = std::move(*parsed.record);
-  // A loaded game does not know it was hosted; the server does.
-  sent.hostFriendsGame = before->hostFriendsGame;
-  if (sent.gameRulesType != game->rulesType) {
-    return refused(rules::reasonCode(rules::TurnCheckReason::SettingsChanged), "the rule variant of a game cannot change");
-  }
-  const auto verdict =
-      rules::checkTurn(*before, sent, {rules::GameKind::Internet, seat, game->language, game->rulesType});
-  if (!verdict.ok()) return refused(verdict);
+// Refuses a turn that lays words the game's word list lacks, naming them all.
+CheckedTurn withKnownWords(CheckedTurn turn, const std::string& language, const WordData& words) {
   std::vector<std::string> unknown;
-  for (const auto& w : verdict.words) {
-    if (!words_->hasWord(game->language, w)) unknown.push_back(w);
+  for (const auto& w : turn.verdict.words) {
+    if (!words.hasWord(language, w)) unknown.push_back(w);
   }
-  if (!unknown.empty()) return failed(kAction, reason::kUnknownWords, joinWords(unknown, ", "));
+  if (!unknown.empty()) turn.refusal = failed(kAction, reason::kUnknownWords, joinWords(unknown, ", "));
+  return turn;
+}
 
-  storage::TurnSave s;
-  s.gameId = game->id;
-  s.turn = game->currentTurn + 1;
-  s.player = me.id;
-  s.seat = seat;
-  s.words = sent.lastTurnWords.value_or("");
-  s.points = verdict.points;
-  s.currentPlayer = sent.currentPlayer;
-  s.score1 = score(sent, 0);
-  s.score2 = score(sent, 1);
-  s.deadline = now() + settings_.turnSeconds;
-  const auto lastMove = game->deadline - settings_.turnSeconds;
-  s.timeTaken = static_cast<int>(std::clamp<std::int64_t>(now() - lastMove, 0, settings_.turnSeconds));
-  s.contentKey = contentKey;
-  const auto movePoints = statPoints(verdict.points, game->rulesType);
+CheckedTurn checkFirstTurn(const Form& form, const std::string& language, const WordData& words) {
+  auto parsed = recordFromSaveForm(form, language);
+  if (!parsed.record) return refusedTurn(refused("badForm", parsed.fault));
+  CheckedTurn turn;
+  turn.sent = std::move(*parsed.record);
+  const std::string rulesType = *turn.sent.gameRulesType;
+  turn.verdict = rules::checkOpeningTurn(turn.sent, {rules::GameKind::Internet, 1, language, rulesType});
+  if (!turn.verdict.ok()) return refusedTurn(refused(turn.verdict));
+  if (endsGame(turn.verdict)) return refusedTurn(refused("endsOnFirstTurn", "a game cannot end on its first turn"));
+  return withKnownWords(std::move(turn), language, words);
+}
+
+CheckedTurn checkNextTurn(const Form& form, const storage::Game& game, int seat, const rules::ProgressData& before,
+                          const WordData& words) {
+  auto parsed = recordFromSaveForm(form, game.language);
+  if (!parsed.record) return refusedTurn(refused("badForm", parsed.fault));
+  CheckedTurn turn;
+  turn.sent = std::move(*parsed.record);
+  // A loaded game does not know it was hosted; the server does.
+  turn.sent.hostFriendsGame = before.hostFriendsGame;
+  if (turn.sent.gameRulesType != game.rulesType) {
+    return refusedTurn(refused(rules::reasonCode(rules::TurnCheckReason::SettingsChanged),
+                               "the rule variant of a game cannot change"));
+  }
+  turn.verdict = rules::checkTurn(before, turn.sent, {rules::GameKind::Internet, seat, game.language, game.rulesType});
+  if (!turn.verdict.ok()) return refusedTurn(refused(turn.verdict));
+  return withKnownWords(std::move(turn), game.language, words);
+}
+
+// The record as the server keeps it: nobody's view, this turn's number, and
+// the jokers the check found (not the client's word on them).
+std::string storedRecord(rules::ProgressData sent, const rules::TurnVerdict& v, int turn) {
+  sent.youArePlayer = 0;
+  sent.currentTurn = turn;
+  sent.jokerCells = v.jokerCells;
+  return recordToJson(sent);
+}
+
+storage::NewGame newGameOf(storage::Id host, const std::string& language, const CheckedTurn& turn,
+                           const GameSettings& settings, storage::UnixTime now) {
+  const rules::ProgressData& sent = turn.sent;
+  storage::NewGame g;
+  g.host = host;
+  g.language = language;
+  g.rulesType = *sent.gameRulesType;
+  g.hostFriend = sent.hostFriendsGame == "true";
+  g.words = sent.lastTurnWords.value_or("");
+  g.points = turn.verdict.points;
+  g.record = storedRecord(sent, turn.verdict, 1);
+  g.currentPlayer = sent.currentPlayer;
+  g.score1 = score(sent, 0);
+  g.score2 = score(sent, 1);
+  g.deadline = now + settings.turnSeconds;
+  // Keyed by the record it keeps: forms that differ only in what the
+  // record leaves out are the same creating save.
+  g.contentKey = recordKey(g.record);
+  // Counted in the creating transaction: creating saves sent at once cannot pass it together.
+  g.maxOpenGames = settings.maxSessions;
+  if (const auto pts = statPoints(turn.verdict.points, g.rulesType); pts > 0) g.stats.push_back({host, 0, 0, 0, pts, 0});
+  return g;
+}
+
+// How the game ends with this turn, nullopt while it goes on: who gives up
+// loses, otherwise the higher score wins.
+std::optional<storage::GameEnd> gameEndOf(const rules::TurnVerdict& v, int seat, int score1, int score2) {
+  if (!endsGame(v)) return std::nullopt;
+  const bool gaveUp = v.kind == rules::TurnKind::GiveUp;
+  storage::GameEnd end;
+  end.reason = gaveUp ? "#giveUp#" : "#gameOver#";
+  if (gaveUp) {
+    end.winnerSeat = 3 - seat;
+  } else if (score1 != score2) {
+    end.winnerSeat = score1 > score2 ? 1 : 2;
+  } else {
+    end.draw = true;
+  }
+  return end;
+}
+
+// The statistics a turn adds: the mover's points and, at the game's end,
+// both seats' results and rating points. Rows that add nothing are left out.
+std::vector<storage::StatsDelta> statsOf(const storage::Game& game, const storage::TurnSave& s,
+                                         const rules::TurnVerdict& v) {
   std::vector<storage::StatsDelta> stats(2);
-  stats[0].player = game->player1;
-  stats[1].player = game->player2;
-  stats[seat - 1].points = movePoints;
-
-  const bool gaveUp = verdict.kind == rules::TurnKind::GiveUp;
-  // Play is complete when the engine says so or the record marks the last turn of play.
-  if (gaveUp || verdict.gameOver || verdict.completesPlay) {
-    storage::GameEnd end;
-    end.reason = gaveUp ? "#giveUp#" : "#gameOver#";
-    if (gaveUp) {
-      end.winnerSeat = 3 - seat;
-    } else if (s.score1 != s.score2) {
-      end.winnerSeat = s.score1 > s.score2 ? 1 : 2;
-    } else {
-      end.draw = true;
-    }
+  stats[0].player = game.player1;
+  stats[1].player = game.player2;
+  stats[s.seat - 1].points = statPoints(v.points, game.rulesType);
+  if (s.end) {
+    const bool gaveUp = v.kind == rules::TurnKind::GiveUp;
     for (int k = 1; k <= 2; ++k) {
       auto& d = stats[k - 1];
       const int own = k == 1 ? s.score1 : s.score2;
       const int other = k == 1 ? s.score2 : s.score1;
-      Outcome o = end.draw ? Outcome::draw : end.winnerSeat == k ? Outcome::won : Outcome::lost;
-      if (gaveUp && k == seat) o = Outcome::forfeited;
+      Outcome o = s.end->draw ? Outcome::draw : s.end->winnerSeat == k ? Outcome::won : Outcome::lost;
+      if (gaveUp && k == s.seat) o = Outcome::forfeited;
       if (o == Outcome::won) d.wins = 1;
       else if (o == Outcome::draw) d.draws = 1;
       else d.losses = 1;
-      d.ratingPoints = ratingPoints(o, own, other, game->rulesType);
+      d.ratingPoints = ratingPoints(o, own, other, game.rulesType);
     }
-    s.end = end;
   }
+  std::vector<storage::StatsDelta> out;
   for (const auto& d : stats) {
-    if (d.points || d.wins || d.losses || d.draws || d.ratingPoints) s.stats.push_back(d);
+    if (d.points || d.wins || d.losses || d.draws || d.ratingPoints) out.push_back(d);
   }
-  if (!verdict.drawnLetters.empty()) {
-    const auto bag = bagOf(*before);
-    s.drawsMade.push_back({me.id, joinWords(verdict.drawnLetters, ","), static_cast<int>(bag.size()),
-                           luckOf(verdict.drawnLetters, bag, game->language)});
-  }
-  sent.youArePlayer = 0;
-  sent.game_id = static_cast<int32_t>(game->id);
-  sent.currentTurn = s.turn;
-  // Which tiles are jokers is the check's finding, not the client's word.
-  sent.jokerCells = verdict.jokerCells;
-  s.record = recordToJson(sent);
+  return out;
+}
 
-  const int turnSeconds = settings_.turnSeconds;
-  const auto answer = [turnSeconds](const storage::Game& g) {
-    Json a = Json::object();
-    a["action"] = kAction;
-    a["game_id"] = g.id;
-    if (!g.isOpen()) {
-      a["game"] = "end";
-    } else {
-      a["timeout"] = turnSeconds;
-      a["currentTurn"] = g.currentTurn;
+// The letters the mover drew, with the bag they came from, for the luck review.
+std::vector<storage::DrawRecord> drawsOf(storage::Id mover, const rules::TurnVerdict& v,
+                                         const rules::ProgressData& before, const std::string& language) {
+  if (v.drawnLetters.empty()) return {};
+  const auto bag = bagOf(before);
+  return {{mover, joinWords(v.drawnLetters, ","), static_cast<int>(bag.size()),
+           luckOf(v.drawnLetters, bag, language)}};
+}
+
+storage::TurnSave turnSaveOf(const storage::Game& game, int seat, storage::Id mover, const CheckedTurn& turn,
+                             const rules::ProgressData& before, const std::string& contentKey,
+                             const GameSettings& settings, storage::UnixTime now) {
+  const rules::ProgressData& sent = turn.sent;
+  storage::TurnSave s;
+  s.gameId = game.id;
+  s.turn = game.currentTurn + 1;
+  s.player = mover;
+  s.seat = seat;
+  s.words = sent.lastTurnWords.value_or("");
+  s.points = turn.verdict.points;
+  s.currentPlayer = sent.currentPlayer;
+  s.score1 = score(sent, 0);
+  s.score2 = score(sent, 1);
+  s.deadline = now + settings.turnSeconds;
+  const auto lastMove = game.deadline - settings.turnSeconds;
+  s.timeTaken = static_cast<int>(std::clamp<std::int64_t>(now - lastMove, 0, settings.turnSeconds));
+  s.contentKey = contentKey;
+  s.end = gameEndOf(turn.verdict, seat, s.score1, s.score2);
+  s.stats = statsOf(game, s, turn.verdict);
+  s.drawsMade = drawsOf(mover, turn.verdict, before, game.language);
+  rules::ProgressData kept = sent;
+  kept.game_id = static_cast<int32_t>(game.id);
+  s.record = storedRecord(std::move(kept), turn.verdict, s.turn);
+  return s;
+}
+
+// The answers a save stores and sends again for a repeat of it.
+std::string newGameAnswer(const storage::Game& created, int turnSeconds) {
+  Json a = Json::object();
+  a["action"] = kAction;
+  a["game"] = "new";
+  a["game_id"] = created.id;
+  a["invite_code"] = created.hostFriend ? created.inviteCode : 0;
+  a["timeout"] = turnSeconds;
+  a["currentTurn"] = created.currentTurn;
+  return a.dump();
+}
+
+std::string turnSavedAnswer(const storage::Game& g, int turnSeconds) {
+  Json a = Json::object();
+  a["action"] = kAction;
+  a["game_id"] = g.id;
+  if (!g.isOpen()) {
+    a["game"] = "end";
+  } else {
+    a["timeout"] = turnSeconds;
+    a["currentTurn"] = g.currentTurn;
+  }
+  return a.dump();
+}
+
+Json storedAnswer(const std::string& text) {
+  auto j = verdano::transport::parseJson(text);
+  return j && j->is_object() ? *j : failed(kAction, reason::kBusy);
+}
+
+}  // namespace
+
+Json GameService::saveGame(const Form& form, Caller& caller) {
+  const auto gameId = form.integer("game_id");
+  if (!gameId || *gameId < 0) return failed(kAction, reason::kBadRequest, "game_id");
+  // "game_id" 0: the host's first turn, which creates the game.
+  if (*gameId == 0) return saveFirstTurn(form, *caller.player);
+  return saveNextTurn(form, *caller.player, *gameId);
+}
+
+Json GameService::saveFirstTurn(const Form& form, const storage::Player& me) {
+  const std::string language = form.text("language");
+  if (!isKnownLanguage(language)) return failed(kAction, reason::kBadRequest, "language");
+  const CheckedTurn turn = checkFirstTurn(form, language, *words_);
+  if (!turn.accepted()) return turn.refusal;
+  return storeNewGame(newGameOf(me.id, language, turn, settings_, now()));
+}
+
+Json GameService::saveNextTurn(const Form& form, const storage::Player& me, storage::Id gameId) {
+  const auto game = db().games().game(gameId);
+  if (!game) return failed(kAction, reason::kNoGame);
+  const int seat = game->seatOf(me.id);
+  if (seat == 0) return failed(kAction, reason::kNotYourGame);
+  const std::string contentKey = saveContentKey(form);
+  if (auto answer = answerBeforeCheck(*game, seat, contentKey)) return *answer;
+  const auto before = recordFromJson(game->record);
+  if (!before) return refused("badStoredGame", "the stored game cannot be read");
+  const CheckedTurn turn = checkNextTurn(form, *game, seat, *before, *words_);
+  if (!turn.accepted()) return turn.refusal;
+  return storeTurn(turnSaveOf(*game, seat, me.id, turn, *before, contentKey, settings_, now()));
+}
+
+// What is answered without checking the turn: a repeat of a save, a closed
+// game, the other seat's turn.
+std::optional<Json> GameService::answerBeforeCheck(const storage::Game& game, int seat, const std::string& contentKey) {
+  // The same save again (its answer was lost): the stored answer, nothing
+  // applied. A read: the write lock is taken once, by the save itself.
+  if (game.currentTurn >= 2) {
+    if (const auto stored = db().games().repeatedSaveAnswer(game.id, game.currentTurn, contentKey)) {
+      return storedAnswer(*stored);
     }
-    return a.dump();
-  };
-  const auto out = db().games().applyTurn(s, answer);
-  if (out.status == storage::SaveStatus::applied) notifyMove(out.game, seat);
+  }
+  if (!game.isOpen()) return failed(kAction, reason::kGameClosed);
+  if (game.player2 == 0 || game.currentPlayer != seat) return failed(kAction, reason::kNotYourTurn);
+  return std::nullopt;
+}
+
+// A friend's game needs an invite code no other game holds: drawn again
+// when the one drawn is taken.
+Json GameService::storeNewGame(storage::NewGame game) {
+  const int turnSeconds = settings_.turnSeconds;
+  const auto answer = [turnSeconds](const storage::Game& created) { return newGameAnswer(created, turnSeconds); };
+  for (int attempt = 0; attempt < kInviteAttempts; ++attempt) {
+    game.inviteCode = game.hostFriend ? drawInviteCode() : 0;
+    const auto out = db().games().createGame(game, answer);
+    if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
+      return storedAnswer(out.answer);
+    }
+    if (out.status == storage::SaveStatus::tooManyGames) return failed(kAction, reason::kTooManySessions);
+    if (out.status != storage::SaveStatus::inviteCodeTaken) return failed(kAction, reason::kBusy);
+  }
+  return failed(kAction, reason::kBusy);
+}
+
+Json GameService::storeTurn(const storage::TurnSave& save) {
+  const int turnSeconds = settings_.turnSeconds;
+  const auto answer = [turnSeconds](const storage::Game& g) { return turnSavedAnswer(g, turnSeconds); };
+  const auto out = db().games().applyTurn(save, answer);
+  if (out.status == storage::SaveStatus::applied) notifyMove(out.game, save.seat);
   switch (out.status) {
     case storage::SaveStatus::applied:
-    case storage::SaveStatus::repeated: return parseAnswer(out.answer);
+    case storage::SaveStatus::repeated: return storedAnswer(out.answer);
     case storage::SaveStatus::closed: return failed(kAction, reason::kGameClosed);
     case storage::SaveStatus::notFound: return failed(kAction, reason::kNoGame);
     default: return failed(kAction, reason::kTurnTaken);
