@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "storage/guarded_call.h"
+#include "storage/soci_connection.h"
 #include "storage/prepared_statements.h"
 #include "storage/transaction.h"
 
@@ -22,6 +23,9 @@ ChatReport toReport(const ReportColumns& row) {
 }
 
 }  // namespace
+
+SociChatReports::SociChatReports(SociConnection& db)
+    : sql_(db.sql()), mutex_(db.mutex()), prepared_(db.prepared()), backend_(db.backend()), afterError_(db.afterError()) {}
 
 template <typename F>
 auto SociChatReports::locked(F&& f) -> decltype(f()) {

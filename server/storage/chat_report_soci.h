@@ -1,5 +1,5 @@
 #pragma once
-// The chat reports on the SOCI session of a SociStorage, sharing its lock
+// The chat reports on the storage's SOCI connection, sharing its lock
 // and its prepared statements.
 #include <functional>
 #include <mutex>
@@ -14,12 +14,11 @@ class session;
 namespace server::storage::detail {
 
 class PreparedStatements;
+class SociConnection;
 
 class SociChatReports final : public ChatReportStore {
  public:
-  SociChatReports(soci::session& sql, std::mutex& mutex, PreparedStatements& prepared, Backend backend,
-                  std::function<void()> afterError)
-      : sql_(sql), mutex_(mutex), prepared_(prepared), backend_(backend), afterError_(std::move(afterError)) {}
+  explicit SociChatReports(SociConnection& db);
 
   std::optional<ChatReport> report(Id game, int reporterSeat, Id reporter, Id messageId, UnixTime now) override;
   bool muted(Id game, int senderSeat) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "storage/guarded_call.h"
+#include "storage/soci_connection.h"
 #include "storage/transaction.h"
 
 namespace server::storage::detail {
@@ -59,6 +60,9 @@ std::vector<LuckReview> selectReviews(soci::session& sql, const std::string& tai
 }
 
 }  // namespace
+
+SociLuckReview::SociLuckReview(SociConnection& db)
+    : sql_(db.sql()), mutex_(db.mutex()), backend_(db.backend()), afterError_(db.afterError()) {}
 
 template <typename F>
 auto SociLuckReview::locked(F&& f) -> decltype(f()) {

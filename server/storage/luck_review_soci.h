@@ -1,5 +1,5 @@
 #pragma once
-// The draw-luck review's storage on the SOCI session of a SociStorage,
+// The draw-luck review's storage on the storage's SOCI connection,
 // sharing its lock so that calls on one connection never overlap.
 #include <functional>
 #include <mutex>
@@ -14,12 +14,11 @@ class session;
 
 namespace server::storage::detail {
 
+class SociConnection;
+
 class SociLuckReview final : public LuckReviewStore {
  public:
-  // afterError runs under the lock when a database call failed (the
-  // storage's reconnect).
-  SociLuckReview(soci::session& sql, std::mutex& mutex, Backend backend, std::function<void()> afterError)
-      : sql_(sql), mutex_(mutex), backend_(backend), afterError_(std::move(afterError)) {}
+  explicit SociLuckReview(SociConnection& db);
 
   std::vector<PendingDraw> pendingDraws(int limit) override;
   int scoreDraws(const std::vector<DrawScore>& scores) override;

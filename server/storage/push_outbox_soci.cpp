@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "storage/guarded_call.h"
+#include "storage/soci_connection.h"
 #include "storage/transaction.h"
 
 namespace server::storage::detail {
@@ -56,6 +57,9 @@ std::vector<PushNotice> selectNotices(soci::session& sql, const std::string& tai
 }
 
 }  // namespace
+
+SociPushOutbox::SociPushOutbox(SociConnection& db)
+    : sql_(db.sql()), mutex_(db.mutex()), backend_(db.backend()), afterError_(db.afterError()) {}
 
 template <typename F>
 auto SociPushOutbox::locked(F&& f) -> decltype(f()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The push outbox on the SOCI session of a SociStorage, sharing its lock so
+// The push outbox on the storage's SOCI connection, sharing its lock so
 // that calls on one connection never overlap.
 #include <functional>
 #include <mutex>
@@ -14,12 +14,11 @@ class session;
 
 namespace server::storage::detail {
 
+class SociConnection;
+
 class SociPushOutbox final : public PushOutboxStore {
  public:
-  // afterError runs under the lock when a database call failed (the
-  // storage's reconnect).
-  SociPushOutbox(soci::session& sql, std::mutex& mutex, Backend backend, std::function<void()> afterError)
-      : sql_(sql), mutex_(mutex), backend_(backend), afterError_(std::move(afterError)) {}
+  explicit SociPushOutbox(SociConnection& db);
 
   void setPushId(Id player, const std::string& pushId, UnixTime now) override;
   std::string pushId(Id player) override;

@@ -56,8 +56,8 @@ class SociConnection {
     return out;
   }
 
-  // What the stores written before the connection object take apart: the
-  // session, the lock, the statements and the reconnect.
+  // For stores that keep the pieces apart (the luck review, the wrong
+  // codes, the push outbox, the chat reports): the lock and the reconnect.
   std::mutex& mutex() { return mutex_; }
   const std::function<void()>& afterError() const { return reconnect_; }
 

@@ -70,10 +70,10 @@ class SociStorage final : public Storage {
   detail::SociStatistics statistics_{db_};
   detail::SociRatings ratings_{db_};
   detail::SociJobs jobs_{db_};
-  detail::SociLuckReview luckReview_{db_.sql(), db_.mutex(), db_.backend(), db_.afterError()};
-  detail::SociWrongCodes wrongCodes_{db_.sql(), db_.mutex(), db_.prepared(), db_.backend(), db_.afterError()};
-  detail::SociPushOutbox pushOutbox_{db_.sql(), db_.mutex(), db_.backend(), db_.afterError()};
-  detail::SociChatReports chatReports_{db_.sql(), db_.mutex(), db_.prepared(), db_.backend(), db_.afterError()};
+  detail::SociLuckReview luckReview_{db_};
+  detail::SociWrongCodes wrongCodes_{db_};
+  detail::SociPushOutbox pushOutbox_{db_};
+  detail::SociChatReports chatReports_{db_};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "storage/advisory_locks.h"
 #include "storage/device_hash.h"
 #include "storage/guarded_call.h"
+#include "storage/soci_connection.h"
 #include "storage/prepared_statements.h"
 #include "storage/transaction.h"
 
@@ -21,6 +22,9 @@ using ll = long long;
 std::string hashOf(const std::string& deviceId) { return deviceId.empty() ? std::string() : hashDeviceId(deviceId); }
 
 }  // namespace
+
+SociWrongCodes::SociWrongCodes(SociConnection& db)
+    : sql_(db.sql()), mutex_(db.mutex()), prepared_(db.prepared()), backend_(db.backend()), afterError_(db.afterError()) {}
 
 template <typename F>
 auto SociWrongCodes::locked(F&& f) -> decltype(f()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The wrong invite codes on the SOCI session of a SociStorage, sharing its
+// The wrong invite codes on the storage's SOCI connection, sharing its
 // lock and its prepared statements.
 #include <functional>
 #include <mutex>
@@ -14,14 +14,11 @@ class session;
 namespace server::storage::detail {
 
 class PreparedStatements;
+class SociConnection;
 
 class SociWrongCodes final : public WrongCodeStore {
  public:
-  // afterError runs under the lock when a database call failed (the
-  // storage's reconnect).
-  SociWrongCodes(soci::session& sql, std::mutex& mutex, PreparedStatements& prepared, Backend backend,
-                 std::function<void()> afterError)
-      : sql_(sql), mutex_(mutex), prepared_(prepared), backend_(backend), afterError_(std::move(afterError)) {}
+  explicit SociWrongCodes(SociConnection& db);
 
   UnixTime limitReachedAt(Id player, const std::string& deviceId, int limit, UnixTime since) override;
   WrongCodeCheck recordUnlessLimited(Id player, const std::string& deviceId, int limit, UnixTime since,
