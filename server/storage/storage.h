@@ -93,11 +93,13 @@ class Storage {
 
   // --- group commit: several requests' writes made durable by one commit.
   // From beginGroup to commitGroup (or abandonGroup) every write transaction
-  // of this connection, in whichever store, is a savepoint of one
-  // transaction; groupItem runs one request in a savepoint of its own, so
-  // that a request that fails takes only its own writes back. Nothing is
-  // durable before commitGroup returns: answer no request of the group
-  // before. For a connection that no other thread uses meanwhile.
+  // of this connection's players, games, chat, proposals, statistics,
+  // ratings and jobs is a savepoint of one transaction (the four stores
+  // below them open transactions of their own: keep them out of a group);
+  // groupItem runs one request in a savepoint of its own, so that a request
+  // that fails takes only its own writes back. Nothing is durable before
+  // commitGroup returns: answer no request of the group before. For a
+  // connection that no other thread uses meanwhile.
   virtual void beginGroup() = 0;
   virtual void groupItem(const std::function<void()>& request) = 0;
   virtual void commitGroup() = 0;
