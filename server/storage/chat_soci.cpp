@@ -3,7 +3,6 @@
 #include <soci/soci.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "storage/soci_connection.h"
 
@@ -12,7 +11,6 @@ namespace server::storage::detail {
 namespace {
 
 using soci::into;
-using soci::use;
 using ll = long long;
 
 struct ChatRow {

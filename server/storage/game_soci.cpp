@@ -22,12 +22,6 @@ constexpr const char* kGameColumns =
     "last_turn_words, record, winner_seat, draw, created, ended, end_reason, history_read1, "
     "history_read2";
 
-// A player with his all-time points, the input of his level.
-constexpr const char* kPlayerSelect =
-    "SELECT p.id, COALESCE(p.identity, ''), p.name, p.avatar, p.created, p.last_seen, "
-    "p.time_played, COALESCE(s.points, 0) FROM players p LEFT JOIN stats s ON s.player = p.id "
-    "AND s.period = 'all' AND s.period_key = 'all' WHERE ";
-
 GameState parseState(const std::string& s) {
   if (s == "running") return GameState::running;
   if (s == "finished") return GameState::finished;

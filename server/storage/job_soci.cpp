@@ -3,7 +3,6 @@
 #include <soci/soci.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "storage/soci_connection.h"
 
