@@ -94,8 +94,9 @@ class Storage {
   // --- group commit: several requests' writes made durable by one commit.
   // From beginGroup to commitGroup (or abandonGroup) every write transaction
   // of this connection's players, games, chat, proposals, statistics,
-  // ratings and jobs is a savepoint of one transaction (the four stores
-  // below them open transactions of their own: keep them out of a group);
+  // ratings and jobs is a savepoint of one transaction (the luck review,
+  // the wrong codes, the push outbox and the chat reports begin
+  // transactions of their own: keep those out of a group);
   // groupItem runs one request in a savepoint of its own, so that a request
   // that fails takes only its own writes back. Nothing is durable before
   // commitGroup returns: answer no request of the group before. For a
