@@ -7,6 +7,16 @@ SceneObject {
     raycastTarget: true
     property alias background: face
     property alias pressed: tap.pressed
+    // The name a screen reader says: the core's, else the text of this key
+    // (SceneTexts, in the interface language), else the scene's label text.
+    property string accessibleKey: ""
+    property string spokenName: ""
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName !== "" ? accessibleName
+                   : accessibleKey !== "" ? (SceneTexts.texts[accessibleKey] || "") : spokenName
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
+    Accessible.onPressAction: if (root.interactable && root.visible) root.tap()
     Rectangle {
         id: face
         anchors.fill: parent

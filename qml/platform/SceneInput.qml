@@ -10,6 +10,12 @@ SceneObject {
     property alias maximumLength: field.maximumLength
     property alias font: field.font
     property alias field: field
+    // The name a screen reader says: the core's, else the scene's hint.
+    property string spokenName: ""
+    Accessible.role: Accessible.EditableText
+    Accessible.name: accessibleName !== "" ? accessibleName : spokenName !== "" ? spokenName : field.placeholderText
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
     TextField {
         id: field
         anchors.fill: parent

@@ -8,6 +8,16 @@ SceneObject {
     raycastTarget: true
     // The switch itself, for a scene that sizes or colours it.
     property alias control: control
+    // The name a screen reader says: the core's, else the scene's label text.
+    property string spokenName: ""
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName !== "" ? accessibleName : spokenName
+    Accessible.description: accessibleDescription
+    Accessible.checkable: true
+    Accessible.checked: root.checked
+    Accessible.focusable: true
+    Accessible.onToggleAction: if (root.interactable) root.userToggle(!root.checked)
+    Accessible.onPressAction: if (root.interactable) root.userToggle(!root.checked)
     Switch {
         id: control
         anchors.centerIn: parent

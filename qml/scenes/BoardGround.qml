@@ -58,6 +58,8 @@ Grid {
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 label.lineHeight: 0.9
+                followsSystemFont: false  // the board zooms instead
+                Accessible.ignored: true  // the cell over it says its premium
             }
         }
     }

@@ -7,6 +7,7 @@ SceneInput {
     id: root
     property alias hintName: hint.objectName
     font.family: Theme.family
+    spokenName: hint.plainText
     field.leftPadding: 28
     field.rightPadding: 28
     field.color: Theme.ink
@@ -30,5 +31,6 @@ SceneInput {
         horizontalAlignment: root.field.horizontalAlignment
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
+        Accessible.ignored: true  // the field says it
     }
 }

@@ -29,13 +29,16 @@ SceneObject {
     SceneButton {
         objectName: "noInternetCanvasRestartBtn"
         active: false
+        spokenName: restartText.plainText
         anchorMin: Qt.point(0.5, 0.5)
         anchorMax: Qt.point(0.5, 0.5)
         anchoredPosition: Qt.point(0, -140)
         sizeDelta: Qt.point(560, 140)
         color: Theme.accent
         SceneText {
+            id: restartText
             objectName: "noInternetWarningRestartBtnText"
+            Accessible.ignored: true  // the button says it
             anchorMin: Qt.point(0, 0)
             anchorMax: Qt.point(1, 1)
             sizeDelta: Qt.point(0, 0)

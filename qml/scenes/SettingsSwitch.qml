@@ -24,6 +24,7 @@ SceneObject {
         color: Theme.ink
         font.family: Theme.family
         font.pixelSize: 36
+        Accessible.ignored: true  // the switch says it
     }
     SceneToggle {
         id: toggle
@@ -32,5 +33,6 @@ SceneObject {
         pivot: Qt.point(1, 0.5)
         sizeDelta: Qt.point(180, 100)
         control.scale: 3
+        spokenName: label.plainText
     }
 }

@@ -14,9 +14,10 @@ Item {
         SceneButton {
             objectName: "testModeTarget"
             color: Theme.none
+            spokenName: detailsTitle.plainText
             anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1)
             anchoredPosition: Qt.point(0, -30); sizeDelta: Qt.point(-260, 100)
-            Label { objectName: "playerDetailsDialogTitle"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.NoWrap; elide: Text.ElideRight }
+            Label { id: detailsTitle; Accessible.ignored: true; objectName: "playerDetailsDialogTitle"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.NoWrap; elide: Text.ElideRight }
         }
         IconButton { objectName: "playerDetailsCloseButton"; anchorMin: Qt.point(1, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(1, 1); anchoredPosition: Qt.point(-30, -30); sizeDelta: Qt.point(100, 100); glyph: "\ue5cd"; color: Theme.neutral }
         SceneObject {
@@ -161,12 +162,13 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: modelData.button
+                spokenName: tabLabel.plainText
                 anchorMin: Qt.point(0.02 + index * 0.192, 1); anchorMax: Qt.point(0.02 + (index + 1) * 0.192, 1); pivot: Qt.point(0.5, 1)
                 anchoredPosition: Qt.point(0, -150); sizeDelta: Qt.point(-12, 104)
                 color: interactable ? Theme.tabIdle : Theme.primary
                 background.opacity: 1
                 background.radius: 26
-                SceneText { objectName: tab.modelData.label; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-12, 0); color: tab.interactable ? Theme.ink : Theme.inkOnFill; font.family: Theme.family; font.pixelSize: 30; font.bold: true; horizontalAlignment: Text.AlignHCenter; lineHeight: 0.9 }
+                SceneText { id: tabLabel; Accessible.ignored: true; objectName: tab.modelData.label; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(-12, 0); color: tab.interactable ? Theme.ink : Theme.inkOnFill; font.family: Theme.family; font.pixelSize: 30; font.bold: true; horizontalAlignment: Text.AlignHCenter; lineHeight: 0.9 }
             }
         }
         SceneScroll {

@@ -11,6 +11,7 @@ SceneButton {
     color: Theme.primary
     background.radius: 28
     sizeDelta: Qt.point(420, 130)
+    spokenName: label.plainText
     SceneText {
         id: label
         anchorMin: Qt.point(0, 0)
@@ -22,5 +23,6 @@ SceneButton {
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
+        Accessible.ignored: true  // the button says it
     }
 }

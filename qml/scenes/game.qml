@@ -47,6 +47,7 @@ SceneObject {
             }
             SceneText {
                 objectName: "newScoreBlockTxt"
+                followsSystemFont: false  // a badge on the board, which zooms
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)
@@ -95,6 +96,9 @@ SceneObject {
                     SceneObject {
                         required property int index
                         objectName: "localSeat_p" + (index + 1)
+                        // The core names the seat: its player, score and turn.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: accessibleName
                         anchorMin: Qt.point(index / 4, 0)
                         anchorMax: Qt.point((index + 1) / 4, 1)
                         sizeDelta: Qt.point(-12, 0)
@@ -106,6 +110,7 @@ SceneObject {
                         TurnMark {}
                         SceneText {
                             objectName: "localPlayer" + (index + 1) + "Label"
+                            Accessible.ignored: true  // the seat says it
                             anchorMin: Qt.point(0, 0)
                             anchorMax: Qt.point(0.45, 1)
                             sizeDelta: Qt.point(0, 0)
@@ -118,6 +123,7 @@ SceneObject {
                         }
                         SceneText {
                             objectName: "scoreTxt_p" + (index + 1)
+                            Accessible.ignored: true  // the seat says it
                             anchorMin: Qt.point(0.5, 0)
                             anchorMax: Qt.point(1, 1)
                             sizeDelta: Qt.point(0, 0)
@@ -143,6 +149,8 @@ SceneObject {
                     SceneObject {
                         required property int index
                         objectName: "multiSeat_p" + (index + 1)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: accessibleName
                         anchorMin: Qt.point(index / 2, 0)
                         anchorMax: Qt.point((index + 1) / 2, 1)
                         sizeDelta: Qt.point(-12, 0)
@@ -154,6 +162,7 @@ SceneObject {
                         TurnMark {}
                         SceneText {
                             objectName: "playerName_p" + (index + 1)
+                            Accessible.ignored: true  // the seat says it
                             anchorMin: Qt.point(0, 0)
                             anchorMax: Qt.point(0.7, 1)
                             anchoredPosition: Qt.point(15, 0)
@@ -167,6 +176,7 @@ SceneObject {
                         }
                         SceneText {
                             objectName: "multi_scoreTxt_p" + (index + 1)
+                            Accessible.ignored: true  // the seat says it
                             anchorMin: Qt.point(0.7, 0)
                             anchorMax: Qt.point(1, 1)
                             sizeDelta: Qt.point(0, 0)

@@ -84,6 +84,7 @@ SceneObject {
             SceneButton {
                 objectName: "avatarsButton"
                 color: Theme.none
+                accessibleKey: "access_avatars"
                 anchorMin: Qt.point(0, 0.5)
                 anchorMax: Qt.point(0, 0.5)
                 pivot: Qt.point(0, 0.5)
@@ -129,6 +130,7 @@ SceneObject {
             // The flag of the language in force, then the others leftwards.
             SceneButton {
                 objectName: "ActiveLanguageButton"
+                accessibleKey: "access_language_" + activeFlag.image.replace(/^flags\//, "").replace(/_flag$/, "")
                 anchorMin: Qt.point(1, 0.5)
                 anchorMax: Qt.point(1, 0.5)
                 pivot: Qt.point(1, 0.5)
@@ -145,6 +147,7 @@ SceneObject {
                 }
                 // The picture shows the flag only: the press belongs to the button.
                 SceneImage {
+                    id: activeFlag
                     objectName: "flag"
                     raycastTarget: false
                     anchorMin: Qt.point(0, 0)
@@ -188,6 +191,7 @@ SceneObject {
         // A new game.
         SceneButton {
             objectName: "startNewGameButton"
+            spokenName: startNewGameText.plainText
             anchorMin: Qt.point(0, 1)
             anchorMax: Qt.point(1, 1)
             pivot: Qt.point(0.5, 1)
@@ -204,7 +208,9 @@ SceneObject {
                 font.pixelSize: 90
             }
             SceneText {
+                id: startNewGameText
                 objectName: "startNewGameText"
+                Accessible.ignored: true  // the button says it
                 anchorMin: Qt.point(0, 0)
                 anchorMax: Qt.point(1, 1)
                 sizeDelta: Qt.point(0, 0)

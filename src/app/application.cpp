@@ -3,11 +3,13 @@
 #include "app/colour_scheme.h"
 #include "app/global_data.h"
 #include "app/language.h"
+#include "app/screen_reader_texts.h"
 #include "app/splash_screen_controller.h"
 #include "board/camera_scale.h"
 #include "board/connection_game_link.h"
 #include "board/connection_game_link.h"
 #include "board/game_controller.h"
+#include "board/screen_reader_labels.h"
 #include "board/swiper.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"
@@ -68,6 +70,7 @@ std::shared_ptr<void> Application::startIntro() {
   if (cache->alive()) cache_ = std::move(cache);
 
   if (globalData_) globalData_->Start();
+  shareScreenReaderTexts(*services_.scenes);
   return std::make_shared<SplashScreenController>(services_);
 }
 
@@ -77,7 +80,7 @@ namespace {
 // so the camera reads its flags of the same frame.
 struct GameScene {
   GameScene(platform::Services& services, rules::RandomSource* random)
-      : game(services, random), swiper(services, hooks()), camera(services, hooks()) {
+      : game(services, random), swiper(services, hooks()), camera(services, hooks()), labels(services, game) {
     game.online = &link;
     game.zoomIn = [this](platform::Vec3 centre) { camera.ZoomIn(centre); };
     game.lowerCameraYMin = [this](float by) { camera.yMin -= by; };
@@ -98,11 +101,13 @@ struct GameScene {
   board::GameController game;
   board::Swiper swiper;
   board::CameraScale camera;
+  board::ScreenReaderLabels labels;
 };
 
 }  // namespace
 
 std::shared_ptr<void> Application::startGame() {
+  shareScreenReaderTexts(*services_.scenes);
   auto scene = std::make_shared<GameScene>(services_, gameRandom_);
   scene->game.Start();
   return scene;
@@ -115,6 +120,7 @@ std::shared_ptr<void> Application::startMenu() {
     std::unique_ptr<MenuOnline> online;
     std::unique_ptr<MenuProfile> profile;
   };
+  shareScreenReaderTexts(*services_.scenes);
   auto scene = std::make_shared<MenuScene>();
   scene->menu = std::make_unique<MenuController>(services_);
   scene->online = std::make_unique<MenuOnline>(services_, *scene->menu);

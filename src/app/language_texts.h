@@ -21,3 +21,4 @@ std::span<const LanguageRow> gameTexts();
 std::span<const LanguageRow> onlineTexts();
 std::span<const LanguageRow> helpTexts();
 std::span<const LanguageRow> helpRulesTexts();
+std::span<const LanguageRow> accessTexts();

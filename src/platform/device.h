@@ -26,6 +26,9 @@ class Device {
   // Pixels, y up, like the screen.
   virtual Vec2 screenSize() const = 0;
   virtual Rect safeArea() const = 0;
+  // The system's text size against its standard one (1; 1.3 for 30 % larger
+  // text), which the user-interface texts follow.
+  virtual float fontScale() const = 0;
   virtual void openUrl(const std::string& url) = 0;
   virtual void quit() = 0;
   // paused: true on pause, false on resume; focused likewise.

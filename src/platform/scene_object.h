@@ -68,6 +68,13 @@ class Node {
   virtual std::string image() const = 0;
   virtual void setImage(std::string pictureName) = 0;
 
+  // What a screen reader says of the object (plain text, in the interface
+  // language): its name, and a longer description where the name is short.
+  virtual std::string accessibleName() const = 0;
+  virtual void setAccessibleName(std::string name) = 0;
+  virtual std::string accessibleDescription() const = 0;
+  virtual void setAccessibleDescription(std::string description) = 0;
+
   // Buttons.
   virtual bool interactable() const = 0;
   virtual void setInteractable(bool interactable) = 0;
@@ -195,6 +202,15 @@ class Object {
   bool setColor(std::string_view hex) const;
   std::string image() const { return ok() ? node_->image() : std::string(); }
   void setImage(std::string name) const { if (ok()) node_->setImage(std::move(name)); }
+  // Plain text; an unchanged name is not written again.
+  std::string accessibleName() const { return ok() ? node_->accessibleName() : std::string(); }
+  void setAccessibleName(std::string_view name) const {
+    if (ok() && node_->accessibleName() != name) node_->setAccessibleName(std::string(name));
+  }
+  std::string accessibleDescription() const { return ok() ? node_->accessibleDescription() : std::string(); }
+  void setAccessibleDescription(std::string_view d) const {
+    if (ok() && node_->accessibleDescription() != d) node_->setAccessibleDescription(std::string(d));
+  }
 
   bool interactable() const { return ok() && node_->interactable(); }
   void setInteractable(bool on) const { if (ok()) node_->setInteractable(on); }

@@ -4,6 +4,7 @@
 // its setup returned) are released first, then its objects go, then the new
 // scene's objects are made and its setup runs.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ class Scenes {
   virtual float canvasScale() const = 0;
   virtual Camera& camera() = 0;
   virtual const Camera& camera() const = 0;
+
+  // Texts the scene files look up by key themselves (what a screen reader
+  // says of an icon button, "access_close"), in the interface language:
+  // the whole set, written again when the language changes.
+  using SceneTexts = std::map<std::string, std::string, std::less<>>;
+  virtual void setSceneTexts(SceneTexts texts) = 0;
+  virtual const SceneTexts& sceneTexts() const = 0;
 
   Vec2 screenToCanvas(Vec2 screen) const {
     const float s = canvasScale();

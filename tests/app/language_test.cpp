@@ -94,6 +94,16 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "minutes", "minutes_short", "newgame_dialog_friend_code_placeholder", "game_vocabulary_word_placeholder",
     // The settings' colour scheme.
     "settings_colour_scheme", "settings_colour_scheme_system", "settings_colour_scheme_light", "settings_colour_scheme_dark",
+    // What a screen reader says.
+    "access_close", "access_stats", "access_history", "access_ratings", "access_settings", "access_help",
+    "access_game_menu", "access_home", "access_swap", "access_shuffle", "access_recall", "access_apply",
+    "access_hint", "access_send", "access_report", "access_swap_confirm", "access_cancel", "access_players_fewer",
+    "access_players_more", "access_hints_fewer", "access_hints_more", "access_start_game", "access_restart",
+    "access_review", "access_avatars", "access_avatar", "access_player_details", "access_language_ua",
+    "access_language_ru", "access_language_en", "access_premium_word3", "access_premium_word2",
+    "access_premium_letter3", "access_premium_letter2", "access_centre", "access_empty", "access_tile",
+    "access_joker", "access_joker_as", "access_laid_now", "access_on_cell", "access_rack_tile",
+    "access_swap_marked", "access_seat", "access_seat_to_move",
 });
 
 // A table whose interface language the test sets.
@@ -268,6 +278,10 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"game_unseen_count_bag_empty", {"{0}"}},
       {"game_opponent_skipped", {"{0}"}},
       {"game_opponent_swapped", {"{0}"}},
+      {"access_tile", {"{0}", "{1}"}},
+      {"access_joker_as", {"{0}"}},
+      {"access_on_cell", {"{0}", "{1}"}},
+      {"access_seat", {"{0}", "{1}"}},
   };
   for (std::string_view key : kAllKeys) {
     const auto row = std::find_if(withArguments.begin(), withArguments.end(),

@@ -10,4 +10,9 @@ SceneObject {
     height: 100
     colliderSize: Qt.size(1, 1)
     collisionLayer: 9
+    // A cell: the core names it ("H8, double word, empty").
+    Accessible.role: Accessible.Cell
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
 }

@@ -10,6 +10,10 @@ SceneObject {
     width: 96
     height: 96
     colliderSize: Qt.size(0.96, 0.96)
+    // A tile on the board: the core names it with its cell ("A, points: 1, on H8").
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleName !== "" ? accessibleName : letterText.plainText
+    Accessible.description: accessibleDescription
     Rectangle {
         anchors.fill: parent
         radius: 14
@@ -18,7 +22,10 @@ SceneObject {
         border.width: 2
     }
     SceneText {
+        id: letterText
         objectName: "letter"
+        followsSystemFont: false  // the board zooms instead
+        Accessible.ignored: true  // the tile says it
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
@@ -31,6 +38,8 @@ SceneObject {
     }
     SceneText {
         objectName: "score"
+        followsSystemFont: false
+        Accessible.ignored: true
         anchorMin: Qt.point(1, 0)
         anchorMax: Qt.point(1, 0)
         pivot: Qt.point(1, 0)

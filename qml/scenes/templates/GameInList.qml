@@ -71,6 +71,7 @@ SceneObject {
             SceneButton {
                 objectName: "Player" + (index + 1) + "Avatar"
                 color: Theme.none
+                accessibleKey: "access_player_details"
                 anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(0, 0.5); pivot: Qt.point(0, 0.5); anchoredPosition: Qt.point(index === 0 ? 90 : 10, 10); sizeDelta: Qt.point(110, 110)
                 SceneImage { objectName: "avatarPicture"; raycastTarget: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }
                 SceneObject { objectName: "levelContainer"; anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); sizeDelta: Qt.point(44, 44)

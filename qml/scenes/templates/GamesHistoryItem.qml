@@ -31,6 +31,7 @@ SceneObject {
     SceneButton {
         objectName: "avatar"
         color: Theme.none
+        accessibleKey: "access_player_details"
         anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(0, 0.5); pivot: Qt.point(0, 0.5); anchoredPosition: Qt.point(20, 0); sizeDelta: Qt.point(130, 130)
         SceneImage { objectName: "avatarPicture"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }
         SceneObject { objectName: "levelContainer"; anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); sizeDelta: Qt.point(48, 48)

@@ -5,6 +5,7 @@ import Verdano.Platform
 SceneButton {
     id: root
     objectName: "JokerLetter"
+    spokenName: letterText.plainText
     anchorMin: Qt.point(0, 1)
     anchorMax: Qt.point(0, 1)
     pivot: Qt.point(0, 1)
@@ -24,7 +25,10 @@ SceneButton {
         anchoredPosition = Qt.point(10 + (before % 6) * 135, -10 - Math.floor(before / 6) * 135)
     }
     SceneText {
+        id: letterText
         objectName: "letterTxt"
+        followsSystemFont: false  // a letter sized to its key
+        Accessible.ignored: true  // the button says it
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)

@@ -30,6 +30,7 @@ SceneObject {
     SceneButton {
         objectName: "avatar"
         color: Theme.none
+        accessibleKey: "access_player_details"
         anchorMin: Qt.point(0, 0.5); anchorMax: Qt.point(0, 0.5); pivot: Qt.point(0, 0.5)
         anchoredPosition: Qt.point(125, 0); sizeDelta: Qt.point(106, 106)
         SceneImage { objectName: "avatarPicture"; raycastTarget: false; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(1, 1); sizeDelta: Qt.point(0, 0); fillWithColor: false }

@@ -8,6 +8,11 @@ SceneObject {
     tag: "UITile"
     raycastTarget: true
     sizeDelta: Qt.point(148, 148)
+    // A tile of the rack: the core names it ("A, points: 1", a joker as such).
+    Accessible.role: Accessible.ListItem
+    Accessible.name: accessibleName !== "" ? accessibleName : letterText.plainText
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
     Rectangle {
         anchors.fill: parent
         anchors.margins: 3
@@ -21,7 +26,10 @@ SceneObject {
         }
     }
     SceneText {
+        id: letterText
         objectName: "letterString"
+        followsSystemFont: false  // the tile's face keeps its proportions
+        Accessible.ignored: true  // the tile says it
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 1)
         sizeDelta: Qt.point(0, 0)
@@ -34,6 +42,8 @@ SceneObject {
     }
     SceneText {
         objectName: "letterScore"
+        followsSystemFont: false
+        Accessible.ignored: true
         anchorMin: Qt.point(1, 0)
         anchorMax: Qt.point(1, 0)
         pivot: Qt.point(1, 0)

@@ -6,7 +6,13 @@ SceneButton {
     objectName: "avatarChoice"
     color: Theme.sectionPlay
     background.radius: width / 2
+    // "Avatar 6", from the picture's number.
+    spokenName: {
+        const number = parseInt(picture.image.replace(/^.*_/, ""), 10)
+        return (SceneTexts.texts["access_avatar"] || "") + (isNaN(number) ? "" : " " + number)
+    }
     SceneImage {
+        id: picture
         objectName: "avatarPicture"
         raycastTarget: false
         anchorMin: Qt.point(0, 0)

@@ -9,6 +9,8 @@ SceneButton {
     pivot: Qt.point(1, 0.5)
     sizeDelta: Qt.point(120, 80)
     color: Theme.none
+    // The flag's language ("flags/ua_flag").
+    accessibleKey: "access_language_" + flag.image.replace(/^flags\//, "").replace(/_flag$/, "")
     // Flags line up leftwards from the container's right edge, in the order made.
     Component.onCompleted: {
         let before = 0
@@ -23,6 +25,7 @@ SceneButton {
     }
     // The picture shows the flag only: the press belongs to the button.
     SceneImage {
+        id: flag
         objectName: "flag"
         raycastTarget: false
         anchorMin: Qt.point(0, 0)

@@ -297,6 +297,21 @@ void QtNode::setText(std::string markup) {
   if (auto* s = sceneItem()) s->setText(QString::fromStdString(markup));
 }
 
+std::string QtNode::accessibleName() const {
+  auto* s = sceneItem();
+  return s ? s->accessibleName().toStdString() : std::string();
+}
+void QtNode::setAccessibleName(std::string name) {
+  if (auto* s = sceneItem()) s->setAccessibleName(QString::fromStdString(name));
+}
+std::string QtNode::accessibleDescription() const {
+  auto* s = sceneItem();
+  return s ? s->accessibleDescription().toStdString() : std::string();
+}
+void QtNode::setAccessibleDescription(std::string description) {
+  if (auto* s = sceneItem()) s->setAccessibleDescription(QString::fromStdString(description));
+}
+
 Color QtNode::color() const {
   auto* s = sceneItem();
   if (!s) return {};

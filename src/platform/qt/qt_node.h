@@ -62,6 +62,10 @@ class QtNode final : public Node {
   void setColor(Color color) override;
   std::string image() const override;
   void setImage(std::string pictureName) override;
+  std::string accessibleName() const override;
+  void setAccessibleName(std::string name) override;
+  std::string accessibleDescription() const override;
+  void setAccessibleDescription(std::string description) override;
 
   bool interactable() const override;
   void setInteractable(bool interactable) override;

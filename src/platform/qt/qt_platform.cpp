@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QAudioDevice>
+#include <QGuiApplication>
 #include <QMediaDevices>
 #include <QMouseEvent>
 #include <QQuickStyle>
@@ -15,6 +16,7 @@
 #include "platform/qt/qt_downloads.h"
 #include "platform/qt/qt_jobs.h"
 #include "platform/qt/scene_item.h"
+#include "platform/qt/system_font.h"
 
 // The typed scene components are a static QML module: every executable that
 // links this library gets it through this one import.
@@ -55,6 +57,11 @@ QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
   };
   o.safeTop = inset("safe-top", "VERDANO_SAFE_TOP");
   o.safeBottom = inset("safe-bottom", "VERDANO_SAFE_BOTTOM");
+  {
+    bool ok = false;
+    const double scale = option(args, QStringLiteral("font-scale"), "VERDANO_FONT_SCALE").toDouble(&ok);
+    if (ok && scale >= 0.8 && scale <= 2) o.fontScale = scale;
+  }
   o.silent = args.contains(QStringLiteral("--silent")) || qEnvironmentVariable("VERDANO_SILENT") == QLatin1String("1");
   o.pushBroker = option(args, QStringLiteral("push-broker"), "VERDANO_PUSH_BROKER");
   o.noAds = args.contains(QStringLiteral("--no-ads")) || qEnvironmentVariable("VERDANO_NO_ADS") == QLatin1String("1");
@@ -160,6 +167,14 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   device_ = std::make_unique<QtDevice>(*preferences_, options_.dataPath, options_.version);
   device_->setWindow(window_.get());
   device_->setSafeInsets(options_.safeTop, options_.safeBottom);
+  device_->setFontScale(options_.fontScale);
+  // Before the first scene: its texts take the scale as they load; a font
+  // the desktop changes later rescales them.
+  SystemFont::setScale(device_->fontScale());
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(app, &QGuiApplication::fontChanged, window_.get(),
+                     [this] { SystemFont::setScale(device_->fontScale()); });
+  }
   files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
   // Without a sound device QSoundEffect only logs warnings: stay silent.
   if (options_.silent || QMediaDevices::audioOutputs().isEmpty())

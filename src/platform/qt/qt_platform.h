@@ -38,6 +38,9 @@ struct QtPlatformOptions {
   // gesture bar), for trying layouts on a desktop: --safe-top=N --safe-bottom=N.
   int safeTop = 0;
   int safeBottom = 0;
+  // --font-scale=X (VERDANO_FONT_SCALE): the system's text size pretended,
+  // 0.8 to 2 (screenshots and tests); 0: the system's own.
+  double fontScale = 0;
   bool showWindow = true;
   // Push: --push-broker=host:port (VERDANO_PUSH_BROKER); empty: no push.
   QString pushBroker;

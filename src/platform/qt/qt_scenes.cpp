@@ -7,6 +7,7 @@
 
 #include "platform/qt/qt_node.h"
 #include "platform/qt/scene_item.h"
+#include "platform/qt/scene_texts.h"
 
 namespace platform::qt {
 
@@ -84,6 +85,13 @@ std::shared_ptr<QtNode> QtScenes::nodeFor(QQuickItem* item) const {
 
 Object QtScenes::root() const { return Object(nodeFor(sceneLayer_)); }
 Object QtScenes::persistentRoot() const { return Object(nodeFor(keptLayer_)); }
+
+void QtScenes::setSceneTexts(SceneTexts texts) {
+  texts_ = std::move(texts);
+  QVariantMap map;
+  for (const auto& [key, text] : texts_) map.insert(QString::fromStdString(key), QString::fromStdString(text));
+  platform::qt::SceneTexts::setTexts(map);
+}
 
 void QtScenes::keepAcrossScenes(const Object& object) {
   auto node = std::dynamic_pointer_cast<QtNode>(object.node());

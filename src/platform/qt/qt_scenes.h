@@ -45,6 +45,9 @@ class QtScenes final : public Scenes {
   float canvasScale() const override;
   Camera& camera() override { return camera_; }
   const Camera& camera() const override { return camera_; }
+  // Handed to the scene files' SceneTexts singleton.
+  void setSceneTexts(SceneTexts texts) override;
+  const SceneTexts& sceneTexts() const override { return texts_; }
 
   QQuickItem* canvasItem() const { return canvas_; }
   QQuickItem* sceneRootItem() const { return sceneLayer_; }
@@ -78,6 +81,7 @@ class QtScenes final : public Scenes {
   double bottomInset_ = 0;
   QString lastError_;
   Camera camera_;
+  SceneTexts texts_;
   mutable std::map<QQuickItem*, std::shared_ptr<QtNode>> nodes_;
   Subscription frameEnd_;
 };

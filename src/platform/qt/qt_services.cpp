@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/qt/system_font_scale.h"
+
 namespace platform::qt {
 
 namespace {
@@ -175,6 +177,10 @@ Rect QtDevice::safeArea() const {
   const float bottom = static_cast<float>(safeBottom_);
   const float height = std::max(0.0f, s.y - bottom - static_cast<float>(safeTop_));
   return Rect{0, bottom, s.x, height};
+}
+
+float QtDevice::fontScale() const {
+  return static_cast<float>(forcedFontScale_ > 0 ? forcedFontScale_ : systemFontScale());
 }
 
 void QtDevice::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }

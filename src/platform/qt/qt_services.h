@@ -70,12 +70,15 @@ class QtDevice final : public Device {
   std::string persistentDataPath() const override { return dataPath_.toStdString(); }
   Vec2 screenSize() const override;
   Rect safeArea() const override;
+  // A scale forced by --font-scale, else the system's (system_font_scale.h).
+  float fontScale() const override;
   void openUrl(const std::string& url) override;
   void quit() override;
   Subscription onPause(std::function<void(bool)> handler) override;
   Subscription onFocus(std::function<void(bool)> handler) override;
 
   void setWindow(QWindow* window) { window_ = window; }
+  void setFontScale(double forced) { forcedFontScale_ = forced; }
   void setSafeInsets(int top, int bottom) {
     safeTop_ = top;
     safeBottom_ = bottom;
@@ -91,6 +94,7 @@ class QtDevice final : public Device {
   QWindow* window_ = nullptr;
   int safeTop_ = 0;
   int safeBottom_ = 0;
+  double forcedFontScale_ = 0;  // 0: the system's
   int nextId_ = 0;
   std::shared_ptr<Handlers> pause_ = std::make_shared<Handlers>();
   std::shared_ptr<Handlers> focus_ = std::make_shared<Handlers>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/markup.h"
+#include "platform/qt/system_font.h"
 
 namespace platform::qt {
 
@@ -164,8 +165,23 @@ void SceneItem::setColliderSize(QSizeF size) {
 void SceneItem::setText(const QString& markup) {
   if (text_ == markup) return;
   text_ = markup;
-  html_ = QString::fromStdString(markupToHtml(markup.toStdString(), markupSizeScale_));
+  // The markup's own sizes grow with the system's text size as the font does.
+  html_ = QString::fromStdString(markupToHtml(markup.toStdString(), markupSizeScale_ * SystemFont::scale()));
   emit textChanged();
+}
+
+QString SceneItem::plainText() const { return QString::fromStdString(visibleText(text_.toStdString())); }
+
+void SceneItem::setAccessibleName(const QString& name) {
+  if (accessibleName_ == name) return;
+  accessibleName_ = name;
+  emit accessibleChanged();
+}
+
+void SceneItem::setAccessibleDescription(const QString& description) {
+  if (accessibleDescription_ == description) return;
+  accessibleDescription_ = description;
+  emit accessibleChanged();
 }
 
 void SceneItem::setColor(const QColor& color) {

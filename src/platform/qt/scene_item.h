@@ -40,6 +40,13 @@ class SceneItem : public QQuickItem {
   Q_PROPERTY(QSizeF colliderSize MEMBER colliderSize_ NOTIFY pointerModelChanged)
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(QString html READ html NOTIFY textChanged)
+  // The text as a reader sees it (markup tags dropped), for screen readers.
+  Q_PROPERTY(QString plainText READ plainText NOTIFY textChanged)
+  // What a screen reader says of the object: written by the core in the
+  // interface language (or bound in QML); the scenes' Accessible.name reads it.
+  Q_PROPERTY(QString accessibleName READ accessibleName WRITE setAccessibleName NOTIFY accessibleChanged)
+  Q_PROPERTY(QString accessibleDescription READ accessibleDescription WRITE setAccessibleDescription NOTIFY
+                 accessibleChanged)
   // Multiplies the sizes of the text's <size=N> tags (set before the text).
   Q_PROPERTY(double markupSizeScale MEMBER markupSizeScale_ NOTIFY textChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -94,6 +101,11 @@ class SceneItem : public QQuickItem {
   QString text() const { return text_; }
   void setText(const QString& markup);
   QString html() const { return html_; }
+  QString plainText() const;
+  QString accessibleName() const { return accessibleName_; }
+  void setAccessibleName(const QString& name);
+  QString accessibleDescription() const { return accessibleDescription_; }
+  void setAccessibleDescription(const QString& description);
   QColor color() const { return color_; }
   void setColor(const QColor& color);
   QString image() const { return image_; }
@@ -131,6 +143,7 @@ class SceneItem : public QQuickItem {
   void geometryModelChanged();
   void pointerModelChanged();
   void textChanged();
+  void accessibleChanged();
   void colorChanged();
   void imageChanged();
   void interactableChanged();
@@ -163,6 +176,8 @@ class SceneItem : public QQuickItem {
   QSizeF colliderSize_;
   QString text_;
   QString html_;
+  QString accessibleName_;
+  QString accessibleDescription_;
   double markupSizeScale_ = 1;
   QColor color_{Qt::white};
   QString image_;

@@ -23,6 +23,7 @@ class TwinDevice final : public Device {
   std::string persistentDataPath() const override { return dataPath_; }
   Vec2 screenSize() const override { return screen_; }
   Rect safeArea() const override { return safeArea_.width > 0 ? safeArea_ : Rect{0, 0, screen_.x, screen_.y}; }
+  float fontScale() const override { return fontScale_; }
   void openUrl(const std::string& url) override { opened_.push_back(url); }
   void quit() override { ++quits_; }
   Subscription onPause(std::function<void(bool)> handler) override;
@@ -37,6 +38,7 @@ class TwinDevice final : public Device {
   void setPersistentDataPath(std::string v) { dataPath_ = std::move(v); }
   void setScreenSize(Vec2 v) { screen_ = v; }
   void setSafeArea(Rect v) { safeArea_ = v; }
+  void setFontScale(float v) { fontScale_ = v; }
   void sendPause(bool paused);
   void sendFocus(bool focused);
 
@@ -58,6 +60,7 @@ class TwinDevice final : public Device {
   std::string dataPath_ = "/data";
   Vec2 screen_{1080, 1920};
   Rect safeArea_{};
+  float fontScale_ = 1;
   std::vector<std::string> opened_;
   int quits_ = 0;
   int nextId_ = 0;

@@ -61,6 +61,10 @@ class TwinNode final : public Node, public std::enable_shared_from_this<TwinNode
   void setColor(Color color) override { color_ = color; }
   std::string image() const override { return image_; }
   void setImage(std::string pictureName) override { image_ = std::move(pictureName); }
+  std::string accessibleName() const override { return accessibleName_; }
+  void setAccessibleName(std::string name) override { accessibleName_ = std::move(name); }
+  std::string accessibleDescription() const override { return accessibleDescription_; }
+  void setAccessibleDescription(std::string d) override { accessibleDescription_ = std::move(d); }
 
   bool interactable() const override { return interactable_; }
   void setInteractable(bool interactable) override { interactable_ = interactable; }
@@ -119,6 +123,8 @@ class TwinNode final : public Node, public std::enable_shared_from_this<TwinNode
   int textWrites_ = 0;
   Color color_{};
   std::string image_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
   bool interactable_ = true;
   std::vector<std::function<void()>> clickListeners_;
   bool on_ = false;

@@ -42,6 +42,8 @@ class TwinScenes final : public Scenes {
   float canvasScale() const override { return camera_.screenSize().x / canvas_.x; }
   Camera& camera() override { return camera_; }
   const Camera& camera() const override { return camera_; }
+  void setSceneTexts(SceneTexts texts) override { texts_ = std::move(texts); }
+  const SceneTexts& sceneTexts() const override { return texts_; }
 
   std::string pendingScene() const { return pending_; }
 
@@ -58,6 +60,7 @@ class TwinScenes final : public Scenes {
   std::shared_ptr<void> contents_;
   std::shared_ptr<TwinNode> root_;
   std::shared_ptr<TwinNode> persistent_;
+  SceneTexts texts_;
   std::string current_;
   std::string pending_;
   std::vector<std::string> history_;
