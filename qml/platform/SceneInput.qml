@@ -10,18 +10,18 @@ SceneObject {
     property alias maximumLength: field.maximumLength
     property alias font: field.font
     property alias field: field
-    // The name a screen reader says: the core's, else the scene's hint.
+    // The name a screen reader says of the field: the core's, else the
+    // scene's hint.
     property string spokenName: ""
-    Accessible.role: Accessible.EditableText
-    Accessible.name: accessibleName !== "" ? accessibleName : spokenName !== "" ? spokenName : field.placeholderText
-    Accessible.description: accessibleDescription
-    Accessible.focusable: true
     TextField {
         id: field
         anchors.fill: parent
         enabled: root.interactable
         onTextEdited: root.userEdit(text)
         onAccepted: root.userSubmit()
+        Accessible.name: root.accessibleName !== "" ? root.accessibleName
+                       : root.spokenName !== "" ? root.spokenName : placeholderText
+        Accessible.description: root.accessibleDescription
     }
     Binding {
         target: field

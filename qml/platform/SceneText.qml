@@ -10,8 +10,8 @@ SceneObject {
     id: root
     // The scene's font; the label draws it scaled.
     property font font
-    // Game pieces sized to their tile (letters, points) keep the scene's size.
-    property bool followsSystemFont: true
+    // followsSystemFont (false: game pieces sized to their tile keep the
+    // scene's size) is the scene object's.
     property alias horizontalAlignment: label.horizontalAlignment
     property alias verticalAlignment: label.verticalAlignment
     property alias wrapMode: label.wrapMode

@@ -23,6 +23,7 @@ SceneObject {
         anchors.centerIn: parent
         enabled: root.interactable
         onToggled: root.userToggle(checked)
+        Accessible.ignored: true  // the object says it, with the core's name
     }
     // A flat knob: the handle's shadow layer was left undrawn the first time
     // a window showed a switch, so the knob was missing.

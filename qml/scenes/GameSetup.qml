@@ -33,6 +33,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
             SceneText {
+                id: playersText
                 objectName: "oneDevicePlayersTxt"
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
@@ -54,6 +55,7 @@ Item {
             }
             SceneInput {
                 objectName: "inputPlayersCount"
+                spokenName: playersText.plainText
                 inputText: "2"
                 anchorMin: Qt.point(0.5, 1)
                 anchorMax: Qt.point(0.5, 1)
@@ -88,6 +90,7 @@ Item {
                 }
             }
             SceneText {
+                id: hintsText
                 objectName: "oneDeviceHintsTxt"
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(1, 1)
@@ -110,6 +113,7 @@ Item {
             }
             SceneInput {
                 objectName: "inputHintsCount"
+                spokenName: hintsText.plainText
                 inputText: "3"
                 anchorMin: Qt.point(0.5, 1)
                 anchorMax: Qt.point(0.5, 1)

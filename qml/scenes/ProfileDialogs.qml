@@ -31,8 +31,8 @@ Item {
             objectName: "nickChangeContainer"
             anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -150); sizeDelta: Qt.point(-60, 270)
             Rectangle { anchors.fill: parent; radius: 28; color: Theme.sectionPlay }
-            Label { objectName: "settingsNickChangeText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -15); sizeDelta: Qt.point(-60, 80); font.pixelSize: 38; font.bold: true }
-            InputField { objectName: "nickName"; hintName: "settingsNickHint"; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0.64, 0); pivot: Qt.point(0, 0); anchoredPosition: Qt.point(30, 35); sizeDelta: Qt.point(-30, 120); font.pixelSize: 42; maximumLength: 20 }
+            Label { id: nickLabel; objectName: "settingsNickChangeText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -15); sizeDelta: Qt.point(-60, 80); font.pixelSize: 38; font.bold: true }
+            InputField { objectName: "nickName"; hintName: "settingsNickHint"; spokenName: nickLabel.plainText; anchorMin: Qt.point(0, 0); anchorMax: Qt.point(0.64, 0); pivot: Qt.point(0, 0); anchoredPosition: Qt.point(30, 35); sizeDelta: Qt.point(-30, 120); font.pixelSize: 42; maximumLength: 20 }
             TextButton { objectName: "nickChangeButton"; labelName: "settingsNickChangeBtnText"; anchorMin: Qt.point(1, 0); anchorMax: Qt.point(1, 0); pivot: Qt.point(1, 0); anchoredPosition: Qt.point(-30, 35); sizeDelta: Qt.point(290, 120); pixelSize: 38 }
         }
 

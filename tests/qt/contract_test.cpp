@@ -222,6 +222,24 @@ TEST_P(Contract, SceneObjectsAreFoundAndTakeTextColourAndPlace) {
   EXPECT_TRUE(inside.activeInHierarchy());
 }
 
+// What a screen reader says: plain text, kept as written; the scene files'
+// own texts by key are the set last handed over.
+TEST_P(Contract, SceneObjectsKeepTheirAccessibleNamesAndTheScenesTheirTexts) {
+  p->loadContractScene();
+  Scenes& s = p->scenes();
+  const Object title = s.find("title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title.accessibleName(), "");
+  title.setAccessibleName("H8, <b>centre</b>");
+  title.setAccessibleDescription("laid this turn");
+  EXPECT_EQ(title.accessibleName(), "H8, <b>centre</b>");
+  EXPECT_EQ(title.accessibleDescription(), "laid this turn");
+  EXPECT_EQ(Object().accessibleName(), "") << "none reads empty";
+  s.setSceneTexts({{"access_close", "Закрити"}});
+  s.setSceneTexts({{"access_close", "Close"}, {"access_help", "Help"}});
+  EXPECT_EQ(s.sceneTexts(), (Scenes::SceneTexts{{"access_close", "Close"}, {"access_help", "Help"}}));
+}
+
 TEST_P(Contract, ClonesHaveTheirOwnChildrenAndDestroyTakesThemAtOnce) {
   p->loadContractScene();
   Scenes& s = p->scenes();

@@ -49,6 +49,9 @@ class SceneItem : public QQuickItem {
                  accessibleChanged)
   // Multiplies the sizes of the text's <size=N> tags (set before the text).
   Q_PROPERTY(double markupSizeScale MEMBER markupSizeScale_ NOTIFY textChanged)
+  // Texts follow the system's text size (SystemFont.scale), their markup's
+  // sizes too; game pieces sized to their tile do not (set before the text).
+  Q_PROPERTY(bool followsSystemFont MEMBER followsSystemFont_ NOTIFY textChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
   Q_PROPERTY(QString image READ image WRITE setImage NOTIFY imageChanged)
   Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY imageChanged)
@@ -179,6 +182,7 @@ class SceneItem : public QQuickItem {
   QString accessibleName_;
   QString accessibleDescription_;
   double markupSizeScale_ = 1;
+  bool followsSystemFont_ = true;
   QColor color_{Qt::white};
   QString image_;
   bool interactable_ = true;

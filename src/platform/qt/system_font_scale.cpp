@@ -1,7 +1,6 @@
 #include "platform/qt/system_font_scale.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -16,12 +15,13 @@ double systemFontScale() {
   // Dynamic Type setting, from an Objective-C++ file of this folder.
 #endif
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1;
-  const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  const QFont app = QGuiApplication::font();
   const auto size = [](const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75; };
-  const double standard = size(general);
-  if (standard <= 0 || size(app) <= 0) return 1;
-  return std::clamp(size(app) / standard, 0.8, 2.0);
+  // The desktop's own font, as the application got it at start (the
+  // platforms do not agree on a "general" font to compare with).
+  static const double standard = size(QGuiApplication::font());
+  const double now = size(QGuiApplication::font());
+  if (standard <= 0 || now <= 0) return 1;
+  return std::clamp(now / standard, 0.8, 2.0);
 }
 
 }  // namespace platform::qt

@@ -4,8 +4,9 @@
 namespace platform::qt {
 
 // 1 for the standard size; clamped to [0.8, 2]. On the desktop: the
-// application font's size against the system's general font (a user or the
-// desktop that enlarges the application font enlarges the scenes' texts).
+// application font's size against the one it had at start (the first call):
+// a desktop or a user that enlarges the application font enlarges the
+// scenes' texts; desktops tell no separate text size.
 // Android (Configuration.fontScale) and iOS (UIFontMetrics, the Dynamic Type
 // setting) feed in here, each behind its own branch.
 double systemFontScale();
