@@ -201,6 +201,8 @@ struct LanguageCase {
   const char* toMove;       // the seat of the player to move
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
+
 class AccessibleNames : public AccessibilityTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLanguage) {
