@@ -1,5 +1,6 @@
 // A house banner at the bottom of the window, full width.
 import QtQuick
+import Verdano.Platform
 
 Rectangle {
     id: banner
@@ -10,6 +11,8 @@ Rectangle {
     anchors.bottom: parent ? parent.bottom : undefined
     height: Math.max(56, (parent ? parent.height : 800) * 0.075)
     color: Theme.adGround
+    Accessible.role: Accessible.StaticText
+    Accessible.name: banner.title + ". " + banner.text
     Rectangle {
         id: tag
         anchors.left: parent.left
@@ -32,5 +35,5 @@ Rectangle {
         Text { width: parent.width; text: banner.text; color: Theme.adText; font.pixelSize: 12; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
     }
     // The banner takes its taps so that the scene under it gets none.
-    MouseArea { anchors.fill: parent }
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }
 }

@@ -1,6 +1,7 @@
 // A full-screen house interstitial; its close button works after closeDelayMs.
 import QtQuick
 import QtQuick.Controls
+import Verdano.Platform
 
 Rectangle {
     id: page
@@ -11,7 +12,7 @@ Rectangle {
     signal closed()
     anchors.fill: parent
     color: Theme.adPageGround
-    MouseArea { anchors.fill: parent }  // nothing under it is touched
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }  // nothing under it is touched
     Timer {
         interval: 1000; repeat: true; running: page.secondsLeft > 0
         onTriggered: page.secondsLeft -= 1
@@ -31,5 +32,8 @@ Rectangle {
         enabled: page.secondsLeft <= 0
         text: page.secondsLeft > 0 ? String(page.secondsLeft) : "\u2715"
         onClicked: page.closed()
+        // The close button says what it does, the countdown in its description.
+        Accessible.name: SceneTexts.texts["access_close"] || "\u2715"
+        Accessible.description: page.secondsLeft > 0 ? String(page.secondsLeft) : ""
     }
 }

@@ -68,7 +68,8 @@ void ScreenReaderLabels::nameCells() {
       shown = cell.tile->letter + (cell.tile->joker ? "*" : "") + (cell.completed ? "+" : "-") +
               std::to_string(cell.tile->score);
     }
-    if (shown == cellShown_[i] && !slot.object.accessibleName().empty()) continue;
+    if (named_[i] && shown == cellShown_[i]) continue;
+    named_[i] = true;
     cellShown_[i] = shown;
     const std::string contents =
         cell.tile ? tileName(cell.tile->letter, cell.tile->score, cell.tile->joker) : text("access_empty");

@@ -42,6 +42,7 @@ class ScreenReaderLabels {
   GameController& game_;
   // What each cell showed when last named: its letter and state.
   std::array<std::string, rules::kCellCount> cellShown_;
+  std::array<bool, rules::kCellCount> named_{};
   std::array<std::string, rules::kCellCount> cellPremium_;
   std::array<platform::Object, rules::kMaxPlayers> localLabels_;
   bool firstRefresh_ = true;

@@ -14,6 +14,7 @@
 #include "app/global_data.h"
 #include "board/game_controller.h"
 #include "platform/markup.h"
+#include "platform/qt/qt_node.h"
 #include "platform/qt/scene_item.h"
 #include "platform/qt/system_font.h"
 #include "scene_fixture.h"
@@ -101,16 +102,9 @@ class AccessibilityTest : public scene::SceneFixture {
     auto* item = window().contentItem()->findChild<QQuickItem*>(QString::fromLatin1(objectName));
     return item ? spoken(item).name : QStringLiteral("<none>");
   }
-  QQuickItem* itemOf(const platform::Object& object) {
-    QQuickItem* found = nullptr;
-    const QString name = QString::fromStdString(object.name());
-    walk(window().contentItem(), [&](QQuickItem* item) {
-      auto* s = qobject_cast<SceneItem*>(item);
-      if (!found && s && item->objectName() == name && s->accessibleName().toStdString() == object.accessibleName() &&
-          item->isVisible())
-        found = item;
-    });
-    return found;
+  static QQuickItem* itemOf(const platform::Object& object) {
+    auto* node = dynamic_cast<platform::qt::QtNode*>(object.node().get());
+    return node ? node->item() : nullptr;
   }
   int shown(const char* objectName) {
     int n = 0;
@@ -259,6 +253,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "H8, центр, подвійне слово, порожня", "джокер", "C, очок: 4",
                                    "покладено в цьому ході", "C, очок: 4, клітинка H8", "зараз хід цього гравця"}),
     [](const auto& info) { return std::string(info.param.language); });
+
+// A flag pressed switches the interface language: the app starts again
+// through the intro, and the names with it.
+TEST_F(AccessibilityTest, AFlagPressedRenamesTheButtons) {
+  toMenu(QStringLiteral("en"));
+  EXPECT_EQ(nameOf("settingsButton"), QStringLiteral("Settings"));
+  platform::Object ukrainian;
+  for (const auto& button : scenes().root().findAll("languageButton"))
+    if (button.find("flag").image() == "flags/ua_flag") ukrainian = button;
+  ASSERT_TRUE(ukrainian);
+  EXPECT_EQ(spoken(itemOf(ukrainian)).name, QStringLiteral("Ukrainian language"));
+  QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(ukrainian.rect()));
+  ASSERT_TRUE(waitFor([&] { return GlobalData::Instance && GlobalData::Instance->language == "ua"; }, 15000));
+  ASSERT_TRUE(waitFor([&] { return scene() == "menu" && !scenes().find("LoadingScreen").activeSelf(); }, 15000));
+  runAppTime(0.3);
+  EXPECT_EQ(nameOf("settingsButton"), QStringLiteral("Налаштування"));
+  EXPECT_EQ(nameOf("ActiveLanguageButton"), QStringLiteral("Українська мова"));
+}
 
 // --- The system's text size --------------------------------------------------
 
