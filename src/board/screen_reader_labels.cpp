@@ -33,6 +33,14 @@ std::string ScreenReaderLabels::tileName(const std::string& letter, int32_t scor
   return Language::instance->getFormattedString("access_tile", letter, std::to_string(score));
 }
 
+bool ScreenReaderLabels::changed(const platform::Object& object, std::string key) {
+  if (!object) return false;
+  auto& shown = shownKeys_[object.node().get()];
+  if (shown.key == key && shown.node.lock() == object.node()) return false;
+  shown = Shown{object.node(), std::move(key)};
+  return true;
+}
+
 void ScreenReaderLabels::refresh() {
   if (!Language::instance) return;
   if (firstRefresh_) {
@@ -85,7 +93,7 @@ void ScreenReaderLabels::nameRackTiles() {
       const auto j = static_cast<std::size_t>(t->rackIndex);
       if (j >= rack.size()) continue;
       const std::string& letter = rack[j].letter;
-      if (letter.empty()) continue;
+      if (letter.empty() || !changed(t->object, letter + (t->needSwap ? "#" : ""))) continue;
       t->object.setAccessibleName(tileName(letter, game_.engine.alphabet.GetLetterScore(letter), false));
       t->object.setAccessibleDescription(t->needSwap ? text("access_swap_marked") : text("access_rack_tile"));
     }
@@ -99,6 +107,9 @@ void ScreenReaderLabels::nameBoardTiles() {
     const bool onBoard = bt->currentslot >= 0 && static_cast<std::size_t>(bt->currentslot) < cells.size();
     const auto* tile = onBoard ? &cells[static_cast<std::size_t>(bt->currentslot)].tile : nullptr;
     const bool joker = tile && *tile && (*tile)->joker;
+    if (!changed(bt->object, bt->letter + "|" + std::to_string(bt->score) + "|" + std::to_string(bt->currentslot) +
+                                 (joker ? "*" : "") + (bt->completed ? "+" : "-")))
+      continue;
     const std::string name = tileName(bt->letter, bt->score, joker);
     if (!onBoard) {
       bt->object.setAccessibleName(name);
@@ -117,12 +128,15 @@ void ScreenReaderLabels::nameSeats() {
     const auto& p = game_.players[static_cast<std::size_t>(k)];
     const std::string score = std::to_string(engine.players[static_cast<std::size_t>(k)].score);
     const bool toMove = playing && k + 1 == engine.currentPlayer && k < engine.playersCount;
-    const std::string turn = toMove ? ", " + text("access_seat_to_move") : std::string();
-    const auto seatName = [&](const platform::Object& label) {
-      return Language::instance->getFormattedString("access_seat", platform::visibleText(label.text()), score) + turn;
+    const auto name = [&](const platform::Object& seat, const platform::Object& label) {
+      const std::string shown = label.text();
+      if (!changed(seat, shown + "|" + score + (toMove ? "+" : "-"))) return;
+      const std::string turn = toMove ? ", " + text("access_seat_to_move") : std::string();
+      seat.setAccessibleName(
+          Language::instance->getFormattedString("access_seat", platform::visibleText(shown), score) + turn);
     };
-    p.localSeat.setAccessibleName(seatName(localLabels_[static_cast<std::size_t>(k)]));
-    p.multiSeat.setAccessibleName(seatName(p.playerName));
+    name(p.localSeat, localLabels_[static_cast<std::size_t>(k)]);
+    name(p.multiSeat, p.playerName);
   }
 }
 

@@ -8,7 +8,9 @@
 // again (cells keep what they last said and are compared first).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
@@ -38,6 +40,9 @@ class ScreenReaderLabels {
   void nameRackTiles();
   void nameBoardTiles();
   void nameSeats();
+  // True (and the key kept) when what the object shows differs from the
+  // last time it was named: names are built only then.
+  bool changed(const platform::Object& object, std::string key);
 
   GameController& game_;
   // What each cell showed when last named: its letter and state.
@@ -45,6 +50,12 @@ class ScreenReaderLabels {
   std::array<bool, rules::kCellCount> named_{};
   std::array<std::string, rules::kCellCount> cellPremium_;
   std::array<platform::Object, rules::kMaxPlayers> localLabels_;
+  // By object; the weak pointer tells a new object made at a freed address.
+  struct Shown {
+    std::weak_ptr<platform::Node> node;
+    std::string key;
+  };
+  std::unordered_map<const platform::Node*, Shown> shownKeys_;
   bool firstRefresh_ = true;
   platform::Subscription frameEnd_;
 };
