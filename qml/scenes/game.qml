@@ -207,6 +207,8 @@ SceneObject {
             // below it, to a finger's size.
             SceneButton {
                 objectName: "lettersLeftButton"
+                // "95 in the bag, show the unseen tiles".
+                spokenName: lettersLeft.plainText + ", " + (SceneTexts.texts["access_unseen"] || "")
                 anchorMin: Qt.point(0, 1)
                 anchorMax: Qt.point(0, 1)
                 pivot: Qt.point(0, 1)

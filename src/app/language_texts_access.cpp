@@ -35,6 +35,7 @@ constexpr std::array kAccessRows = {
     LanguageRow{"access_start_game", "Почати гру", "Начать игру", "Start the game"},
     LanguageRow{"access_restart", "Нова гра", "Новая игра", "New game"},
     LanguageRow{"access_review", "Розбір гри", "Разбор игры", "Review the game"},
+    LanguageRow{"access_unseen", "показати невідомі фішки", "показать неизвестные фишки", "show the unseen tiles"},
     LanguageRow{"access_avatars", "Вибрати аватар", "Выбрать аватар", "Choose your avatar"},
     LanguageRow{"access_avatar", "Аватар", "Аватар", "Avatar"},
     LanguageRow{"access_player_details", "Дані гравця", "Данные игрока", "Player details"},

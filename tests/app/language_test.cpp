@@ -99,7 +99,7 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "access_game_menu", "access_home", "access_swap", "access_shuffle", "access_recall", "access_apply",
     "access_hint", "access_send", "access_report", "access_swap_confirm", "access_cancel", "access_players_fewer",
     "access_players_more", "access_hints_fewer", "access_hints_more", "access_start_game", "access_restart",
-    "access_review", "access_avatars", "access_avatar", "access_player_details", "access_language_ua",
+    "access_review", "access_unseen", "access_avatars", "access_avatar", "access_player_details", "access_language_ua",
     "access_language_ru", "access_language_en", "access_premium_word3", "access_premium_word2",
     "access_premium_letter3", "access_premium_letter2", "access_centre", "access_empty", "access_tile",
     "access_joker", "access_joker_as", "access_laid_now", "access_on_cell", "access_rack_tile",

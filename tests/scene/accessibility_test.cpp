@@ -193,6 +193,7 @@ struct LanguageCase {
   const char* laidNow;      // the cell's description while the tile is this turn's
   const char* onCell;       // the board tile: "C, points: 4, on H8"
   const char* toMove;       // the seat of the player to move
+  const char* unseen;       // the letters-left counter, a button to the unseen tiles
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
@@ -211,6 +212,7 @@ TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLa
 
   toGame();
   EXPECT_EQ(nameOf("applyButton"), QString::fromUtf8(c.apply));
+  EXPECT_TRUE(nameOf("lettersLeftButton").endsWith(QString::fromUtf8(c.unseen))) << nameOf("lettersLeftButton").toStdString();
   ASSERT_EQ(gc().engine.alphabet.GetLetterScore("C"), 4);
   EXPECT_EQ(rackName(0), c.tile);
   EXPECT_EQ(rackName(1), c.joker);
@@ -248,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, AccessibleNames,
     ::testing::Values(LanguageCase{"en", "Settings", "English", "Play the move", "H8, centre, double word, empty",
                                    "joker", "C, points: 4", "laid this turn", "C, points: 4, on H8",
-                                   "this player's turn"},
+                                   "this player's turn", "95 in the bag, show the unseen tiles"},
                       LanguageCase{"ua", "Налаштування", "Українська", "Зробити хід",
                                    "H8, центр, подвійне слово, порожня", "джокер", "C, очок: 4",
-                                   "покладено в цьому ході", "C, очок: 4, клітинка H8", "зараз хід цього гравця"}),
+                                   "покладено в цьому ході", "C, очок: 4, клітинка H8", "зараз хід цього гравця", "показати невідомі фішки"}),
     [](const auto& info) { return std::string(info.param.language); });
 
 // A flag pressed switches the interface language: the app starts again
