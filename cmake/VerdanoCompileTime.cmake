@@ -9,8 +9,9 @@
 # which also shows a file that misses an include.
 option(VERDANO_UNITY "Compile the test programs and the client libraries in batches of files" ON)
 set(VERDANO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
-set(VERDANO_UNITY_LIBRARIES verdano_rules verdano_platform verdano_core CACHE STRING
-  "Libraries compiled in unity batches")
+# The client libraries compiled in unity batches.
+set(VERDANO_UNITY_LIBRARIES verdano_rules verdano_platform verdano_dictionary verdano_locale verdano_state
+  verdano_net verdano_board verdano_menu verdano_app)
 set(VERDANO_UNITY_EXCLUDE "" CACHE STRING "Test programs compiled file by file")
 
 function(verdano_collect_targets dir out)

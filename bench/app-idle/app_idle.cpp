@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "app_main.h"
 
 namespace {

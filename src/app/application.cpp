@@ -1,8 +1,8 @@
 #include "app/application.h"
 
 #include "app/colour_scheme.h"
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "app/screen_reader_texts.h"
 #include "app/splash_screen_controller.h"
 #include "board/camera_scale.h"

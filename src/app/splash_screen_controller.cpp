@@ -1,6 +1,6 @@
 #include "app/splash_screen_controller.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/loop.h"
 #include "platform/scenes.h"

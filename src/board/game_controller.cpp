@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/sound_controller.h"
 #include "board/transformer.h"
-#include "dictionary/meanings_dialog.h"
+#include "board/meanings_dialog.h"
 #include "dictionary/word_case.h"
-#include "dictionary/word_dictionary.h"
-#include "net/chat_dialog.h"
+#include "board/word_dictionary.h"
+#include "board/chat_dialog.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"

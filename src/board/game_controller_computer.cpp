@@ -2,8 +2,8 @@
 // level), the computer's turn, the hints, and the turns noted for the review.
 #include <algorithm>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "board/transformer.h"
 #include "platform/log.h"

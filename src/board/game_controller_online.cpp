@@ -1,9 +1,9 @@
 #include "board/game_controller.h"
 
-#include "dictionary/meanings_dialog.h"
-#include "dictionary/word_dictionary.h"
-#include "menu/avatar.h"
-#include "net/chat_dialog.h"
+#include "board/meanings_dialog.h"
+#include "board/word_dictionary.h"
+#include "views/avatar.h"
+#include "board/chat_dialog.h"
 #include "platform/preferences.h"
 #include "net/connection.h"
 #include "net/json_reader.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/log.h"
 #include "platform/services.h"

@@ -3,7 +3,7 @@
 // on the board as it stood then.
 #include <algorithm>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/scenes.h"
 #include "platform/services.h"

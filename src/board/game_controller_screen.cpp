@@ -6,14 +6,14 @@
 #include <cmath>
 #include <utility>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "board/transformer.h"
-#include "dictionary/meanings_dialog.h"
+#include "board/meanings_dialog.h"
 #include "dictionary/word_case.h"
-#include "dictionary/word_dictionary.h"
-#include "net/chat_dialog.h"
+#include "board/word_dictionary.h"
+#include "board/chat_dialog.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"

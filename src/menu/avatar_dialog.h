@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "menu/avatar.h"
+#include "views/avatar.h"
 #include "menu/menu_dialog.h"
 
 namespace platform {

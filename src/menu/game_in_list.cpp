@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/language.h"
-#include "menu/avatar.h"
+#include "locale/language.h"
+#include "views/avatar.h"
 #include "net/local_date.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/device.h"
 #include "platform/input.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/language_button.h"
+#include "menu/language_button.h"
 #include "menu/exit_confirm_dialog.h"
 #include "menu/new_game_dialog.h"
 #include "platform/scene_object.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "app/global_data.h"
-#include "app/language.h"
-#include "menu/avatar.h"
+#include "state/global_data.h"
+#include "locale/language.h"
+#include "views/avatar.h"
 #include "menu/menu_controller.h"
 #include "net/connection.h"
 #include "platform/device.h"

@@ -15,7 +15,7 @@
 #include "menu/new_level_dialog.h"
 #include "menu/player_details_dialog.h"
 #include "menu/ratings_dialog.h"
-#include "net/history_dialog.h"
+#include "menu/history_dialog.h"
 #include "net/response_receivers.h"
 #include "platform/subscription.h"
 

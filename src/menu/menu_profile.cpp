@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
 #include "platform/device.h"

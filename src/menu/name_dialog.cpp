@@ -1,6 +1,6 @@
 #include "menu/name_dialog.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "menu/menu_controller.h"
 #include "menu/new_game_settings_dialog.h"
 #include "net/connection.h"

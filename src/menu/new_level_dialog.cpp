@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
 

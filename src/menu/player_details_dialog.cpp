@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/global_data.h"
-#include "app/language.h"
-#include "menu/avatar.h"
+#include "state/global_data.h"
+#include "locale/language.h"
+#include "views/avatar.h"
 #include "menu/game_in_list.h"
 #include "menu/player_stats_text.h"
 #include "menu/row_stack.h"

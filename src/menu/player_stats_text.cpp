@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/language.h"
+#include "locale/language.h"
 
 namespace menu {
 

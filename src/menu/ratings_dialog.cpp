@@ -1,7 +1,7 @@
 #include "menu/ratings_dialog.h"
 
-#include "app/language.h"
-#include "menu/avatar.h"
+#include "locale/language.h"
+#include "views/avatar.h"
 #include "menu/game_in_list.h"
 #include "menu/menu_online.h"
 #include "menu/player_stats_text.h"

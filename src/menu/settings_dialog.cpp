@@ -1,8 +1,8 @@
 #include "menu/settings_dialog.h"
 
 #include "app/colour_scheme.h"
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "menu/menu_controller.h"
 #include "menu/name_dialog.h"
 #include "net/connection.h"

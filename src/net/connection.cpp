@@ -1,6 +1,6 @@
 #include "net/connection.h"
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -27,6 +27,8 @@ Connection::Connection(platform::Services& services, net::ConnectionSettings set
   if (instance) return;  // the first instance stays
   instance = this;
   alive_ = true;
+  // A restart takes the banner down first.
+  GlobalData::beforeRestart = [this] { destroyBanner(); };
 
   receivers.menu = [this]() -> net::MenuResponses* {
     return services_.scenes->find("Canvas").getComponent<net::MenuResponses>().get();
@@ -70,6 +72,7 @@ Connection::~Connection() {
     socketManager->offAll();
     socketManager->close();
   }
+  GlobalData::beforeRestart = nullptr;
   instance = nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The answers of the server: the failure rules and the dispatch by action.
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "net/answer_parser.h"
 #include "net/connection.h"
 #include "platform/sign_in.h"

@@ -1,6 +1,6 @@
 #include "net/time_line.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "net/local_date.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"

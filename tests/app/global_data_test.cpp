@@ -1,12 +1,12 @@
-#include "app/global_data.h"
+#include "state/global_data.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/language.h"
-#include "app/language_button.h"
+#include "locale/language.h"
+#include "menu/language_button.h"
 #include "app/splash_screen_controller.h"
 #include "dictionary/vocabulary_cache.h"
 #include "menu/menu_controller.h"

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "locale/language.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/language_format.h"
+#include "locale/language_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary panel (a word looked up offline or on the server, a
 // proposal) and the meanings panel, on the in-memory platform.
-#include "dictionary/meanings_dialog.h"
-#include "dictionary/word_dictionary.h"
+#include "board/meanings_dialog.h"
+#include "board/word_dictionary.h"
 #include "online_screen_fixture.h"
 #include "platform/markup.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "dictionary/vocabulary_cache.h"
 #include "platform/twin/twin_platform.h"

@@ -2,7 +2,7 @@
 // pictures.
 #include "menu/game_in_list.h"
 
-#include "menu/avatar.h"
+#include "views/avatar.h"
 #include "menu_fixture.h"
 #include "platform/markup.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
 #include "net/connection.h"

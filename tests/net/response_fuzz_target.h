@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "net/online_game_sync.h"
 #include "platform/twin/twin_platform.h"

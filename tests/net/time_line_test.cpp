@@ -1,11 +1,10 @@
-// Rows of the turn history and the finished-games dialog.
+// Rows of the turn history.
 #include "net/time_line.h"
 
 #include <cstdlib>
 #include <ctime>
 
 #include "connection_fixture.h"
-#include "net/history_dialog.h"
 #include "platform/twin/twin_node.h"
 
 namespace net_test {
@@ -89,42 +88,6 @@ TEST_F(TimeLine, RowShowsItsHalfAndTheOtherWaits) {
   EXPECT_EQ(container.childCount(), 1);
   net::fillTimeLine(p.scenes, container, "timeLineItem", net::JsonReader(Json::parse(R"({"logs":"x"})")));
   EXPECT_EQ(container.childCount(), 0);
-}
-
-class History : public ConnectionFixture {
- protected:
-  History() {
-    auto node = TwinNode::of(panel);
-    for (const char* name : {"curtain", "scrollList", "innerContent", "widget"}) node->addChild(name);
-  }
-  platform::Object panel = p.scenes.find("historyDialog");
-};
-
-TEST_F(History, ShowOpensScrollsToTheBottomAndCloseMarksEverythingRead) {
-  connect();
-  HistoryDialog dialog(panel);
-  auto content = TwinNode::of(dialog.innerContent);
-  content->addChild("row")->setColor(platform::Color::parse("#FFCC32FF").value());
-  content->addChild("row")->setColor(platform::Color::parse("#FFCC32FF").value());
-  dialog.scrollList.setNormalizedPosition({0, 1});
-  dialog.show();
-  EXPECT_TRUE(dialog.isShown);
-  EXPECT_TRUE(dialog.widget.isDialogOpen());
-  EXPECT_TRUE(dialog.curtain.activeSelf());
-  EXPECT_EQ(dialog.scrollList.normalizedPosition().y, 0);
-  dialog.close();
-  EXPECT_FALSE(dialog.isShown);
-  EXPECT_FALSE(dialog.widget.isDialogOpen());
-  EXPECT_FALSE(dialog.curtain.activeSelf());
-  for (const auto& row : dialog.innerContent.children()) EXPECT_EQ(row.color().hex(), "#FFFFFFFF");
-  EXPECT_EQ(sentActions(), std::vector<std::string>{"readAllHistoryItems"});
-}
-
-TEST_F(History, ClosingWithNoRowsStillTellsTheServer) {
-  connect();
-  HistoryDialog dialog(panel);
-  dialog.close();
-  EXPECT_EQ(sentActions(), std::vector<std::string>{"readAllHistoryItems"});
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "board/sound_controller.h"
 #include "board/swiper.h"

@@ -3,7 +3,7 @@
 // appear in the operators' listing.
 #include <cstdio>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "online_game_fixture.h"
 #include "platform/markup.h"
 

@@ -6,11 +6,11 @@
 
 #include <QTest>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
-#include "dictionary/meanings_dialog.h"
-#include "dictionary/word_dictionary.h"
-#include "net/chat_dialog.h"
+#include "board/meanings_dialog.h"
+#include "board/word_dictionary.h"
+#include "board/chat_dialog.h"
 #include "scene_fixture.h"
 #include "two_player_record.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/application.h"
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "rules/alphabet.h"
 #include "rules/save_file.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "menu/name_dialog.h"
 #include "menu/new_game_dialog.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "net/response_receivers.h"
 #include "rules/alphabet.h"

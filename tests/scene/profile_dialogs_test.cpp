@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <optional>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "menu/menu_profile.h"
 #include "net/connection.h"
 #include "platform/preferences.h"

@@ -3,7 +3,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "menu/menu_online.h"
 #include "net/connection.h"
 #include "scene_fixture.h"

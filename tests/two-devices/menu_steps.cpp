@@ -1,6 +1,6 @@
 #include "menu_steps.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 
 namespace two_devices {
 

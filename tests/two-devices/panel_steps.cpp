@@ -1,6 +1,6 @@
 #include "panel_steps.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/markup.h"
 

@@ -1,7 +1,7 @@
-#include "app/language_button.h"
+#include "menu/language_button.h"
 
-#include "app/global_data.h"
-#include "app/preferences_table.h"
+#include "state/global_data.h"
+#include "state/preferences_table.h"
 #include "menu/menu_controller.h"
 #include "platform/loop.h"
 #include "platform/preferences.h"

@@ -1,9 +1,9 @@
-#include "dictionary/word_dictionary.h"
+#include "board/word_dictionary.h"
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "dictionary/word_case.h"
-#include "dictionary/word_marks.h"
+#include "board/word_marks.h"
 #include "net/connection.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"

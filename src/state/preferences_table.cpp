@@ -1,4 +1,4 @@
-#include "app/preferences_table.h"
+#include "state/preferences_table.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Ratings, player statistics and the new level notice.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

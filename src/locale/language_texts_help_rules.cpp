@@ -1,7 +1,7 @@
 // The rules of the game, as the help dialog explains them.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "dictionary/meanings_dialog.h"
+#include "board/meanings_dialog.h"
 
-#include "app/language.h"
-#include "dictionary/word_marks.h"
+#include "locale/language.h"
+#include "board/word_marks.h"
 #include "net/connection.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"

@@ -2,7 +2,7 @@
 // ratings and levels.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

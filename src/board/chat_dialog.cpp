@@ -1,8 +1,8 @@
-#include "net/chat_dialog.h"
+#include "board/chat_dialog.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/transformer.h"
-#include "menu/avatar.h"
+#include "views/avatar.h"
 #include "net/connection.h"
 #include "net/local_date.h"
 #include "platform/scenes.h"

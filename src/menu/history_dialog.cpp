@@ -1,4 +1,4 @@
-#include "net/history_dialog.h"
+#include "menu/history_dialog.h"
 
 #include "net/connection.h"
 

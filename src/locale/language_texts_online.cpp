@@ -2,7 +2,7 @@
 // reason, the result of a finished game, the opponent's exchange or skip.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "app/global_data.h"
-#include "net/connection.h"
+#include "state/global_data.h"
 
 #include <algorithm>
 
-#include "app/language.h"
-#include "app/preferences_table.h"
+#include "locale/language.h"
+#include "state/preferences_table.h"
 #include "dictionary/dictionary_reload.h"
 #include "dictionary/vocabulary_cache.h"
 #include "platform/resources.h"
@@ -16,6 +15,7 @@
 #include "rules/save_file.h"
 
 GlobalData* GlobalData::Instance = nullptr;
+std::function<void()> GlobalData::beforeRestart;
 
 namespace {
 
@@ -102,7 +102,7 @@ void GlobalData::Update(double dt) {
 void GlobalData::switchInternetWarning(bool state) { noInternetCanvas.setActive(state); }
 
 void GlobalData::RestartGame() {
-  if (Connection::instance) Connection::instance->destroyBanner();
+  if (beforeRestart) beforeRestart();
   if (restartHandler) restartHandler();
 }
 

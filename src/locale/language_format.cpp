@@ -1,4 +1,4 @@
-#include "app/language_format.h"
+#include "locale/language_format.h"
 
 std::string formatText(std::string_view text, std::span<const std::string_view> values) {
   std::string out;

@@ -1,6 +1,6 @@
-#include "dictionary/word_marks.h"
+#include "board/word_marks.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 
 namespace dictionary {
 

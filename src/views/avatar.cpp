@@ -1,4 +1,4 @@
-#include "menu/avatar.h"
+#include "views/avatar.h"
 
 #include <cstdio>
 

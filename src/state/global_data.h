@@ -69,6 +69,9 @@ class GlobalData {
 
   // Set by the app: destroys the application-wide objects and loads "intro".
   std::function<void()> restartHandler;
+  // Run by RestartGame before restartHandler: set by the live connection (a
+  // layer above this one) to take its banner down.
+  static std::function<void()> beforeRestart;
 
  private:
   platform::Services& services_;

@@ -1,10 +1,10 @@
-#include "app/language.h"
+#include "locale/language.h"
 
 #include <array>
 #include <utility>
 
-#include "app/language_format.h"
-#include "app/language_texts.h"
+#include "locale/language_format.h"
+#include "locale/language_texts.h"
 
 Language* Language::instance = nullptr;
 

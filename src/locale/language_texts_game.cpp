@@ -2,7 +2,7 @@
 // dictionary and meanings panels and the turn history.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // games, and the rate, exit and new version notices.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

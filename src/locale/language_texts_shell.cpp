@@ -1,7 +1,7 @@
 // Offline warning, loading notices, common words and time units.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 

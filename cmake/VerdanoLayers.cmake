@@ -1,0 +1,126 @@
+# One static library per layer (cmake/layer_rules.cmake says which may link
+# which). Two things keep the calls one way:
+# - verdano_add_layer builds <layer>_link_check from the whole archive of the
+#   layer and the libraries it declares: with static libraries an upward call
+#   could otherwise resolve by accident whenever the higher library happens
+#   to be on the same command line, so here it is an undefined symbol;
+# - verdano_write_layer_links records every library's links at the end of the
+#   configure step, and the test "layers.link_graph" compares them with the
+#   rules.
+include(${CMAKE_CURRENT_LIST_DIR}/layer_rules.cmake)
+
+# verdano_add_layer(<target> <source>... [LINKS <library>...])
+# A static library over the listed sources (relative to the calling folder),
+# including src/, linking LINKS publicly.
+function(verdano_add_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
+  add_library(${target} STATIC ${arg_UNPARSED_ARGUMENTS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${arg_LINKS} PRIVATE verdano_warnings)
+  verdano_add_link_check(${target})
+endfunction()
+
+function(verdano_add_link_check target)
+  add_executable(${target}_link_check ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
+  target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  set_target_properties(${target}_link_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/layer-checks)
+endfunction()
+
+# Our libraries: those under src/ and server/ that take the shared warning
+# set, and the client core's umbrella.
+function(verdano_write_layer_links file)
+  verdano_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(text "# Written by the configure step (cmake/VerdanoLayers.cmake): what each library links.\n")
+  set(libraries)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC|SHARED|INTERFACE)_LIBRARY$")
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/src/" in_src)
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/server/" in_server)
+    if(NOT in_src EQUAL 0 AND NOT in_server EQUAL 0)
+      continue()
+    endif()
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(NOT links)
+        set(links)
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    if(NOT target STREQUAL "verdano_core" AND NOT "verdano_warnings" IN_LIST links)
+      continue()
+    endif()
+    # $<LINK_ONLY:x> (a static library's private links) is a link to x.
+    list(TRANSFORM links REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    list(REMOVE_DUPLICATES links)
+    list(APPEND libraries ${target})
+    string(APPEND text "set(VERDANO_LINKS_${target} \"${links}\")\n")
+  endforeach()
+  string(APPEND text "set(VERDANO_LIBRARIES \"${libraries}\")\n")
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# The source lists are written out: a .cpp under src/ that no target of its
+# folder lists (one added without its line, or one brought by a merge) would
+# be left out of the build in silence, so it stops the configure step.
+function(verdano_check_listed_sources)
+  verdano_collect_targets(${PROJECT_SOURCE_DIR}/src targets)
+  set(listed)
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "^\\$<")
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+        list(APPEND listed ${source})
+      endif()
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/src/*.cpp)
+  set(missing)
+  foreach(file IN LISTS files)
+    if(file IN_LIST listed)
+      continue()
+    endif()
+    # Folders not built in this tree (the Qt ones in the core tree) are not ours to judge.
+    get_filename_component(dir ${file} DIRECTORY)
+    while(NOT EXISTS ${dir}/CMakeLists.txt)
+      get_filename_component(dir ${dir} DIRECTORY)
+    endwhile()
+    verdano_directory_built(${dir} built)
+    if(built)
+      file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+      list(APPEND missing ${name})
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing "\n  " text)
+    message(FATAL_ERROR "in no target's source list (add each to its folder's CMakeLists.txt):\n  ${text}")
+  endif()
+endfunction()
+
+function(verdano_directory_built dir out)
+  verdano_collect_dirs(${PROJECT_SOURCE_DIR}/src dirs)
+  if(dir IN_LIST dirs)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(verdano_collect_dirs dir out)
+  set(dirs ${dir})
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    verdano_collect_dirs(${sub} sub_dirs)
+    list(APPEND dirs ${sub_dirs})
+  endforeach()
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
