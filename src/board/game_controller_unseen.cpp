@@ -3,7 +3,7 @@
 // on the other racks, never which), worked out from the game's record.
 #include <algorithm>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
