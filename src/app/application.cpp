@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/colour_scheme.h"
+#include "state/colour_scheme.h"
 #include "state/global_data.h"
 #include "locale/language.h"
 #include "app/screen_reader_texts.h"

@@ -3,7 +3,7 @@
 // own move all come from it), its result taken back on the main thread.
 // A result whose game or turn has gone is dropped, except that a turn
 // already ended still gets its best move in the review.
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "dictionary/leave_resources.h"
 #include "platform/jobs.h"

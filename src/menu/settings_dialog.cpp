@@ -1,6 +1,6 @@
 #include "menu/settings_dialog.h"
 
-#include "app/colour_scheme.h"
+#include "state/colour_scheme.h"
 #include "state/global_data.h"
 #include "locale/language.h"
 #include "menu/menu_controller.h"

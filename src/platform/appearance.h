@@ -1,6 +1,6 @@
 #pragma once
 // Light or dark: what the system asks for, and the set of colours the scenes
-// draw in. The client core decides (app/colour_scheme.h): the player's choice,
+// draw in. The client core decides (state/colour_scheme.h): the player's choice,
 // or the system's when he leaves it to the system.
 #include <functional>
 

@@ -36,7 +36,7 @@ inline constexpr Key kVersion{"version", Type::Text, "0", "menu"};
 inline constexpr Key kSound{"sound", Type::Int, "1", "settings dialog"};
 inline constexpr Key kChat{"chat", Type::Int, "1", "settings dialog"};
 inline constexpr Key kZoom{"zoom", Type::Int, "1", "settings dialog"};
-// "system", "light" or "dark" (app/colour_scheme.h).
+// "system", "light" or "dark" (state/colour_scheme.h).
 inline constexpr Key kColourScheme{"colourScheme", Type::Text, "system", "settings dialog"};
 
 inline constexpr std::array kAll{kLanguage,  kLanguagesUsed, kTestMode,     kFacebookId,   kGameRated,

@@ -1,6 +1,6 @@
 // Light or dark: the player's choice against the system's setting, at start
 // and when the system changes while the app runs.
-#include "app/colour_scheme.h"
+#include "state/colour_scheme.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "menu/menu_profile.h"
 #include "menu/settings_dialog.h"

@@ -1,6 +1,6 @@
-#include "app/colour_scheme.h"
+#include "state/colour_scheme.h"
 
-#include "app/preferences_table.h"
+#include "state/preferences_table.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
 
