@@ -1,7 +1,7 @@
 #include "app/screen_reader_texts.h"
 
-#include "app/language.h"
-#include "app/language_texts.h"
+#include "locale/language.h"
+#include "locale/language_texts.h"
 #include "platform/scenes.h"
 
 void shareScreenReaderTexts(platform::Scenes& scenes) {

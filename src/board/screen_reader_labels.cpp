@@ -1,6 +1,6 @@
 #include "board/screen_reader_labels.h"
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/loop.h"
 #include "platform/markup.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "platform/markup.h"
 #include "platform/qt/qt_node.h"

@@ -3,7 +3,7 @@
 // builds the names of its cells, tiles and seats from.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 
