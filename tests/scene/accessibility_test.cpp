@@ -157,7 +157,9 @@ TEST_F(AccessibilityTest, NoButtonTileOrCellOfTheMenuOrTheGameGoesUnnamed) {
     scenes().find(button).performClick();
     runAppTime(0.5);
     EXPECT_EQ(unnamed(), "") << button;
-    if (std::string(button) == "avatarsButton") EXPECT_GT(shown("avatarChoice"), 10) << "the grid is open";
+    if (std::string(button) == "avatarsButton") {
+      EXPECT_GT(shown("avatarChoice"), 10) << "the grid is open";
+    }
     backKey();
   }
 
