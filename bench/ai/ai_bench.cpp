@@ -117,9 +117,11 @@ BENCHMARK(BM_BestScoreOnly)->Unit(benchmark::kMicrosecond);
 
 // The "fewWords" best move of each of the 32 positions in turn; per position
 // its fastest time over the iterations, then the median and the worst.
-void BM_FewWordsBest(benchmark::State& state) {
+// threeLines: combs and ladders searched too.
+void BM_FewWordsBest(benchmark::State& state, bool threeLines) {
   const auto& e = english();
   ai::FewWordsSearch search(*e.graph, e.codes);
+  search.setThreeLineGroups(threeLines);
   std::vector<double> fastest(e.cases.size(), 1e30);
   std::size_t groups = 0, expanded = 0;
   for (auto _ : state) {
@@ -143,7 +145,8 @@ void BM_FewWordsBest(benchmark::State& state) {
   state.counters["groups"] = static_cast<double>(groups) / n;
   state.counters["expanded"] = static_cast<double>(expanded) / n;
 }
-BENCHMARK(BM_FewWordsBest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FewWordsBest, TwoLines, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FewWordsBest, ThreeLines, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The strong "fewWords" move with the engine's check, equity off (points).
 void BM_FewWordsStrongMove(benchmark::State& state) {

@@ -3,7 +3,9 @@
 #include "ai/few_words_cells.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <set>
 #include <span>
 
@@ -100,6 +102,8 @@ class GroupSink final : public MoveSink {
   std::vector<Group>& out_;
 };
 
+constexpr int32_t kSpineKey = 128;  // above every letter * 2 + joker
+
 // A placement through the shared cell of a two-line group, kept without
 // allocating: there are hundreds of thousands with a joker on the rack.
 struct Part {
@@ -107,7 +111,7 @@ struct Part {
   int32_t count = 0;
   uint64_t bag = 0;
   int32_t score = 0;  // without the bonus
-  int32_t key = 0;    // its tile on the shared cell: letter * 2 + joker
+  int32_t key = 0;    // its tile on the shared cell: letter * 2 + joker (a spine: key1 * 128 + key2)
   bool touches = false;
   Cells cells{};
 };
@@ -118,8 +122,10 @@ class PartSink final : public MoveSink {
   PartSink(const Kinds& kinds, const Position& position, int32_t rackTiles, std::vector<Part>& out)
       : kinds_(kinds), position_(position), empty_(position.empty()), rackTiles_(rackTiles), out_(out) {}
   int32_t shared = -1;
+  int32_t shared2 = -1;  // a spine's second shared cell
   void add(const Move& m) override {
     Part part;
+    int32_t key2 = 0;
     for (int32_t i = 0; i < m.length; ++i) {
       if (!((m.placed >> i) & 1u)) continue;
       const PlacedLetter t{m.cellAt(i), m.word[static_cast<std::size_t>(i)], ((m.jokers >> i) & 1u) != 0};
@@ -129,7 +135,9 @@ class PartSink final : public MoveSink {
       part.tiles[static_cast<std::size_t>(part.count++)] = t;
       setCell(part.cells, t.cell);
       if (t.cell == shared) part.key = t.letter * 2 + (t.joker ? 1 : 0);
+      if (t.cell == shared2) key2 = t.letter * 2 + (t.joker ? 1 : 0);
     }
+    if (shared2 >= 0) part.key = part.key * kSpineKey + key2;
     part.score = m.score - (part.count == rackTiles_ ? rules::kRackBonus : 0);
     part.touches = touchesBoard(position_, empty_, part.tiles.data(), part.tiles.data() + part.count);
     out_.push_back(part);
@@ -381,21 +389,41 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       out.back().end = i + 1;
     }
   };
+  // Three-line groups need four tiles; their crossing lines may lie
+  // further from the board than a two-line group's: any cell whose
+  // distance to a tile (the centre on the empty board) is at most the rack's.
+  const bool combs = threeLines_ && rackTiles >= 4;
+  auto nearComb = [&](int32_t x) {
+    const int32_t r = x / kSide, c = x % kSide;
+    if (empty) return std::abs(r - rules::kCentreCell / kSide) + std::abs(c - rules::kCentreCell % kSide) <= rackTiles;
+    for (int32_t rr = std::max(0, r - rackTiles); rr <= std::min(kSide - 1, r + rackTiles); ++rr) {
+      const int32_t w = rackTiles - std::abs(rr - r);
+      for (int32_t cc = std::max(0, c - w); cc <= std::min(kSide - 1, c + w); ++cc) {
+        if (position.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter) return true;
+      }
+    }
+    return false;
+  };
   // take(across bucket, down bucket, bag of the pair, x) for every pair that may form a group.
   // only: the cells worth a visit (none: every cell near the board).
-  auto forEachBucketPair = [&](const std::vector<char>* only, auto&& take) {
+  // onParts(x): the first pass's hook, with both lists of parts through x.
+  auto forEachBucketPair = [&](const std::vector<char>* only, auto&& onParts, auto&& take) {
     if (rackTiles < 3) return;
     generator.prepare(position, rack);
     for (int32_t x = 0; x < kCells; ++x) {
-      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter || !near(x)) continue;
+      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter) continue;
+      const bool pairs = near(x);
+      const bool crossers = !only && combs && nearComb(x);
+      if (!pairs && !crossers) continue;
       if (only && !(*only)[static_cast<std::size_t>(x)]) continue;
       across.clear();
       down.clear();
       acrossSink.shared = downSink.shared = x;
       generator.generateThrough(x, false, acrossSink);
-      if (across.empty()) continue;
+      if (across.empty() && !crossers) continue;
       generator.generateThrough(x, true, downSink);
-      if (down.empty()) continue;
+      if (crossers) onParts(x);
+      if (!pairs || across.empty() || down.empty()) continue;
       bucket(across, acrossOrder, acrossBuckets);
       bucket(down, downOrder, downBuckets);
       for (const auto& a : acrossBuckets) {
@@ -417,13 +445,240 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   std::vector<int32_t> bestCross(subsets, GroupSearch::kNone);
   std::vector<int32_t> bestCrossAt;
   if (rackTiles >= 3) bestCrossAt.assign(static_cast<std::size_t>(kCells) * subsets, GroupSearch::kNone);
-  forEachBucketPair(nullptr, [&](const Bucket& a, const Bucket& d, uint64_t bag, int32_t x) {
+  // Per cell and direction, the best crossing placement through it by the
+  // tile on it and its tile count: the bounds of three-line groups.
+  struct CrossBest {
+    int32_t key, count, best;
+  };
+  std::array<std::vector<std::vector<CrossBest>>, 2> crossBest;
+  if (combs) crossBest.fill(std::vector<std::vector<CrossBest>>(kCells));
+  std::vector<int32_t> byKeyCount(static_cast<std::size_t>(kSpineKey) * (kMaxKinds + 1), GroupSearch::kNone);
+  auto summarise = [&](int32_t x) {
+    for (int dir = 0; dir < 2; ++dir) {
+      auto& out = crossBest[static_cast<std::size_t>(dir)][static_cast<std::size_t>(x)];
+      for (const auto& p : dir == 0 ? across : down) {
+        auto& b = byKeyCount[static_cast<std::size_t>(p.key * (kMaxKinds + 1) + p.count)];
+        if (b == GroupSearch::kNone) out.push_back({p.key, p.count, 0});
+        b = std::max(b, p.score);
+      }
+      for (auto& c : out) {
+        auto& b = byKeyCount[static_cast<std::size_t>(c.key * (kMaxKinds + 1) + c.count)];
+        c.best = b;
+        b = GroupSearch::kNone;
+      }
+      std::sort(out.begin(), out.end(), [](const CrossBest& a, const CrossBest& b) { return a.key < b.key; });
+    }
+  };
+  forEachBucketPair(nullptr, summarise, [&](const Bucket& a, const Bucket& d, uint64_t bag, int32_t x) {
     const auto bagIndex = static_cast<std::size_t>(kinds.indexOf(bag));
     auto& b = bestCross[bagIndex];
     b = std::max(b, a.best + d.best);
     auto& at = bestCrossAt[static_cast<std::size_t>(x) * subsets + bagIndex];
     at = std::max(at, a.best + d.best);
   });
+  // Three-line groups: a spine along one line through two of its new
+  // tiles x1 < x2, whose words across are the two crossing placements'
+  // (the spine through x1 and x2 alone, each crossing line through its x
+  // and at least one more). Only the crossing lines' other tiles can meet:
+  // two of them in one column (of a down spine) with only old tiles
+  // between; such triples are left out. Otherwise every word of the group
+  // is one part's, so the points add exactly. First the bounds: per spine
+  // and group size, the best spine plus the best crossing lines.
+  struct Spine {
+    int32_t x1, x2;
+    bool down;
+    std::array<int32_t, kMaxKinds + 1> best;  // by the group's tile count
+  };
+  std::vector<Spine> spines;
+  std::vector<Part> spineParts;
+  PartSink spineSink(kinds, position, rackTiles, spineParts);
+  std::array<int32_t, kMaxKinds + 1> combBest;
+  combBest.fill(GroupSearch::kNone);
+  auto forEachSpine = [&](auto&& take) {
+    for (const bool down : {true, false}) {
+      const auto& crossing = crossBest[down ? 0 : 1];
+      const int32_t step = down ? kSide : 1;
+      for (int32_t x1 = 0; x1 < kCells; ++x1) {
+        if (crossing[static_cast<std::size_t>(x1)].empty()) continue;
+        int32_t between = 0;
+        for (int32_t x2 = x1 + step; x2 < kCells && (down || x2 / kSide == x1 / kSide); x2 += step) {
+          if (position.letter[static_cast<std::size_t>(x2)] != kNoLetter) continue;
+          if (!crossing[static_cast<std::size_t>(x2)].empty()) take(x1, x2, down);
+          if (++between > rackTiles - 4) break;  // the spine's tiles between x1 and x2, and one more per crossing line
+        }
+      }
+    }
+  };
+  struct Ladder {
+    int32_t x1, x2, y1, y2;
+    std::array<int32_t, kMaxKinds + 1> best;  // by the group's tile count
+  };
+  std::vector<Ladder> ladders;
+  // Every rectangle whose corners are free and whose sides have at most
+  // rackTiles free cells in all.
+  auto forEachLadder = [&](auto&& take) {
+    auto freeBetween = [&](int32_t a, int32_t b, int32_t step) {
+      int32_t n = 0;
+      for (int32_t c = a + step; c < b; c += step) n += position.letter[static_cast<std::size_t>(c)] == kNoLetter ? 1 : 0;
+      return n;
+    };
+    for (int32_t x1 = 0; x1 < kCells; ++x1) {
+      if (position.letter[static_cast<std::size_t>(x1)] != kNoLetter || !nearComb(x1)) continue;
+      const int32_t r1 = x1 / kSide, c1 = x1 % kSide;
+      for (int32_t r2 = r1 + 1; r2 < kSide; ++r2) {
+        const int32_t x2 = r2 * kSide + c1;
+        const int32_t left = freeBetween(x1, x2, kSide);
+        if (left > rackTiles - 4) break;
+        if (position.letter[static_cast<std::size_t>(x2)] != kNoLetter) continue;
+        for (int32_t c2 = c1 + 1; c2 < kSide; ++c2) {
+          const int32_t y1 = r1 * kSide + c2, y2 = r2 * kSide + c2;
+          const int32_t top = freeBetween(x1, y1, 1);
+          if (left + top > rackTiles - 4) break;
+          if (position.letter[static_cast<std::size_t>(y1)] != kNoLetter || position.letter[static_cast<std::size_t>(y2)] != kNoLetter) continue;
+          if (left + top + freeBetween(x2, y2, 1) + freeBetween(y1, y2, kSide) > rackTiles - 4) continue;
+          take(Ladder{x1, x2, y1, y2, {}});
+        }
+      }
+    }
+  };
+  // Part i of a ladder: its left, right, top and bottom line.
+  auto generateLadderPart = [&](const Ladder& ld, int i, std::vector<Part>& out, PartSink& sink) {
+    out.clear();
+    const int32_t a[4] = {ld.x1, ld.y1, ld.x1, ld.x2};
+    const int32_t b[4] = {ld.x2, ld.y2, ld.y1, ld.y2};
+    sink.shared = a[i];
+    sink.shared2 = b[i];
+    generator.generateThrough(a[i], i < 2, sink, b[i]);
+  };
+  auto sizeOf = [&](std::size_t m) {
+    const uint64_t bag = kinds.bagOf(static_cast<int32_t>(m));
+    int32_t n = 0;
+    for (int k = 0; k < kinds.count; ++k) n += static_cast<int32_t>((bag >> (8 * k)) & 0xFF);
+    return n;
+  };
+  if (combs) {
+    forEachSpine([&](int32_t x1, int32_t x2, bool down) {
+      spineParts.clear();
+      spineSink.shared = x1;
+      spineSink.shared2 = x2;
+      generator.generateThrough(x1, down, spineSink, x2);
+      if (spineParts.empty()) return;
+      Spine sp{x1, x2, down, {}};
+      sp.best.fill(GroupSearch::kNone);
+      const auto& c1 = crossBest[down ? 0 : 1][static_cast<std::size_t>(x1)];
+      const auto& c2 = crossBest[down ? 0 : 1][static_cast<std::size_t>(x2)];
+      auto ofKey = [](const std::vector<CrossBest>& list, int32_t key) {
+        return std::equal_range(list.begin(), list.end(), CrossBest{key, 0, 0},
+                                [](const CrossBest& a, const CrossBest& b) { return a.key < b.key; });
+      };
+      for (const auto& p : spineParts) {
+        const int32_t k1 = p.key / kSpineKey, k2 = p.key % kSpineKey;
+        const auto [lo1, hi1] = ofKey(c1, k1);
+        if (lo1 == hi1) continue;
+        const auto [lo2, hi2] = ofKey(c2, k2);
+        for (auto a = lo1; a != hi1; ++a) {
+          for (auto b = lo2; b != hi2; ++b) {
+            const int32_t n = p.count + a->count + b->count - 2;
+            if (n > rackTiles) continue;
+            auto& best = sp.best[static_cast<std::size_t>(n)];
+            best = std::max(best, p.score + a->best + b->best);
+          }
+        }
+      }
+      bool any = false;
+      for (std::size_t n = 0; n < sp.best.size(); ++n) {
+        combBest[n] = std::max(combBest[n], sp.best[n]);
+        any = any || sp.best[n] != GroupSearch::kNone;
+      }
+      if (any) spines.push_back(sp);
+    });
+    // Ladders: four lines round a rectangle of new tiles at its corners
+    // x1 x2 (down the left column) and y1 y2 (the right), the 2 × 2 block
+    // the smallest. Each line is a placement through its two corners with
+    // their words across left to the other lines; the points add as in a
+    // comb. Bounds by the parts' best per tile count, letters on the
+    // corners ignored.
+    // The best sum of a ladder's four parts (left, right, top, bottom: per
+    // pair of corner letters, by key) whose corner letters match; above
+    // `floor` only.
+    auto matchedBest = [](const std::array<std::vector<std::pair<int32_t, int32_t>>, 4>& byKey, double floor) {
+      auto keyRange = [](const std::vector<std::pair<int32_t, int32_t>>& list, int32_t lo, int32_t hi) {
+        auto a = std::lower_bound(list.begin(), list.end(), std::pair{lo, std::numeric_limits<int32_t>::min()});
+        auto b = std::lower_bound(a, list.end(), std::pair{hi, std::numeric_limits<int32_t>::min()});
+        return std::pair{a, b};
+      };
+      int32_t maxRight = GroupSearch::kNone, maxBottom = GroupSearch::kNone;
+      for (const auto& e : byKey[1]) maxRight = std::max(maxRight, e.second);
+      for (const auto& e : byKey[3]) maxBottom = std::max(maxBottom, e.second);
+      int32_t best = GroupSearch::kNone;
+      for (const auto& l : byKey[0]) {
+        const int32_t kx1 = l.first / kSpineKey, kx2 = l.first % kSpineKey;
+        const auto [tLo, tHi] = keyRange(byKey[2], kx1 * kSpineKey, (kx1 + 1) * kSpineKey);
+        for (auto t = tLo; t != tHi; ++t) {
+          if (l.second + t->second + maxRight + maxBottom <= std::max<double>(floor, best)) continue;
+          const int32_t ky1 = t->first % kSpineKey;
+          const auto [bLo, bHi] = keyRange(byKey[3], kx2 * kSpineKey, (kx2 + 1) * kSpineKey);
+          for (auto bk = bLo; bk != bHi; ++bk) {
+            const int32_t key = ky1 * kSpineKey + bk->first % kSpineKey;
+            const auto [rLo, rHi] = keyRange(byKey[1], key, key + 1);
+            if (rLo != rHi) best = std::max(best, l.second + t->second + bk->second + rLo->second);
+          }
+        }
+      }
+      return best;
+    };
+    // The best of matching corner letters, subsets ignored.
+    std::vector<int32_t> keyTable(static_cast<std::size_t>(kSpineKey) * kSpineKey, GroupSearch::kNone);
+    std::array<std::vector<std::pair<int32_t, int32_t>>, 4> ladderKeys;
+    forEachLadder([&](const Ladder& ld) {
+      std::array<std::array<int32_t, kMaxKinds + 1>, 4> byCount;
+      for (int i = 0; i < 4; ++i) {
+        byCount[static_cast<std::size_t>(i)].fill(GroupSearch::kNone);
+        generateLadderPart(ld, i, spineParts, spineSink);
+        auto& keys = ladderKeys[static_cast<std::size_t>(i)];
+        keys.clear();
+        for (const auto& p : spineParts) {
+          auto& b = byCount[static_cast<std::size_t>(i)][static_cast<std::size_t>(std::min(p.count, kMaxKinds))];
+          b = std::max(b, p.score);
+          auto& k = keyTable[static_cast<std::size_t>(p.key)];
+          if (k == GroupSearch::kNone) keys.emplace_back(p.key, 0);
+          k = std::max(k, p.score);
+        }
+        for (auto& [key, best] : keys) {
+          best = keyTable[static_cast<std::size_t>(key)];
+          keyTable[static_cast<std::size_t>(key)] = GroupSearch::kNone;
+        }
+        std::sort(keys.begin(), keys.end());
+        if (spineParts.empty()) return;
+      }
+      const int32_t matched = matchedBest(ladderKeys, GroupSearch::kNone);
+      if (matched == GroupSearch::kNone) return;
+      Ladder kept = ld;
+      kept.best.fill(GroupSearch::kNone);
+      bool any = false;
+      for (int a = 2; a <= rackTiles; ++a) {
+        for (int b = 2; a + b - 2 <= rackTiles; ++b) {
+          for (int c = 2; a + b + c - 4 <= rackTiles; ++c) {
+            for (int d = 2; a + b + c + d - 4 <= rackTiles; ++d) {
+              const int32_t v[4] = {byCount[0][static_cast<std::size_t>(a)], byCount[1][static_cast<std::size_t>(b)],
+                                    byCount[2][static_cast<std::size_t>(c)], byCount[3][static_cast<std::size_t>(d)]};
+              if (std::find(v, v + 4, GroupSearch::kNone) != v + 4) continue;
+              auto& best = kept.best[static_cast<std::size_t>(a + b + c + d - 4)];
+              best = std::max(best, std::min(matched, v[0] + v[1] + v[2] + v[3]));
+              any = true;
+            }
+          }
+        }
+      }
+      if (!any) return;
+      for (std::size_t n = 0; n < combBest.size(); ++n) combBest[n] = std::max(combBest[n], kept.best[n]);
+      ladders.push_back(kept);
+    });
+    // Into the bounds by size: every subset of n tiles may hold the best group of n.
+    for (std::size_t m = 0; m < subsets; ++m) {
+      bestCross[m] = std::max(bestCross[m], combBest[static_cast<std::size_t>(sizeOf(m))]);
+    }
+  }
   const bool anyCross = std::any_of(bestCross.begin(), bestCross.end(), [](int32_t b) { return b != GroupSearch::kNone; });
   if (groups.empty() && !anyCross) return std::nullopt;
   auto order = [](std::vector<Group>& list, const Position& p) {
@@ -445,7 +700,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         promising[x] = b != GroupSearch::kNone && b + oneLine.bound(rackIndex - m) > beat;
       }
     }
-    forEachBucketPair(&promising, [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
+    forEachBucketPair(&promising, [](int32_t) {}, [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
       const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
       if (ab.best + db.best <= need) return;
       for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
@@ -470,6 +725,256 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         }
       }
     });
+    // The best bound of any rest of the rack, by its size.
+    std::array<double, kMaxKinds + 1> restBound;
+    restBound.fill(-1e18);
+    for (std::size_t m = 0; m < subsets; ++m) {
+      restBound[static_cast<std::size_t>(sizeOf(m))] = std::max(restBound[static_cast<std::size_t>(sizeOf(m))], oneLine.bound(m));
+    }
+    // A group of three lines has four tiles or more.
+    const double restMax = *std::max_element(restBound.begin(), restBound.begin() + std::max(0, rackTiles - 4) + 1);
+    auto worth = [&](const std::array<int32_t, kMaxKinds + 1>& best) {
+      for (std::size_t n = 0; n < best.size() && static_cast<int32_t>(n) <= rackTiles; ++n) {
+        if (best[n] != GroupSearch::kNone && best[n] + restBound[static_cast<std::size_t>(rackTiles) - n] > beat) return true;
+      }
+      return false;
+    };
+    if (!spines.empty()) {
+      std::vector<Part> firstParts, secondParts;
+      PartSink firstSink(kinds, position, rackTiles, firstParts), secondSink(kinds, position, rackTiles, secondParts);
+      std::vector<std::pair<uint64_t, uint32_t>> firstOrder, secondOrder, spineOrder;
+      std::vector<Bucket> firstBuckets, secondBuckets, spineBuckets;
+      int32_t firstAt = -1;
+      bool firstDown = false;
+      auto keyRange = [](const std::vector<Bucket>& list, int32_t key) {
+        auto lo = std::lower_bound(list.begin(), list.end(), key, [](const Bucket& b, int32_t k) { return b.key < k; });
+        auto hi = lo;
+        int32_t best = GroupSearch::kNone;
+        for (; hi != list.end() && hi->key == key; ++hi) best = std::max(best, hi->best);
+        return std::tuple{lo, hi, best};
+      };
+      // Two tiles of the crossing lines in one column (row) with only old tiles between make one word.
+      auto meetAcross = [&](const Part& a, const Part& b, bool down, int32_t x1, int32_t x2) {
+        const int32_t step = down ? kSide : 1;
+        for (int32_t i = 0; i < a.count; ++i) {
+          const int32_t ca = a.tiles[static_cast<std::size_t>(i)].cell;
+          if (ca == x1) continue;
+          for (int32_t j = 0; j < b.count; ++j) {
+            const int32_t cb = b.tiles[static_cast<std::size_t>(j)].cell;
+            if (cb == x2 || (down ? ca % kSide != cb % kSide : ca / kSide != cb / kSide)) continue;
+            bool filled = true;
+            for (int32_t c = std::min(ca, cb) + step; c < std::max(ca, cb) && filled; c += step) {
+              filled = position.letter[static_cast<std::size_t>(c)] != kNoLetter;
+            }
+            if (filled) return true;
+          }
+        }
+        return false;
+      };
+      for (const auto& sp : spines) {
+        if (!worth(sp.best)) continue;
+        if (firstAt != sp.x1 || firstDown != sp.down) {
+          firstParts.clear();
+          firstSink.shared = sp.x1;
+          generator.generateThrough(sp.x1, !sp.down, firstSink);
+          bucket(firstParts, firstOrder, firstBuckets);
+          firstAt = sp.x1;
+          firstDown = sp.down;
+        }
+        secondParts.clear();
+        secondSink.shared = sp.x2;
+        generator.generateThrough(sp.x2, !sp.down, secondSink);
+        bucket(secondParts, secondOrder, secondBuckets);
+        spineParts.clear();
+        spineSink.shared = sp.x1;
+        spineSink.shared2 = sp.x2;
+        generator.generateThrough(sp.x1, sp.down, spineSink, sp.x2);
+        bucket(spineParts, spineOrder, spineBuckets);
+        for (const auto& sb : spineBuckets) {
+          const int32_t k1 = sb.key / kSpineKey, k2 = sb.key % kSpineKey;
+          const auto [lo1, hi1, best1] = keyRange(firstBuckets, k1);
+          if (lo1 == hi1) continue;
+          const auto [lo2, hi2, best2] = keyRange(secondBuckets, k2);
+          if (lo2 == hi2) continue;
+          if (sb.best + best1 + best2 + restMax <= beat) continue;
+          const uint64_t shared = (uint64_t{1} << (8 * kinds.kindOfTile({sp.x1, static_cast<Code>(k1 / 2), (k1 & 1) != 0}))) +
+                                  (uint64_t{1} << (8 * kinds.kindOfTile({sp.x2, static_cast<Code>(k2 / 2), (k2 & 1) != 0})));
+          for (auto b1 = lo1; b1 != hi1; ++b1) {
+            if (sb.best + b1->best + best2 + restMax <= beat) continue;
+            for (auto b2 = lo2; b2 != hi2; ++b2) {
+              if (!sb.touches && !b1->touches && !b2->touches) continue;
+              const uint64_t bag = sb.bag + b1->bag + b2->bag - shared;
+              if (!Kinds::fits(bag, kinds.full)) continue;
+              const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+              if (sb.best + b1->best + b2->best <= need) continue;
+              for (std::size_t si = sb.begin; si < sb.end; ++si) {
+                const auto& s = spineParts[spineOrder[si].second];
+                if (s.score + b1->best + b2->best <= need) break;
+                for (std::size_t i1 = b1->begin; i1 < b1->end; ++i1) {
+                  const auto& a = firstParts[firstOrder[i1].second];
+                  if (s.score + a.score + b2->best <= need) break;
+                  for (std::size_t i2 = b2->begin; i2 < b2->end; ++i2) {
+                    const auto& b = secondParts[secondOrder[i2].second];
+                    if (s.score + a.score + b.score <= need) break;
+                    if (meetAcross(a, b, sp.down, sp.x1, sp.x2)) continue;
+                    ++kept;
+                    Group g;
+                    g.tiles.assign(s.tiles.begin(), s.tiles.begin() + s.count);
+                    for (int32_t i = 0; i < a.count; ++i) {
+                      if (a.tiles[static_cast<std::size_t>(i)].cell != sp.x1) g.tiles.push_back(a.tiles[static_cast<std::size_t>(i)]);
+                    }
+                    for (int32_t i = 0; i < b.count; ++i) {
+                      if (b.tiles[static_cast<std::size_t>(i)].cell != sp.x2) g.tiles.push_back(b.tiles[static_cast<std::size_t>(i)]);
+                    }
+                    std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+                    g.bag = bag;
+                    for (int i = 0; i < 4; ++i) {
+                      g.cells[static_cast<std::size_t>(i)] = s.cells[static_cast<std::size_t>(i)] | a.cells[static_cast<std::size_t>(i)] |
+                                                             b.cells[static_cast<std::size_t>(i)];
+                    }
+                    g.score = s.score + a.score + b.score;
+                    groups.push_back(std::move(g));
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    if (std::any_of(ladders.begin(), ladders.end(), [&](const Ladder& ld) { return worth(ld.best); })) {
+      std::array<std::vector<Part>, 4> parts;
+      std::array<std::vector<std::pair<uint64_t, uint32_t>>, 4> orders;
+      std::array<std::vector<Bucket>, 4> buckets;
+      std::vector<PartSink> sinks;
+      for (auto& list : parts) sinks.emplace_back(kinds, position, rackTiles, list);
+      // Tiles of two opposite lines, corners aside, in one line across them with only old tiles between.
+      auto meetOpposite = [&](const Part& a, const Part& b, bool rows, const Ladder& ld) {
+        const int32_t step = rows ? 1 : kSide;
+        auto corner = [&](int32_t c) { return c == ld.x1 || c == ld.x2 || c == ld.y1 || c == ld.y2; };
+        for (int32_t i = 0; i < a.count; ++i) {
+          const int32_t ca = a.tiles[static_cast<std::size_t>(i)].cell;
+          if (corner(ca)) continue;
+          for (int32_t j = 0; j < b.count; ++j) {
+            const int32_t cb = b.tiles[static_cast<std::size_t>(j)].cell;
+            if (corner(cb) || (rows ? ca / kSide != cb / kSide : ca % kSide != cb % kSide)) continue;
+            bool filled = true;
+            for (int32_t c = std::min(ca, cb) + step; c < std::max(ca, cb) && filled; c += step) {
+              filled = position.letter[static_cast<std::size_t>(c)] != kNoLetter;
+            }
+            if (filled) return true;
+          }
+        }
+        return false;
+      };
+      auto kindBit = [&](int32_t cell, int32_t key) {
+        return uint64_t{1} << (8 * kinds.kindOfTile({cell, static_cast<Code>(key / 2), (key & 1) != 0}));
+      };
+      for (const auto& ld : ladders) {
+        if (!worth(ld.best)) continue;
+        bool none = false;
+        for (int i = 0; i < 4 && !none; ++i) {
+          generateLadderPart(ld, i, parts[static_cast<std::size_t>(i)], sinks[static_cast<std::size_t>(i)]);
+          bucket(parts[static_cast<std::size_t>(i)], orders[static_cast<std::size_t>(i)], buckets[static_cast<std::size_t>(i)]);
+          none = parts[static_cast<std::size_t>(i)].empty();
+        }
+        if (none) continue;
+        // Each part's best per pair of corner letters: only the letter
+        // quadruples whose best can win are paired by their subsets.
+        std::array<std::vector<std::pair<int32_t, int32_t>>, 4> byKey;
+        for (std::size_t i = 0; i < 4; ++i) {
+          byKey[i].clear();
+          for (const auto& b : buckets[i]) {
+            if (byKey[i].empty() || byKey[i].back().first != b.key) {
+              byKey[i].emplace_back(b.key, b.best);
+            } else {
+              byKey[i].back().second = std::max(byKey[i].back().second, b.best);
+            }
+          }
+        }
+        auto keyRange = [](const std::vector<std::pair<int32_t, int32_t>>& list, int32_t lo, int32_t hi) {
+          auto a = std::lower_bound(list.begin(), list.end(), std::pair{lo, std::numeric_limits<int32_t>::min()});
+          auto b = std::lower_bound(a, list.end(), std::pair{hi, std::numeric_limits<int32_t>::min()});
+          return std::pair{a, b};
+        };
+        auto bucketsOf = [](const std::vector<Bucket>& list, int32_t key) {
+          auto a = std::lower_bound(list.begin(), list.end(), key, [](const Bucket& b, int32_t k) { return b.key < k; });
+          auto b = std::lower_bound(a, list.end(), key + 1, [](const Bucket& b, int32_t k) { return b.key < k; });
+          return std::pair{a, b};
+        };
+        auto maxOf = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+          int32_t m = GroupSearch::kNone;
+          for (const auto& e : list) m = std::max(m, e.second);
+          return m;
+        };
+        const int32_t maxRight = maxOf(byKey[1]), maxBottom = maxOf(byKey[3]);
+        for (const auto& l : byKey[0]) {
+          const int32_t kx1 = l.first / kSpineKey, kx2 = l.first % kSpineKey;
+          const auto [tLo, tHi] = keyRange(byKey[2], kx1 * kSpineKey, (kx1 + 1) * kSpineKey);
+          for (auto t = tLo; t != tHi; ++t) {
+            if (l.second + t->second + maxRight + maxBottom + restMax <= beat) continue;
+            const int32_t ky1 = t->first % kSpineKey;
+            const auto [bLo, bHi] = keyRange(byKey[3], kx2 * kSpineKey, (kx2 + 1) * kSpineKey);
+            for (auto bk = bLo; bk != bHi; ++bk) {
+              if (l.second + t->second + bk->second + maxRight + restMax <= beat) continue;
+              const int32_t ky2 = bk->first % kSpineKey;
+              const auto [rLo, rHi] = keyRange(byKey[1], ky1 * kSpineKey + ky2, ky1 * kSpineKey + ky2 + 1);
+              if (rLo == rHi || l.second + t->second + bk->second + rLo->second + restMax <= beat) continue;
+              const auto [leftLo, leftHi] = bucketsOf(buckets[0], l.first);
+              const auto [topLo, topHi] = bucketsOf(buckets[2], t->first);
+              const auto [rightLo, rightHi] = bucketsOf(buckets[1], rLo->first);
+              const auto [bottomLo, bottomHi] = bucketsOf(buckets[3], bk->first);
+              for (auto leftIt = leftLo; leftIt != leftHi; ++leftIt) {
+                const auto& left = *leftIt;
+          for (auto top = topLo; top != topHi; ++top) {
+            for (auto right = rightLo; right != rightHi; ++right) {
+              for (auto bottom = bottomLo; bottom != bottomHi; ++bottom) {
+                if (!left.touches && !top->touches && !right->touches && !bottom->touches) continue;
+                const uint64_t bag = left.bag + top->bag + right->bag + bottom->bag - kindBit(ld.x1, kx1) - kindBit(ld.x2, kx2) -
+                                     kindBit(ld.y1, ky1) - kindBit(ld.y2, ky2);
+                if (!Kinds::fits(bag, kinds.full)) continue;
+                const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+                if (left.best + top->best + right->best + bottom->best <= need) continue;
+                for (std::size_t i0 = left.begin; i0 < left.end; ++i0) {
+                  const auto& p0 = parts[0][orders[0][i0].second];
+                  if (p0.score + top->best + right->best + bottom->best <= need) break;
+                  for (std::size_t i1 = right->begin; i1 < right->end; ++i1) {
+                    const auto& p1 = parts[1][orders[1][i1].second];
+                    if (p0.score + p1.score + top->best + bottom->best <= need) break;
+                    if (meetOpposite(p0, p1, true, ld)) continue;
+                    for (std::size_t i2 = top->begin; i2 < top->end; ++i2) {
+                      const auto& p2 = parts[2][orders[2][i2].second];
+                      if (p0.score + p1.score + p2.score + bottom->best <= need) break;
+                      for (std::size_t i3 = bottom->begin; i3 < bottom->end; ++i3) {
+                        const auto& p3 = parts[3][orders[3][i3].second];
+                        if (p0.score + p1.score + p2.score + p3.score <= need) break;
+                        if (meetOpposite(p2, p3, false, ld)) continue;
+                        ++kept;
+                        Group g;
+                        for (const Part* p : {&p0, &p1, &p2, &p3}) {
+                          for (int32_t i = 0; i < p->count; ++i) {
+                            const auto& t = p->tiles[static_cast<std::size_t>(i)];
+                            if (!hasCell(g.cells, t.cell)) g.tiles.push_back(t);
+                            setCell(g.cells, t.cell);
+                          }
+                        }
+                        std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+                        g.bag = bag;
+                        g.score = p0.score + p1.score + p2.score + p3.score;
+                        groups.push_back(std::move(g));
+                      }
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+              }
+            }
+          }
+      }
+    }
     stats->groups = groups.size();
     if (kept > 0) {
       order(groups, position);

@@ -6,16 +6,19 @@
 // of the move holds both. Groups do not touch each other's words, so the
 // move's points are the sum of its groups' (and the bonus for emptying the
 // rack). The search takes as groups every one-line placement and every
-// two-line one (an across and a down placement sharing one new tile), then
-// looks for the best set of groups that neither touch nor share rack tiles:
-// an upper bound per subset of the rack (the best group on exactly that
-// subset, plus the best split of what is left) orders the search best
-// first, and it stops when no bound can beat the best found.
+// two-line one (an across and a down placement sharing one new tile), and
+// when asked every comb (a line with two crossing lines through two of its
+// new tiles) and every ladder (four lines round a rectangle of new corners).
+// Then it looks for the best set of groups that neither touch nor share
+// rack tiles: an upper bound per subset of the rack (the best group on
+// exactly that subset, plus the best split of what is left) orders the
+// search best first, and it stops when no bound can beat the best found.
 //
-// Groups of three or more lines of new tiles (a 2 × 2 block, a U) are not
-// searched; they need four tiles or more. The exhaustive mode, for small
-// racks, tries every set of cells and every letter on them, so it finds
-// every shape.
+// Without combs and ladders, groups of three or more lines (a 2 × 2 block,
+// a U) are not searched; with them, other groups of four lines or more (a
+// path of four lines, a line with three crossing ones), which need five
+// tiles or more. The exhaustive mode, for small racks, tries every set of
+// cells and every letter on them, so it finds every shape.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -36,7 +39,7 @@ struct FewWordsMove {
 };
 
 struct FewWordsStats {
-  std::size_t groups = 0;     // one- and two-line groups considered
+  std::size_t groups = 0;     // groups kept for the search (one-line, two-line, combs, ladders)
   std::size_t expanded = 0;   // groups tried in the search after the bound let them in
   std::size_t evaluated = 0;  // exhaustive mode: placements scored
 };
@@ -60,6 +63,11 @@ class FewWordsSearch {
   std::optional<FewWordsMove> best(const Position& position, const RackCounts& rack, const MoveValue* value,
                                    FewWordsStats* stats = nullptr);
 
+  // Combs and ladders (groups of three and four lines) in the search too:
+  // exact on them, but the best move takes 5 to 20 times as long (bench/ai),
+  // so off unless asked for.
+  void setThreeLineGroups(bool on) { threeLines_ = on; }
+
   // Every legal placement of up to maxTiles tiles, by brute force; the best
   // by points. For small racks: the cost grows as cells^maxTiles.
   std::optional<FewWordsMove> exhaustiveBest(const Position& position, const RackCounts& rack, int32_t maxTiles,
@@ -74,6 +82,7 @@ class FewWordsSearch {
  private:
   const WordGraph& graph_;
   const LetterCodes& codes_;
+  bool threeLines_ = false;
 };
 
 }  // namespace ai

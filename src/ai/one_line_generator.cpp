@@ -93,23 +93,37 @@ void OneLineGenerator::generate(const Position& position, const RackCounts& rack
   for (int32_t i = 0; i < kSide; ++i) generateLine(i, true);
 }
 
-void OneLineGenerator::generateThrough(int32_t through, bool down, MoveSink& sink) {
-  const auto ci = static_cast<std::size_t>(through);
-  if (rackTiles_ < 2 || position_->letter[ci] != kNoLetter) return;
+void OneLineGenerator::generateThrough(int32_t through, bool down, MoveSink& sink, int32_t through2) {
+  if (rackTiles_ < 2) return;
   const auto dir = static_cast<std::size_t>(down ? 1 : 0);
-  const uint64_t savedAllowed = allowed_[ci][dir];
-  const int32_t savedCross = crossScore_[ci][dir];
-  const bool savedAnchor = anchor_[ci];
-  allowed_[ci][dir] = ~uint64_t{0};
-  crossScore_[ci][dir] = -1;
-  anchor_[ci] = true;
+  const int32_t cells[2] = {through, through2};
+  const int32_t n = through2 >= 0 ? 2 : 1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (position_->letter[static_cast<std::size_t>(cells[i])] != kNoLetter) return;
+  }
+  uint64_t savedAllowed[2]{};
+  int32_t savedCross[2]{};
+  bool savedAnchor[2]{};
+  for (int32_t i = 0; i < n; ++i) {
+    const auto ci = static_cast<std::size_t>(cells[i]);
+    savedAllowed[i] = allowed_[ci][dir];
+    savedCross[i] = crossScore_[ci][dir];
+    savedAnchor[i] = anchor_[ci];
+    allowed_[ci][dir] = ~uint64_t{0};
+    crossScore_[ci][dir] = -1;
+    anchor_[ci] = true;
+  }
   sink_ = &sink;
   throughPos_ = down ? through / kSide : through % kSide;
+  throughPos2_ = through2 < 0 ? -1 : (down ? through2 / kSide : through2 % kSide);
   generateLine(down ? through % kSide : through - through % kSide, down);
-  throughPos_ = -1;
-  allowed_[ci][dir] = savedAllowed;
-  crossScore_[ci][dir] = savedCross;
-  anchor_[ci] = savedAnchor;
+  throughPos_ = throughPos2_ = -1;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const auto ci = static_cast<std::size_t>(cells[i]);
+    allowed_[ci][dir] = savedAllowed[i];
+    crossScore_[ci][dir] = savedCross[i];
+    anchor_[ci] = savedAnchor[i];
+  }
 }
 
 void OneLineGenerator::prepare(const Position& position, const RackCounts& rack) {
@@ -286,6 +300,7 @@ void OneLineGenerator::record(int32_t end, int32_t score) {
   // A lone new tile with a word across is the across pass's placement.
   if (throughPos_ >= 0) {
     if (placedCount_ < 2 || throughPos_ < startPos_ || throughPos_ > end || !((move_.placed >> throughPos_) & 1u)) return;
+    if (throughPos2_ >= 0 && (throughPos2_ > end || !((move_.placed >> throughPos2_) & 1u))) return;
   } else if (down_ && placedCount_ == 1) {
     for (int32_t i = startPos_; i <= end; ++i) {
       if ((move_.placed >> i) & 1u) {

@@ -33,8 +33,10 @@ class OneLineGenerator {
   // across `through` neither checked nor scored (in the two-line move it is
   // the other line's word). The move need not touch the board: its other
   // line may. position and rack stay those of the last prepare.
+  // through2, a later cell of the same line: the placements lay it too, its
+  // word across left alike (the spine of a three-line group).
   void prepare(const Position& position, const RackCounts& rack);
-  void generateThrough(int32_t through, bool down, MoveSink& sink);
+  void generateThrough(int32_t through, bool down, MoveSink& sink, int32_t through2 = -1);
 
  private:
   struct Line {
@@ -75,6 +77,7 @@ class OneLineGenerator {
   int32_t startPos_ = 0;
   int32_t placedCount_ = 0;
   int32_t throughPos_ = -1;  // the line position generateThrough must cover
+  int32_t throughPos2_ = -1;  // and a second one, after it
   Move move_{};
   std::array<Code, kSide> left_{};  // the left part being grown
   std::array<bool, kSide> leftJoker_{};

@@ -1,7 +1,8 @@
 // The "fewWords" search: on small racks in positions from seeded games its
-// best equals the exhaustive best over every set of cells; every move it
-// gives passes the engine's "fewWords" check with the same points and lays
-// only rack tiles, on full racks too.
+// best equals the exhaustive best over every set of cells (on racks of four
+// with the three- and four-line groups searched); every move it gives passes
+// the engine's "fewWords" check with the same points and lays only rack
+// tiles, on full racks too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,10 +90,82 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnSmallRacks) {
   RecordProperty("bestOnSeveralLines", severalLines);
 }
 
+// Runs of two or more filled cells along a row or column that hold two new
+// tiles or more: the lines of new tiles a move lies on.
+int linesOfNewTiles(const ai::Position& p, const std::vector<ai::PlacedLetter>& tiles) {
+  std::array<bool, rules::kCellCount> fresh{}, filled{};
+  for (int c = 0; c < rules::kCellCount; ++c) filled[static_cast<std::size_t>(c)] = p.letter[static_cast<std::size_t>(c)] != ai::kNoLetter;
+  for (const auto& t : tiles) fresh[static_cast<std::size_t>(t.cell)] = filled[static_cast<std::size_t>(t.cell)] = true;
+  int lines = 0;
+  for (const int step : {1, rules::kBoardSide}) {
+    for (int line = 0; line < rules::kBoardSide; ++line) {
+      int inRun = 0;
+      for (int i = 0; i <= rules::kBoardSide; ++i) {
+        const int cell = step == 1 ? line * rules::kBoardSide + i : i * rules::kBoardSide + line;
+        if (i < rules::kBoardSide && filled[static_cast<std::size_t>(cell)]) {
+          inRun += fresh[static_cast<std::size_t>(cell)] ? 1 : 0;
+          continue;
+        }
+        if (inRun >= 2) ++lines;
+        inRun = 0;
+      }
+    }
+  }
+  return lines;
+}
+
+int fourTileCases() {
+  if (const char* n = std::getenv("VERDANO_AI_FEW_WORDS_FOUR_CASES")) return std::max(1, std::atoi(n));
+  return VERDANO_AI_FEW_WORDS_FOUR_CASES;
+}
+
+// Racks of four, where a group of new tiles on three lines or more (a 2 × 2
+// block, a U, a Z) first fits: with combs and ladders searched, the bounded
+// best is the exhaustive one; without (the default), never above it.
+TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnRacksOfFour) {
+  const std::string lang = GetParam();
+  const auto& l = ai_test::language(lang);
+  ai::FewWordsSearch search(*l.graph, l.codes);
+  ai::FewWordsSearch withoutThreeLines(*l.graph, l.codes);
+  search.setThreeLineGroups(true);
+  int index = 0;
+  int threeLines = 0;
+  int missedByDefault = 0;
+  for (const auto& full : gameCases(lang, fourTileCases())) {
+    const Case c{full.board, ai_test::shortRack(full.rack, 4, false)};
+    ++index;
+    const auto position = ai::positionOf(c.board, l.codes);
+    const auto rack = ai::rackOf(c.rack, l.codes);
+    const auto bounded = search.best(position, rack);
+    const auto exhaustive = search.exhaustiveBest(position, rack, rack.tiles());
+    ASSERT_EQ(bounded.has_value(), exhaustive.has_value()) << "case " << index;
+    if (!bounded) continue;
+    EXPECT_EQ(bounded->score, exhaustive->score)
+        << "case " << index << ": bounded " << describe(l.codes, bounded) << ", exhaustive " << describe(l.codes, exhaustive);
+    expectEngineAgrees(l, c, *bounded);
+    if (linesOfNewTiles(position, exhaustive->tiles) >= 3) ++threeLines;
+    const auto fewer = withoutThreeLines.best(position, rack);
+    ASSERT_TRUE(fewer.has_value()) << "case " << index;
+    EXPECT_LE(fewer->score, exhaustive->score) << "case " << index;
+    expectEngineAgrees(l, c, *fewer);
+    if (fewer->score < exhaustive->score) ++missedByDefault;
+  }
+  RecordProperty("bestOnThreeLines", threeLines);
+  RecordProperty("missedWithoutThreeLines", missedByDefault);
+  // The second seeded English case's best is a 2 × 2 block, which the
+  // default search misses.
+  if (lang == "en" && fourTileCases() >= 2) {
+    EXPECT_GE(threeLines, 1);
+    EXPECT_GE(missedByDefault, 1);
+  }
+}
+
 TEST_P(FewWords, FullRacksGiveEngineCheckedMovesAtLeastTheOneLineBest) {
   const std::string lang = GetParam();
   const auto& l = ai_test::language(lang);
   ai::FewWordsSearch search(*l.graph, l.codes);
+  ai::FewWordsSearch withThreeLines(*l.graph, l.codes);
+  withThreeLines.setThreeLineGroups(true);
   for (const auto& c : gameCases(lang, 6)) {
     const auto position = ai::positionOf(c.board, l.codes);
     const auto rack = ai::rackOf(c.rack, l.codes);
@@ -102,6 +175,10 @@ TEST_P(FewWords, FullRacksGiveEngineCheckedMovesAtLeastTheOneLineBest) {
     if (!best) continue;
     EXPECT_GE(best->score, oneLine.front().score);
     expectEngineAgrees(l, c, *best);
+    const auto wider = withThreeLines.best(position, rack);
+    ASSERT_TRUE(wider.has_value());
+    EXPECT_GE(wider->score, best->score);
+    expectEngineAgrees(l, c, *wider);
   }
 }
 
