@@ -72,6 +72,26 @@ QtPlatformOptions QtPlatformOptions::fromArguments(const QStringList& args) {
   return o;
 }
 
+// Tells of the application font the desktop changes (QGuiApplication's
+// fontChanged signal is deprecated in favour of this event).
+class QtPlatform::FontChangeWatcher final : public QObject {
+ public:
+  FontChangeWatcher(QObject& app, std::function<void()> changed) : app_(app), changed_(std::move(changed)) {
+    app_.installEventFilter(this);
+  }
+  ~FontChangeWatcher() override { app_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &app_ && event->type() == QEvent::ApplicationFontChange) changed_();
+    return false;
+  }
+
+ private:
+  QObject& app_;
+  std::function<void()> changed_;
+};
+
 // Feeds window events to the input state (y up), and lets them go on to the items.
 class QtPlatform::InputFilter final : public QObject {
  public:
@@ -171,9 +191,8 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   // Before the first scene: its texts take the scale as they load; a font
   // the desktop changes later rescales them.
   SystemFont::setScale(device_->fontScale());
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(app, &QGuiApplication::fontChanged, window_.get(),
-                     [this] { SystemFont::setScale(device_->fontScale()); });
+  if (auto* app = QCoreApplication::instance()) {
+    fontWatcher_ = std::make_unique<FontChangeWatcher>(*app, [this] { SystemFont::setScale(device_->fontScale()); });
   }
   files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
   // Without a sound device QSoundEffect only logs warnings: stay silent.
@@ -210,6 +229,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
 
 QtPlatform::~QtPlatform() {
   loop_->stop();
+  fontWatcher_.reset();
   jobs_.reset();  // a search still running is waited for; its result is dropped
   push_.reset();  // its thread ends before the window goes
   SceneItem::setPictureResolver({});

@@ -84,6 +84,7 @@ class QtPlatform {
 
  private:
   class InputFilter;
+  class FontChangeWatcher;
 
   QtPlatformOptions options_;
   std::unique_ptr<QQmlEngine> engine_;
@@ -92,6 +93,7 @@ class QtPlatform {
   std::unique_ptr<QtScenes> scenes_;
   std::unique_ptr<InputState> input_;
   std::unique_ptr<InputFilter> filter_;
+  std::unique_ptr<FontChangeWatcher> fontWatcher_;
   std::unique_ptr<QtPreferences> preferences_;
   std::unique_ptr<QtResources> resources_;
   std::unique_ptr<QtDevice> device_;
