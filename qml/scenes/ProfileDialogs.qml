@@ -68,15 +68,17 @@ Item {
             objectName: "otherSettingsContainer"
             anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -770); sizeDelta: Qt.point(-60, 1080)
             Label { objectName: "settingsSubtitleText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, 0); sizeDelta: Qt.point(-40, 80); font.pixelSize: 40; font.bold: true }
-            SettingsSwitch { labelName: "settingsTurnOffSoundsText"; toggleName: "soundToggle"; anchoredPosition: Qt.point(0, -90) }
-            SettingsSwitch { labelName: "settingsTurnOffChatText"; toggleName: "chatToggle"; anchoredPosition: Qt.point(0, -200) }
-            SettingsSwitch { labelName: "settingsTurnOffZoomText"; toggleName: "zoomToggle"; anchoredPosition: Qt.point(0, -310) }
-            Label { objectName: "settingsIAmPlayingText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -460); sizeDelta: Qt.point(-40, 80); font.pixelSize: 40; font.bold: true }
-            SettingsSwitch { labelName: "settingsAllLanguagesText"; toggleName: "allLanguagesToggle"; anchoredPosition: Qt.point(0, -550) }
-            SettingsSwitch { labelName: "settingsUaLanguagesText"; toggleName: "UALanguageToggle"; anchoredPosition: Qt.point(0, -660) }
-            SettingsSwitch { labelName: "settingsRuLanguagesText"; toggleName: "RULanguageToggle"; anchoredPosition: Qt.point(0, -770) }
-            SettingsSwitch { labelName: "settingsEnLanguagesText"; toggleName: "ENLanguageToggle"; anchoredPosition: Qt.point(0, -880) }
-            SchemeChoice { anchoredPosition: Qt.point(0, -980) }
+            // Rows 100 apart: the hand-off switch fits without a taller card.
+            SettingsSwitch { labelName: "settingsTurnOffSoundsText"; toggleName: "soundToggle"; anchoredPosition: Qt.point(0, -90); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsTurnOffChatText"; toggleName: "chatToggle"; anchoredPosition: Qt.point(0, -190); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsTurnOffZoomText"; toggleName: "zoomToggle"; anchoredPosition: Qt.point(0, -290); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsTurnOffHandOffText"; toggleName: "handOffToggle"; anchoredPosition: Qt.point(0, -390); sizeDelta: Qt.point(-40, 100) }
+            Label { objectName: "settingsIAmPlayingText"; anchorMin: Qt.point(0, 1); anchorMax: Qt.point(1, 1); pivot: Qt.point(0.5, 1); anchoredPosition: Qt.point(0, -510); sizeDelta: Qt.point(-40, 80); font.pixelSize: 40; font.bold: true }
+            SettingsSwitch { labelName: "settingsAllLanguagesText"; toggleName: "allLanguagesToggle"; anchoredPosition: Qt.point(0, -590); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsUaLanguagesText"; toggleName: "UALanguageToggle"; anchoredPosition: Qt.point(0, -690); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsRuLanguagesText"; toggleName: "RULanguageToggle"; anchoredPosition: Qt.point(0, -790); sizeDelta: Qt.point(-40, 100) }
+            SettingsSwitch { labelName: "settingsEnLanguagesText"; toggleName: "ENLanguageToggle"; anchoredPosition: Qt.point(0, -890); sizeDelta: Qt.point(-40, 100) }
+            SchemeChoice { anchoredPosition: Qt.point(0, -990) }
         }
     }
 

@@ -548,6 +548,7 @@ SceneObject {
     UnseenTilesPanel {}
     GameAlerts {}
     GameSetup {}
+    HandOffCover {}
 
     SceneObject {
         objectName: "loading"

@@ -85,6 +85,7 @@ void GameController::Start() {
   buildRacks();
   bindButtons();
   bindComputerButtons();
+  bindHandOffCover();
   if (!data) data = this;
   if (!SoundController::data) sound_ = std::make_unique<SoundController>(*s_.audio);
   if (online) online->hideBanner();
@@ -160,7 +161,10 @@ void GameController::StartGame() {
   GameUI.setActive(true);
   GameOverUI.setActive(false);
   if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
+  takeLastMove(record);
+  starting_ = true;
   afterTurn(started.turn, {});
+  starting_ = false;
   // A new one-device game is stored at once: left before its first move,
   // it is still there to continue.
   if (localGame() && !record.hasBoard()) SaveProgress(engine.SaveProgress());
@@ -330,12 +334,17 @@ void GameController::ApplySwap() {
 // board, hand the screen to the next player, store the record, end the game.
 void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UITile*>& refill) {
   recordTurn(r);
-  // Board tiles of cells the engine now counts as applied.
+  // Board tiles of cells the engine now counts as applied: those that were
+  // not are the turn's new tiles.
+  std::vector<int32_t> applied;
   for (auto* bt : BoardTiles) {
     if (bt->currentslot < 0) continue;
     const auto* cell = engine.board.slot(bt->currentslot);
-    if (cell && cell->completed) bt->completed = true;
+    if (!cell || !cell->completed) continue;
+    if (!bt->completed) applied.push_back(bt->currentslot);
+    bt->completed = true;
   }
+  if (!starting_) noteLastMove(applied, r);
   for (auto* t : refill) ReCreateTile(*t);
   // Letters may have changed on any rack (exchange, give-up, refill).
   for (int32_t k = 0; k < engine.playersCount; ++k) {
@@ -368,6 +377,8 @@ void GameController::afterTurn(const rules::TurnResult& r, const std::vector<UIT
   if (isUnseenPanelOpen && !showUnseenTiles()) switchUnseenPanel(false);
   // The next turn: its best move, the hint button, a computer's move.
   if (localGame() && !r.gameOver) beginTurn();
+  // The next person's rack waits under the cover until he taps it.
+  if (!r.gameOver) raiseHandOffCover();
 }
 
 void GameController::switchPlayerScreen(const rules::TurnResult& r) {

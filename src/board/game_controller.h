@@ -265,6 +265,18 @@ class GameController {
   // The two seats' avatars of an Internet game, from its record.
   std::array<int32_t, 2> avatarIndices{6, 6};
 
+  // --- one-device hand-off cover and the last move's marks
+  // (game_controller_handoff.cpp) ---
+  // Between the turns of two persons on one device the cover hides the
+  // screen; the racks are inactive and their letters empty while it is up.
+  bool handOffCoverUp() const { return handOffCoverUp_; }
+  // A tap on the cover: the player to move sees his rack.
+  void liftHandOffCover();
+  // The cells the last turn laid, and whether their outline still shows
+  // (until the player to move lays his first tile).
+  const std::vector<int32_t>& lastMove() const { return lastMove_; }
+  bool lastMoveShown() const { return lastMoveShown_; }
+
   // The rack tile dragged now (or last), for tests and the camera.
   UITile* draggedTile() const { return dragged_; }
   const rules::ProgressData* lastSaved() const { return lastSaved_ ? &*lastSaved_ : nullptr; }
@@ -291,6 +303,20 @@ class GameController {
   void switchPlayerScreen(const rules::TurnResult& r);
   void gameOverScreen(const rules::TurnResult& r);
   void selectCurrentRack();
+  // Hand-off cover and last move.
+  bool handOffWanted() const;
+  void bindHandOffCover();
+  void raiseHandOffCover();
+  void blankRackTile(UITile& t);
+  void takeLastMove(const rules::ProgressData& record);
+  void noteLastMove(const std::vector<int32_t>& laid, const rules::TurnResult& r);
+  void endLastMoveMarks();
+  void markLastMove(BoardTile& bt) const;
+  platform::Object handOffCover;
+  bool handOffCoverUp_ = false;
+  std::vector<int32_t> lastMove_;
+  bool lastMoveShown_ = false;
+  bool starting_ = false;  // afterTurn runs for the start, not a turn's end
   void pauseForAlert();
   void delayedUnPause();
   void slidePanel(const platform::Object& panel, platform::Vec2 to);

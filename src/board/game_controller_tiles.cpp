@@ -146,6 +146,7 @@ void GameController::paintBoard() {
     } else {
       bt->object.setColor(rules::kAppliedTileColour);
     }
+    markLastMove(*bt);
   }
 }
 
@@ -158,15 +159,20 @@ void GameController::SetLetter(UITile& t) {
   t.letterString.setPlainText(rt.letter);
   t.letterScore.setText(std::to_string(rt.finished ? 0 : engine.alphabet.GetLetterScore(rt.letter)));
   t.object.setActive(rt.shown());
-  if (rt.finished) return;
+  if (rt.finished) {
+    if (handOffCoverUp_) blankRackTile(t);
+    return;
+  }
   if (t.boardTile && !t.boardTile->completed && t.boardTile->currentslot < 0) {
     t.boardTile->letter = rt.letter;
     t.boardTile->score = engine.alphabet.GetLetterScore(rt.letter);
     t.boardTile->letterText.setPlainText(rt.letter);
     t.boardTile->scoreText.setText(boardScoreLabel(rt.letter, t.boardTile->score));
-    return;
+  } else {
+    CreateNewBoardTile(t);
   }
-  CreateNewBoardTile(t);
+  // Under the cover no rack letter is written where it could be drawn or read.
+  if (handOffCoverUp_) blankRackTile(t);
 }
 
 void GameController::GetNewLetter(UITile& t) { SetLetter(t); }
@@ -366,6 +372,8 @@ void GameController::PlantTile(BoardTile& tile) {
   tile.currentslot = targetBoardSlot;
   if (zoomIn) zoomIn(cell.object.position());
   lastBoardSlot = targetBoardSlot;
+  // The player's own move has begun: the last one's outline goes.
+  endLastMoveMarks();
   showScorePreview();
   if (SoundController::data) SoundController::data->playTap();
   tile.object.setColor(kInProgressColour);
@@ -489,7 +497,7 @@ void GameController::CloseSelectJokerLetter() {
 }
 
 // The board stays still while the computer moves.
-void GameController::unPause() { paused = computerToMove(); }
+void GameController::unPause() { paused = computerToMove() || handOffCoverUp_; }
 
 void GameController::delayedUnPause() {
   invoker_.cancel("unPause");

@@ -42,7 +42,9 @@ std::vector<std::string> gameSceneObjectNames() {
       "reviewTitleTxt", "reviewShownTxt", "computerThinking", "computerThinkingTxt",
       // the unseen tiles
       "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid",
-      "unseenCloseButton"};
+      "unseenCloseButton",
+      // the hand-off cover of one-device games
+      "handOffCover", "handOffCoverTitleTxt", "handOffCoverPassTxt", "handOffCoverTapTxt"};
   for (int k = 1; k <= 4; ++k) {
     const std::string n = std::to_string(k);
     for (const char* prefix : {"UILettersPanel_p", "scoreTxt_p", "multi_scoreTxt_p", "playerName_p"}) {

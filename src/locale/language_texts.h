@@ -22,3 +22,4 @@ std::span<const LanguageRow> onlineTexts();
 std::span<const LanguageRow> helpTexts();
 std::span<const LanguageRow> helpRulesTexts();
 std::span<const LanguageRow> accessTexts();
+std::span<const LanguageRow> handOffTexts();

@@ -76,6 +76,7 @@ void MenuProfile::ApplyLanguage() {
       {"settingsColourSchemeSystemText", "settings_colour_scheme_system"},
       {"settingsColourSchemeLightText", "settings_colour_scheme_light"},
       {"settingsColourSchemeDarkText", "settings_colour_scheme_dark"},
+      {"settingsTurnOffHandOffText", "settings_turn_off_handoff"},
       {"avatarDialogTitleText", "avatar_dialog_title"},
       {"avatarCreditsText", "avatar_dialog_credits"},
       {"rateGameTitleText", "rate_game_title"},

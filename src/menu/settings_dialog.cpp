@@ -3,6 +3,7 @@
 #include "state/colour_scheme.h"
 #include "state/global_data.h"
 #include "locale/language.h"
+#include "state/preferences_table.h"
 #include "menu/menu_controller.h"
 #include "menu/name_dialog.h"
 #include "net/connection.h"
@@ -27,6 +28,7 @@ SettingsDialog::SettingsDialog(platform::Services& services, const platform::Obj
   soundToggle = panel.find("soundToggle");
   chatToggle = panel.find("chatToggle");
   zoomToggle = panel.find("zoomToggle");
+  handOffToggle = panel.find("handOffToggle");
   allLanguagesToggle = panel.find("allLanguagesToggle");
   UALanguageToggle = panel.find("UALanguageToggle");
   RULanguageToggle = panel.find("RULanguageToggle");
@@ -50,6 +52,7 @@ SettingsDialog::SettingsDialog(platform::Services& services, const platform::Obj
   soundToggle.addToggleListener([this](bool on) { toggleSound(on); });
   chatToggle.addToggleListener([this](bool on) { toggleChat(on); });
   zoomToggle.addToggleListener([this](bool on) { toggleZoom(on); });
+  handOffToggle.addToggleListener([this](bool on) { toggleHandOff(on); });
   bindLanguageSwitch(allLanguagesToggle, "all");
   bindLanguageSwitch(UALanguageToggle, "ua");
   bindLanguageSwitch(RULanguageToggle, "ru");
@@ -104,6 +107,7 @@ void SettingsDialog::show() {
   soundToggle.setIsOn(prefs.getInt("sound", 1) == 0, false);
   chatToggle.setIsOn(prefs.getInt("chat", 1) == 0, false);
   zoomToggle.setIsOn(prefs.getInt("zoom", 1) == 0, false);
+  handOffToggle.setIsOn(::prefs::getInt(prefs, ::prefs::kHandOffCover) == 0, false);
   languagesUsedWhenOpen = prefs.getString("languagesUsed", "all");
   showLanguageChoice(languagesUsedWhenOpen);
   showColourSchemeChoice(colour_scheme::storedChoice(services_));
@@ -174,6 +178,10 @@ void SettingsDialog::toggleSound(bool isOff) { services_.preferences->setInt("so
 void SettingsDialog::toggleChat(bool isOff) { services_.preferences->setInt("chat", isOff ? 0 : 1); }
 
 void SettingsDialog::toggleZoom(bool isOff) { services_.preferences->setInt("zoom", isOff ? 0 : 1); }
+
+void SettingsDialog::toggleHandOff(bool isOff) {
+  services_.preferences->setInt(prefs::kHandOffCover.name, isOff ? 0 : 1);
+}
 
 void SettingsDialog::toggleLanguages(const std::string& whichOne) {
   services_.preferences->setString("languagesUsed", whichOne);

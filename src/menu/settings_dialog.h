@@ -1,6 +1,7 @@
 #pragma once
-// The settings: switches for sound, chat and board zoom (on means the feature
-// is turned off), light, dark or the system's colours, the languages played (a change restarts the app half a
+// The settings: switches for sound, chat, board zoom and the one-device
+// games' hand-off cover (on means the feature is turned off), light, dark
+// or the system's colours, the languages played (a change restarts the app half a
 // second after closing), the nickname change, and the sign-in block over the
 // platform's sign-in service. Offline the nickname and sign-in blocks hide
 // and the dialog shrinks to the switches.
@@ -27,7 +28,7 @@ class SettingsDialog {
 
   // panel: "widget", "curtain", "settingsCard" (the card whose height
   // changes offline), "nickName" (input), the switches "soundToggle",
-  // "chatToggle", "zoomToggle", "allLanguagesToggle", "UALanguageToggle",
+  // "chatToggle", "zoomToggle", "handOffToggle", "allLanguagesToggle", "UALanguageToggle",
   // "RULanguageToggle", "ENLanguageToggle", the colour-scheme buttons
   // "colourSchemeSystemButton", "colourSchemeLightButton",
   // "colourSchemeDarkButton" (the chosen one not clickable), the blocks "facebookContainer"
@@ -54,6 +55,7 @@ class SettingsDialog {
   void toggleSound(bool isOff);
   void toggleChat(bool isOff);
   void toggleZoom(bool isOff);
+  void toggleHandOff(bool isOff);
   void toggleLanguages(const std::string& whichOne);
   // "system", "light" or "dark": stored, and the scenes redrawn in it at once.
   void chooseColourScheme(std::string_view choice);
@@ -65,7 +67,7 @@ class SettingsDialog {
 
   MenuController* menuController = nullptr;
   platform::Object nickName;
-  platform::Object soundToggle, chatToggle, zoomToggle;
+  platform::Object soundToggle, chatToggle, zoomToggle, handOffToggle;
   platform::Object allLanguagesToggle, UALanguageToggle, RULanguageToggle, ENLanguageToggle;
   platform::Object schemeSystemButton, schemeLightButton, schemeDarkButton;
   platform::Object FBImage;

@@ -3,10 +3,12 @@
 // the kind of game, the scene the player came from, the record handed from
 // menu to game, and the offline overlay.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "state/shown_board.h"
 #include "platform/loop.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
@@ -59,6 +61,9 @@ class GlobalData {
   // What the next game screen tells the player first (a refused move, said
   // again over the stored game loaded after it).
   std::string gameNotice;
+  // What the game screen showed of each Internet game, by game id: the
+  // next screen of that game tells the opponent's new tiles from it.
+  std::map<int32_t, ShownBoard> shownBoards;
   std::string dataPath;
   std::string gameType = "local";
   std::string lastScene = "menu";

@@ -38,10 +38,13 @@ inline constexpr Key kChat{"chat", Type::Int, "1", "settings dialog"};
 inline constexpr Key kZoom{"zoom", Type::Int, "1", "settings dialog"};
 // "system", "light" or "dark" (state/colour_scheme.h).
 inline constexpr Key kColourScheme{"colourScheme", Type::Text, "system", "settings dialog"};
+// One-device games: the cover between turns that hides the next rack (1 shown).
+inline constexpr Key kHandOffCover{"handOffCover", Type::Int, "1", "settings dialog"};
 
 inline constexpr std::array kAll{kLanguage,  kLanguagesUsed, kTestMode,     kFacebookId,   kGameRated,
                                  kTimePlayed, kPlayerName,    kAvatarIndex,  kPlayerLevel,  kRatingFormula,
-                                 kVersion,   kSound,         kChat,         kZoom,         kColourScheme};
+                                 kVersion,   kSound,         kChat,         kZoom,         kColourScheme,
+                                 kHandOffCover};
 
 int intDefault(const Key& key);
 float floatDefault(const Key& key);

@@ -104,6 +104,8 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "access_premium_letter3", "access_premium_letter2", "access_centre", "access_empty", "access_tile",
     "access_joker", "access_joker_as", "access_laid_now", "access_on_cell", "access_rack_tile",
     "access_swap_marked", "access_seat", "access_seat_to_move",
+    // the hand-off cover of one-device games
+    "game_handoff_pass", "game_handoff_tap", "settings_turn_off_handoff",
 });
 
 // A table whose interface language the test sets.
@@ -263,6 +265,7 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"game_opponents_turn", {"{0}"}},
       {"game_preapply_info", {"{0}", "{1}"}},
       {"game_player_turn_local", {"{0}"}},
+      {"game_handoff_pass", {"{0}"}},
       {"game_player_turn", {"{0}"}},
       {"game_player_wins", {"{0}"}},
       {"game_save_refused_words", {"{0}"}},

@@ -146,6 +146,7 @@ inline void registerGameTemplates(platform::twin::TwinScenes& scenes) {
       [](const platform::Object& o) {
         platform::twin::addChild(o, "letter", false);
         platform::twin::addChild(o, "score", false);
+        platform::twin::addChild(o, "lastMoveMark", false).setActive(false);
       },
       false);
   scenes.registerTemplate("BoardSlot", [](const platform::Object&) {}, false);
@@ -161,6 +162,9 @@ inline void registerGameTemplates(platform::twin::TwinScenes& scenes) {
 inline GameFixture::GameFixture(const std::string& language, uint64_t seed) : dir(detail::freshDir()) {
   p.device.setPersistentDataPath(dir.string());
   p.preferences.setString("language", language);
+  // The hand-off cover would wait for a tap before every person's turn; its
+  // own tests (hand_off_cover_test.cpp) switch it on.
+  p.preferences.setInt("handOffCover", 0);
   services = p.services();
   scope_ = std::make_unique<platform::ServicesScope>(services);
   global_ = std::make_unique<GlobalData>(services);

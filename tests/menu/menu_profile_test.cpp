@@ -169,13 +169,14 @@ TEST_F(MenuProfileTest, SwitchesShowTheStoredStateAndStoreOneMinusIt) {
   EXPECT_TRUE(settings().soundToggle.isOn()) << "sound 0: the turn-off switch is on";
   EXPECT_FALSE(settings().chatToggle.isOn());
   EXPECT_FALSE(settings().zoomToggle.isOn()) << "zoom defaults to 1";
+  EXPECT_FALSE(settings().handOffToggle.isOn()) << "the hand-off cover shows unless turned off";
 
   struct Flip {
     platform::Object toggle;
     const char* key;
   };
   for (const auto& [toggle, key] : {Flip{settings().soundToggle, "sound"}, Flip{settings().chatToggle, "chat"},
-                                    Flip{settings().zoomToggle, "zoom"}}) {
+                                    Flip{settings().zoomToggle, "zoom"}, Flip{settings().handOffToggle, "handOffCover"}}) {
     SCOPED_TRACE(key);
     const bool wasOn = toggle.isOn();
     TwinNode::of(toggle)->clickToggle();

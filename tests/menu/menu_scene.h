@@ -78,7 +78,8 @@ inline void describeProfileDialogs(const Object& root) {
   addAll(root, {"avatarsButton", "settingsButton", "helpButton"});
   panel(root, "avatarDialog", {"scrollContainer", "contentContainer", "avatarCreditsButton", "avatarDialogCloseButton"});
   auto settings = panel(root, "settingsDialog",
-                        {"settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "allLanguagesToggle",
+                        {"settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "handOffToggle",
+                         "allLanguagesToggle",
                          "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "nickChangeContainer",
                          "otherSettingsContainer", "nickChangeButton", "settingsCloseButton", "colourSchemeSystemButton",
                          "colourSchemeLightButton", "colourSchemeDarkButton"});

@@ -21,7 +21,7 @@ using scene::waitFor;
 
 const std::vector<std::string> kProfileNames = {
     "avatarsButton", "settingsButton", "helpButton", "avatarDialog", "contentContainer", "avatarCreditsButton",
-    "settingsDialog", "settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "allLanguagesToggle",
+    "settingsDialog", "settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "handOffToggle", "allLanguagesToggle",
     "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "facebookContainer", "FBNotLoggedInContainer",
     "FBLoggedInContainer", "signInUnavailableContainer", "nickChangeContainer", "otherSettingsContainer",
     "loginToFBButton", "logoutFBButton", "nickChangeButton", "settingsCloseButton", "loggedInDescription", "FBImage",

@@ -1,4 +1,5 @@
-// A tile on the board, tinted by the controller (applied, last turn, in progress).
+// A tile on the board, tinted by the controller (applied, last turn, in
+// progress); a tile the last turn laid wears the outline "lastMoveMark".
 import QtQuick
 import Verdano.Platform
 
@@ -20,6 +21,20 @@ SceneObject {
         color: root.color
         border.color: Qt.darker(root.color, 1.35)
         border.width: 2
+    }
+    SceneObject {
+        objectName: "lastMoveMark"
+        active: false
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 1)
+        sizeDelta: Qt.point(4, 4)
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: "transparent"
+            border.color: "#D84315"
+            border.width: 8
+        }
     }
     SceneText {
         id: letterText

@@ -1,0 +1,66 @@
+// One-device games: between turns the whole screen is this card, with the
+// next player's name; his rack is drawn only after he taps it. The controller
+// also leaves the racks inactive and their letters empty while it shows, so
+// nothing of them is drawn or read out under it.
+import QtQuick
+import Verdano.Platform
+import "Palette.js" as Palette
+
+SceneButton {
+    objectName: "handOffCover"
+    active: false
+    anchorMin: Qt.point(0, 0)
+    anchorMax: Qt.point(1, 1)
+    sizeDelta: Qt.point(0, 0)
+    z: 80
+    color: Palette.primaryDark
+    background.radius: 0
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.24
+        text: "\ue8f5"
+        color: Palette.accent
+        font.family: "Material Icons"
+        font.pixelSize: 220
+    }
+    SceneText {
+        objectName: "handOffCoverTitleTxt"
+        anchorMin: Qt.point(0, 0.5)
+        anchorMax: Qt.point(1, 0.5)
+        anchoredPosition: Qt.point(0, 60)
+        sizeDelta: Qt.point(-100, 160)
+        color: "white"
+        font.family: Palette.family
+        font.pixelSize: 84
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.NoWrap
+        fontSizeMode: Text.HorizontalFit
+    }
+    SceneText {
+        objectName: "handOffCoverPassTxt"
+        anchorMin: Qt.point(0, 0.5)
+        anchorMax: Qt.point(1, 0.5)
+        anchoredPosition: Qt.point(0, -80)
+        sizeDelta: Qt.point(-140, 120)
+        color: "#E8F5E9"
+        font.family: Palette.family
+        font.pixelSize: 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+    SceneText {
+        objectName: "handOffCoverTapTxt"
+        anchorMin: Qt.point(0, 0)
+        anchorMax: Qt.point(1, 0)
+        pivot: Qt.point(0.5, 0)
+        anchoredPosition: Qt.point(0, 260)
+        sizeDelta: Qt.point(-140, 120)
+        color: Palette.accent
+        font.family: Palette.family
+        font.pixelSize: 50
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+    }
+}
