@@ -1,8 +1,11 @@
 // Setting up an Internet game on the screen: two seats whatever the setup
 // panel's input says, the history panel's header (names, "???" for a seat
 // nobody has taken, avatar pictures without level badges), the history
-// request, and the last-chance turn of a record whose first rack is empty.
+// request, the last-chance turn of a record whose first rack is empty, and
+// the last move's outline told from the board shown a turn before.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "online_screen_fixture.h"
 #include "platform/twin/twin_node.h"
@@ -215,6 +218,50 @@ TEST_F(OnlineScreen, TheGameMenuLeadsToTheHistoryWhichItsCloseButtonOrTheBackKey
   f.back();
   EXPECT_FALSE(gc.isDetailsPanelOpen);
   EXPECT_EQ(f.p.scenes.currentSceneName(), "game");
+}
+
+// The cells whose tile wears the last move's outline.
+std::vector<int32_t> outlinedCells() {
+  std::vector<int32_t> cells;
+  for (auto* bt : GameController::data->BoardTiles) {
+    if (bt->object && bt->object.find("lastMoveMark").activeSelf()) cells.push_back(bt->currentslot);
+  }
+  std::sort(cells.begin(), cells.end());
+  return cells;
+}
+
+// An Internet game: the opponent's S made CAT into CATS. The word key alone
+// cannot tell the S from CAT; the board this screen showed a turn before can.
+class LastMoveOnScreen : public OnlineScreen {
+ protected:
+  rules::ProgressData withBoard(const std::map<int, std::string>& cells, int turn, int currentPlayer) {
+    auto r = GameFixture::record("en", {kRack1, kRack2}, cells, currentPlayer);
+    r.game_id = kGameId;
+    r.youArePlayer = 1;
+    r.currentTurn = turn;
+    r.timeout = 3600;
+    r.names.emplace();
+    r.names->set(0, "Ann");
+    r.names->set(1, "Bob");
+    r.newTurnLetterIds = rules::TextList{"111h"};
+    r.lastTurnWords = "CATS";
+    return r;
+  }
+  const std::map<int, std::string> kCat{{111, "C"}, {112, "A"}, {113, "T"}};
+  const std::map<int, std::string> kCats{{111, "C"}, {112, "A"}, {113, "T"}, {114, "S"}};
+};
+
+TEST_F(LastMoveOnScreen, TheOpponentsTileIsToldFromTheBoardShownBeforeAlsoWhenTheGameOpensAgain) {
+  startFrom(withBoard(kCat, kTurn, 2));
+  EXPECT_EQ(outlinedCells(), (std::vector<int32_t>{111, 112, 113})) << "his first word, while the opponent moves";
+  startFrom(withBoard(kCats, kTurn + 1, 1));
+  EXPECT_EQ(outlinedCells(), std::vector<int32_t>{114});
+  startFrom(withBoard(kCats, kTurn + 1, 1));
+  EXPECT_EQ(outlinedCells(), std::vector<int32_t>{114}) << "the same turn opened again";
+  // An app started afresh has seen no board of the game: the word's tiles.
+  f.global().shownBoards.clear();
+  startFrom(withBoard(kCats, kTurn + 1, 1));
+  EXPECT_EQ(outlinedCells(), (std::vector<int32_t>{111, 112, 113, 114}));
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST_F(OnlineGame, TheLastTurnsTilesAreOutlinedOnBothDevicesAndAfterTheGameIsOpe
     playTurn(world, *mover);
     ASSERT_FALSE(HasFailure());
     mover->activate();
-    if (!moves.back().cells.empty()) EXPECT_EQ(outlined(), sorted(moves.back().cells)) << mover->name() << " waits";
+    if (!moves.back().cells.empty()) {
+      EXPECT_EQ(outlined(), sorted(moves.back().cells)) << mover->name() << " waits";
+    }
     ASSERT_TRUE(world.runUntil(*other, myTurn, 30)) << describe(*other, 20);
     EXPECT_EQ(outlined(), sorted(moves.back().cells)) << other->name() << "'s turn came in";
   }
