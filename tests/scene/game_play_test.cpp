@@ -63,7 +63,14 @@ class GamePlayTest : public scene::SceneFixture {
     GlobalData::Instance->progress = record;
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    runAppTime(1.2);  // the turn banner
+    runAppTime(0.5);
+    takeTheDevice();
+  }
+  // The hand-off cover of the player to move, tapped away.
+  void takeTheDevice() {
+    ASSERT_TRUE(appShows([&] { return scenes().find("handOffCover").activeSelf(); })) << "the hand-off cover";
+    clickObject("handOffCover");
+    ASSERT_FALSE(gc().handOffCoverUp());
   }
 };
 
@@ -119,7 +126,7 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
   EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; })) << "the next player's turn";
-  runAppTime(1.5);  // the turn banner
+  takeTheDevice();
   EXPECT_EQ(gc().engine.players[0].score, 12);
   EXPECT_EQ(boardTileOn(112).color().hex(), "#63FAFFFF");  // last turn's word
   const int left = lettersLeft();
@@ -134,7 +141,7 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   clickObject("swapConfirmButton");
   EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1 && !scenes().find("SwapBlock").activeSelf(); }))
       << "the exchange ends the turn";
-  runAppTime(1.5);  // the turn banner
+  takeTheDevice();
   EXPECT_EQ(lettersLeft(), left);
   EXPECT_EQ(gc().engine.noWordsTurnsCount, 1);
 
@@ -146,7 +153,7 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
   EXPECT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; })) << "the skip ends the turn";
-  runAppTime(1.5);  // the turn banner
+  takeTheDevice();
   EXPECT_EQ(gc().engine.skipCount, 1);
   const auto rack2 = gc().engine.current().rack;
 
@@ -179,7 +186,7 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
     clickObject("menuSkipBtn");
     clickObject("confirmBtnYes");
     ASSERT_TRUE(appShows([&] { return gc().engine.skipCount == 2 + k || gc().engine.gameOver; })) << "skip " << k;
-    runAppTime(1.2);  // the turn banner
+    if (!gc().engine.gameOver) takeTheDevice();
   }
   ASSERT_TRUE(appShows([&] { return scenes().find("GameOverUI").activeSelf(); }));
   EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER 1 WINS!");

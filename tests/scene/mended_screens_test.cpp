@@ -86,7 +86,8 @@ TEST_F(MendedScreens, AUkrainianGameOfFourShowsItsSeatsAndIsListedWhenLeftAtOnce
   newOneDeviceGame();
   press("playersCountPlusButton");
   press("playersCountPlusButton");
-  press("startGameButton", 3500);  // the turn banner comes and goes
+  press("startGameButton", 500);
+  press("handOffCover", 500);  // player 1 takes the device
   auto& gc = *GameController::data;
   ASSERT_EQ(gc.engine.playersCount, 4);
   for (int k = 1; k <= 4; ++k) {
@@ -126,7 +127,8 @@ TEST_F(MendedScreens, AtTheRightEdgeTheBubbleTakesTheFreeCellBelowAndTheExchange
   GlobalData::Instance->progress = gameWithPlanter();
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-  runAppTime(3.5);  // the turn banner comes and goes
+  runAppTime(0.5);
+  press("handOffCover", 500);  // player 1 takes the device
   auto& gc = *GameController::data;
   EXPECT_FALSE(scenes().find("localSeat_p3").activeSelf());
   EXPECT_FALSE(scenes().find("localSeat_p4").activeSelf());
