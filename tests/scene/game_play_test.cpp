@@ -248,8 +248,9 @@ TEST_F(GamePlayTest, MenuListsTheSavedGameAndStartsANewOneAfterTheWarning) {
   EXPECT_EQ(rackLetter(0), "C");
 }
 
-// Time stepped by hand on the real scenes: three players lay one tile a turn
-// (two on the first) with the mouse until the tiles run out; an engine
+// Time stepped by hand on the real scenes: three players, each tapping the
+// hand-off cover away, lay one tile a turn (two on the first) with the mouse
+// until the tiles run out; an engine
 // replaying the same turns with the same draws gets the same scores and winner.
 class SteppedGameTest : public GamePlayTest {
  protected:
@@ -341,6 +342,10 @@ TEST_F(SteppedGameTest, ThreePlayersPlayUntilTheTilesRunOutAsTheEngineReplaysIt)
 
   std::vector<std::vector<Lay>> turns;
   for (int turn = 0; turn < 400 && !scenes().find("GameOverUI").activeSelf(); ++turn) {
+    // Each player takes the device from under the hand-off cover.
+    ASSERT_TRUE(gc().handOffCoverUp()) << "turn " << turn;
+    tapObject("handOffCover");
+    ASSERT_FALSE(gc().handOffCoverUp()) << "turn " << turn;
     std::vector<Lay> lays;
     const bool first = gc().engine.board.slot(112)->free;
     if (first) {
