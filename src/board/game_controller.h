@@ -272,9 +272,8 @@ class GameController {
   bool handOffCoverUp() const { return handOffCoverUp_; }
   // A tap on the cover: the player to move sees his rack.
   void liftHandOffCover();
-  // The cells the last turn laid, and whether their outline still shows
-  // (until the player to move lays his first tile).
-  const std::vector<int32_t>& lastMove() const { return lastMove_; }
+  // Whether the last turn's tiles still wear their outline (until the
+  // player to move lays his first tile).
   bool lastMoveShown() const { return lastMoveShown_; }
 
   // The rack tile dragged now (or last), for tests and the camera.
@@ -308,6 +307,7 @@ class GameController {
   void bindHandOffCover();
   void raiseHandOffCover();
   void blankRackTile(UITile& t);
+  void showTileTexts(UITile& t);
   void takeLastMove(const rules::ProgressData& record);
   void noteLastMove(const std::vector<int32_t>& laid, const rules::TurnResult& r);
   void endLastMoveMarks();

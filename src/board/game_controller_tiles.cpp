@@ -156,23 +156,36 @@ void GameController::SetLetter(UITile& t) {
   const auto& rt = engine.players[static_cast<std::size_t>(t.player)].rack.tiles[static_cast<std::size_t>(t.rackIndex)];
   t.finished = rt.finished;
   t.needSwap = false;
-  t.letterString.setPlainText(rt.letter);
-  t.letterScore.setText(std::to_string(rt.finished ? 0 : engine.alphabet.GetLetterScore(rt.letter)));
   t.object.setActive(rt.shown());
   if (rt.finished) {
+    t.letterString.setPlainText(rt.letter);
+    t.letterScore.setText("0");
     if (handOffCoverUp_) blankRackTile(t);
     return;
   }
   if (t.boardTile && !t.boardTile->completed && t.boardTile->currentslot < 0) {
     t.boardTile->letter = rt.letter;
     t.boardTile->score = engine.alphabet.GetLetterScore(rt.letter);
-    t.boardTile->letterText.setPlainText(rt.letter);
-    t.boardTile->scoreText.setText(boardScoreLabel(rt.letter, t.boardTile->score));
   } else {
     CreateNewBoardTile(t);
   }
-  // Under the cover no rack letter is written where it could be drawn or read.
-  if (handOffCoverUp_) blankRackTile(t);
+  showTileTexts(t);
+}
+
+// Under the hand-off cover no rack letter is written where it could be
+// drawn or read: the texts stay empty until the cover is lifted.
+void GameController::showTileTexts(UITile& t) {
+  if (handOffCoverUp_) {
+    blankRackTile(t);
+    return;
+  }
+  const auto& rt = engine.players[static_cast<std::size_t>(t.player)].rack.tiles[static_cast<std::size_t>(t.rackIndex)];
+  t.letterString.setPlainText(rt.letter);
+  t.letterScore.setText(std::to_string(engine.alphabet.GetLetterScore(rt.letter)));
+  if (auto* bt = t.boardTile; bt && !bt->completed && bt->currentslot < 0) {
+    bt->letterText.setPlainText(bt->letter);
+    bt->scoreText.setText(boardScoreLabel(bt->letter, bt->score));
+  }
 }
 
 void GameController::GetNewLetter(UITile& t) { SetLetter(t); }
@@ -190,8 +203,6 @@ void GameController::CreateNewBoardTile(UITile& t) {
   bt.UIclone = &t;
   bt.letter = rt.letter;
   bt.score = engine.alphabet.GetLetterScore(rt.letter);
-  bt.letterText.setPlainText(bt.letter);
-  bt.scoreText.setText(boardScoreLabel(rt.letter, bt.score));
   bt.object.setActive(false);
   BoardTiles.push_back(&bt);
   bindBoardTile(bt);
