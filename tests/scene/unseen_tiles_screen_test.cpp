@@ -25,7 +25,8 @@ class UnseenTilesScreen : public scene::SceneFixture {
     GlobalData::Instance->progress = record;
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    runAppTime(3);  // the turn banner comes and goes
+    runAppTime(1);
+    tap("handOffCover");  // player 1 takes the device
   }
   void tap(const char* name, double settle = 0.8) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(scenes().find(name).rect()));
@@ -88,7 +89,8 @@ TEST_F(UnseenTilesScreen, UkrainianSetFitsInSixRows) {
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
   runAppTime(0.2);
   scenes().find("startGameButton").performClick();
-  runAppTime(3);
+  runAppTime(1);
+  tap("handOffCover");  // player 1 takes the device
   tap("lettersLeftButton");
   ASSERT_TRUE(gc().isUnseenPanelOpen);
   expectGridInView(35);
