@@ -77,6 +77,7 @@ QtObject {
     readonly property color turnBanner: "#E61B5E20"
     readonly property color waitPanel: "#F21B5E20"
     readonly property color opponentNotice: "#E6512DA8"
+    readonly property color handOffCover: dark ? "#10301A" : "#1B5E20"  // one-device games between turns: opaque
     readonly property color offlineCurtain: "#E6101810"
     readonly property color introTop: "#2E7D32"
     readonly property color introBottom: "#1B5E20"
@@ -99,6 +100,7 @@ QtObject {
     readonly property color tileEdge: "#B9B09A"
     readonly property color tileInk: "#1F2A1F"
     readonly property color tileInkSoft: "#5F6B5F"
+    readonly property color lastMoveMark: dark ? "#FF8A65" : "#D84315"  // the outline of the last turn's tiles
 
     // House ads: their own colours in both sets.
     readonly property color adGround: "#2E4A62"

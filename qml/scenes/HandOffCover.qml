@@ -4,7 +4,6 @@
 // nothing of them is drawn or read out under it.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 SceneButton {
     objectName: "handOffCover"
@@ -13,13 +12,13 @@ SceneButton {
     anchorMax: Qt.point(1, 1)
     sizeDelta: Qt.point(0, 0)
     z: 80
-    color: Palette.primaryDark
+    color: Theme.handOffCover
     background.radius: 0
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height * 0.24
         text: "\ue8f5"
-        color: Palette.accent
+        color: Theme.accent
         font.family: "Material Icons"
         font.pixelSize: 220
     }
@@ -29,8 +28,8 @@ SceneButton {
         anchorMax: Qt.point(1, 0.5)
         anchoredPosition: Qt.point(0, 60)
         sizeDelta: Qt.point(-100, 160)
-        color: "white"
-        font.family: Palette.family
+        color: Theme.inkOnFill
+        font.family: Theme.family
         font.pixelSize: 84
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
@@ -43,8 +42,8 @@ SceneButton {
         anchorMax: Qt.point(1, 0.5)
         anchoredPosition: Qt.point(0, -80)
         sizeDelta: Qt.point(-140, 120)
-        color: "#E8F5E9"
-        font.family: Palette.family
+        color: Theme.inkOnFillSoft
+        font.family: Theme.family
         font.pixelSize: 48
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -56,8 +55,8 @@ SceneButton {
         pivot: Qt.point(0.5, 0)
         anchoredPosition: Qt.point(0, 260)
         sizeDelta: Qt.point(-140, 120)
-        color: Palette.accent
-        font.family: Palette.family
+        color: Theme.accent
+        font.family: Theme.family
         font.pixelSize: 50
         font.bold: true
         horizontalAlignment: Text.AlignHCenter

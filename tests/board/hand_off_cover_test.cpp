@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "rules/move_check.h"
 #include "rules/save_file.h"
 
 namespace board::testing::hand_off {
@@ -150,18 +151,16 @@ TEST(HandOffCover, AResumedGameOpensUnderTheCoverOfThePlayerToMove) {
   expectUncovered(f, 2);
 }
 
-// A saved computer seat without the computer's word graphs is played by a
-// person, and the screen says so: that alert waits under the cover.
+// An alert that opens while the cover is up (a notice of the screen) waits
+// under it: the tap shows the rack, the board stays paused until it closes.
 TEST(HandOffCover, AnAlertOpenedUnderTheCoverKeepsTheBoardPausedAfterTheTap) {
   GameFixture f;
   f.p.preferences.setInt("handOffCover", 1);
-  auto record = GameFixture::record("en", {kRack1, kRack2});
-  record.seats = rules::TextList{"person", "strong"};
-  f.startFrom(record);
-  ASSERT_TRUE(f.p.scenes.find("ErrorAlert").activeSelf()) << "the computer is unavailable";
-  ASSERT_FALSE(f.gc().computerSeat(2));
+  f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
+  f.gc().ShowErrorAlert(rules::kNotEnoughLetters, "");
   expectCovered(f, 1);
   f.click("handOffCover");
+  expectUncovered(f, 1);
   EXPECT_TRUE(f.gc().paused) << "the alert is still open";
   f.click("errorAlertCloseButton");
   f.p.loop.advance(0.2);

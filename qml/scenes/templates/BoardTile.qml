@@ -31,8 +31,8 @@ SceneObject {
         Rectangle {
             anchors.fill: parent
             radius: 16
-            color: "transparent"
-            border.color: "#D84315"
+            color: Theme.none
+            border.color: Theme.lastMoveMark
             border.width: 8
         }
     }
