@@ -127,6 +127,8 @@ TEST_F(ComputerGameTest, AHintWaitsForALongSearchWhileTheComputerIsSeenThinking)
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
   ASSERT_EQ(gc().engine.gameRulesType, "fewWords");
+  clickObject("handOffCover");  // two persons: player 1 takes the device first
+  ASSERT_FALSE(gc().handOffCoverUp());
   clickObject("hintButton");
   ASSERT_TRUE(gc().searchingTurn()) << "a search of two jokers on an open board takes longer than this";
   EXPECT_TRUE(scenes().find("computerThinking").activeSelf());
