@@ -14,6 +14,8 @@ SceneButton {
     z: 80
     color: Theme.handOffCover
     background.radius: 0
+    // A screen reader says the card's lines: the player and what a tap does.
+    spokenName: title.plainText + ". " + pass.plainText + " " + tapLine.plainText
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height * 0.24
@@ -23,6 +25,7 @@ SceneButton {
         font.pixelSize: 220
     }
     SceneText {
+        id: title
         objectName: "handOffCoverTitleTxt"
         anchorMin: Qt.point(0, 0.5)
         anchorMax: Qt.point(1, 0.5)
@@ -37,6 +40,7 @@ SceneButton {
         fontSizeMode: Text.HorizontalFit
     }
     SceneText {
+        id: pass
         objectName: "handOffCoverPassTxt"
         anchorMin: Qt.point(0, 0.5)
         anchorMax: Qt.point(1, 0.5)
@@ -49,6 +53,7 @@ SceneButton {
         wrapMode: Text.WordWrap
     }
     SceneText {
+        id: tapLine
         objectName: "handOffCoverTapTxt"
         anchorMin: Qt.point(0, 0)
         anchorMax: Qt.point(1, 0)

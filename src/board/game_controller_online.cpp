@@ -1,4 +1,5 @@
 #include "board/game_controller.h"
+#include "board/sound_controller.h"
 
 #include "board/meanings_dialog.h"
 #include "board/word_dictionary.h"

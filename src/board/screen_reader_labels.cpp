@@ -87,13 +87,20 @@ void ScreenReaderLabels::nameCells() {
 }
 
 void ScreenReaderLabels::nameRackTiles() {
+  // Under the hand-off cover no rack tile says its letter.
+  const bool covered = game_.handOffCoverUp();
   for (int32_t k = 0; k < rules::kMaxPlayers; ++k) {
     const auto& rack = game_.engine.players[static_cast<std::size_t>(k)].rack.tiles;
     for (auto* t : game_.players[static_cast<std::size_t>(k)].UITiles) {
       const auto j = static_cast<std::size_t>(t->rackIndex);
       if (j >= rack.size()) continue;
       const std::string& letter = rack[j].letter;
-      if (letter.empty() || !changed(t->object, letter + (t->needSwap ? "#" : ""))) continue;
+      if (letter.empty() || !changed(t->object, covered ? std::string("?") : letter + (t->needSwap ? "#" : ""))) continue;
+      if (covered) {
+        t->object.setAccessibleName("");
+        t->object.setAccessibleDescription("");
+        continue;
+      }
       t->object.setAccessibleName(tileName(letter, game_.engine.alphabet.GetLetterScore(letter), false));
       t->object.setAccessibleDescription(t->needSwap ? text("access_swap_marked") : text("access_rack_tile"));
     }
@@ -102,15 +109,20 @@ void ScreenReaderLabels::nameRackTiles() {
 
 void ScreenReaderLabels::nameBoardTiles() {
   const auto& cells = game_.engine.board.BoardSlots;
+  const bool covered = game_.handOffCoverUp();
   for (auto* bt : game_.BoardTiles) {
     if (!bt->object) continue;
     const bool onBoard = bt->currentslot >= 0 && static_cast<std::size_t>(bt->currentslot) < cells.size();
     const auto* tile = onBoard ? &cells[static_cast<std::size_t>(bt->currentslot)].tile : nullptr;
     const bool joker = tile && *tile && (*tile)->joker;
-    if (!changed(bt->object, bt->letter + "|" + std::to_string(bt->score) + "|" + std::to_string(bt->currentslot) +
-                                 (joker ? "*" : "") + (bt->completed ? "+" : "-")))
+    // A tile waiting off the board holds a rack letter: nothing under the cover.
+    const bool hidden = covered && !onBoard;
+    if (!changed(bt->object, hidden ? std::string("?")
+                                    : bt->letter + "|" + std::to_string(bt->score) + "|" +
+                                          std::to_string(bt->currentslot) + (joker ? "*" : "") +
+                                          (bt->completed ? "+" : "-")))
       continue;
-    const std::string name = tileName(bt->letter, bt->score, joker);
+    const std::string name = hidden ? std::string() : tileName(bt->letter, bt->score, joker);
     if (!onBoard) {
       bt->object.setAccessibleName(name);
       continue;

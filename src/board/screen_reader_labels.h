@@ -14,6 +14,7 @@
 
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
+#include "rules/game_engine.h"
 #include "rules/premium_layout.h"
 
 namespace platform {

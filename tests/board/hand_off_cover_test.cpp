@@ -39,9 +39,9 @@ bool under(platform::Object o, std::string_view ancestor) {
   return false;
 }
 
-// Every object of the scene, shown or not, whose text is one of the racks'
-// letters: only an applied tile on a board cell and the joker's alphabet may
-// hold one.
+// Every object of the scene, shown or not, whose text or screen reader's
+// name is one of the racks' letters: only an applied tile on a board cell
+// and the joker's alphabet may hold one.
 std::vector<std::string> rackLettersInScene(GameFixture& f) {
   std::set<std::string> letters;
   for (int k = 0; k < f.gc().engine.playersCount; ++k) {
@@ -53,9 +53,13 @@ std::vector<std::string> rackLettersInScene(GameFixture& f) {
     const auto o = todo.back();
     todo.pop_back();
     for (const auto& child : o.children()) todo.push_back(child);
-    if (!letters.count(o.text()) || under(o, "SelectJokerLetterContainer")) continue;
-    if (under(o, "BoardSlot") && under(o, "BoardTile")) continue;
-    found.push_back(o.parent().name() + "/" + o.name() + " = " + o.text());
+    if (under(o, "SelectJokerLetterContainer") || (under(o, "BoardSlot") && under(o, "BoardTile"))) continue;
+    if (letters.count(o.text())) found.push_back(o.parent().name() + "/" + o.name() + " = " + o.text());
+    // What a screen reader would say of it ("C, points: 4").
+    const std::string spoken = o.accessibleName();
+    for (const auto& letter : letters) {
+      if (!letter.empty() && spoken.starts_with(letter + ",")) found.push_back(o.name() + " says " + spoken);
+    }
   }
   return found;
 }
@@ -70,6 +74,7 @@ bool anyRackShown(GameFixture& f) {
 // The cover is up for the seat, and nothing of any rack is drawn or written.
 void expectCovered(GameFixture& f, int seat) {
   SCOPED_TRACE("covered for player " + std::to_string(seat));
+  f.frame();  // the screen reader's names are written at the frame's end
   EXPECT_TRUE(f.gc().handOffCoverUp());
   EXPECT_TRUE(f.p.scenes.find("handOffCover").activeSelf());
   EXPECT_EQ(f.textOf("handOffCoverTitleTxt"), "PLAYER " + std::to_string(seat) + " TURN");

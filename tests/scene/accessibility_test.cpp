@@ -173,7 +173,10 @@ TEST_F(AccessibilityTest, NoButtonTileOrCellOfTheMenuOrTheGameGoesUnnamed) {
   scenes().find("playersCountPlusButton").performClick();
   scenes().find("startGameButton").performClick();
   ASSERT_TRUE(waitFor([&] { return !scenes().find("mainMenu").activeSelf(); }, 20000));
-  runAppTime(1.5);
+  runAppTime(0.5);
+  EXPECT_EQ(unnamed(), "") << "the hand-off cover";
+  scenes().find("handOffCover").performClick();  // player 1 takes the device
+  runAppTime(1.0);
   EXPECT_EQ(unnamed(), "") << "the game screen";
   EXPECT_EQ(shown("BoardSlot"), 225);
   EXPECT_EQ(shown("UITile"), 7);
