@@ -125,7 +125,9 @@ class AccessibilityTest : public scene::SceneFixture {
         scene::twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"});
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
-    runAppTime(1.2);  // the turn banner
+    runAppTime(0.5);
+    scenes().find("handOffCover").performClick();  // player 1 takes the device
+    runAppTime(0.5);
   }
   // The back key closes the dialog on top.
   void backKey() {
