@@ -8,7 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "scene_fixture.h"
 #include "two_player_record.h"
