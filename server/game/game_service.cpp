@@ -50,6 +50,9 @@ GameService::GameService(std::shared_ptr<storage::Storage> storage, std::shared_
       {"checkWords", &GameService::checkWords},
       {"getBoardMeanings", &GameService::getBoardMeanings},
       {"saveGame", &GameService::saveGame},
+      {"offerRematch", &GameService::offerRematch},
+      {"acceptRematch", &GameService::acceptRematch},
+      {"declineRematch", &GameService::declineRematch},
   };
   if (settings_.clockControl && advanceClock_) handlers_["testAdvanceClock"] = &GameService::advanceClock;
   // Queued polls spare a thread hand-off each way per poll, and on
@@ -137,7 +140,8 @@ Json GameService::handleMessage(const Json& message, const std::string& peerAddr
   caller.address = peerAddress;
   try {
     // Most actions need only the player's id; the menu's need the whole row.
-    const bool wholePlayer = action == "loadInfo" || action == "joinOrLoadGame";
+    const bool wholePlayer = action == "loadInfo" || action == "joinOrLoadGame" || action == "offerRematch" ||
+                             action == "acceptRematch";
     const auto cached = wholePlayer || caller.deviceId.empty() ? std::nullopt : cachedPlayerId(caller.deviceId);
     if (cached) {
       caller.player = storage::Player{};

@@ -50,6 +50,8 @@ inline constexpr const char* kTooManyNewPlayers = "tooManyNewPlayers";
 inline constexpr const char* kTooManyMessages = "tooManyMessages";
 inline constexpr const char* kChatMuted = "chatMuted";
 inline constexpr const char* kNoMessage = "noMessage";
+inline constexpr const char* kGameNotFinished = "gameNotFinished";
+inline constexpr const char* kNoRematchOffer = "noRematchOffer";
 }  // namespace reason
 
 Json failed(const std::string& action, const std::string& why, const std::string& detail = {});
@@ -127,6 +129,15 @@ class GameService final : public verdano::transport::MessageHandler {
   Json getChatMessages(const Form&, Caller&);
   Json readChatMessages(const Form&, Caller&);
   Json reportChatMessage(const Form&, Caller&);
+  // rematch_actions.cpp
+  Json offerRematch(const Form&, Caller&);
+  Json acceptRematch(const Form&, Caller&);
+  Json declineRematch(const Form&, Caller&);
+  // A creating save with "rematchOf" ties its game to the offerer's pending offer.
+  void attachRematch(const Form& form, const storage::Player& me, const storage::Game& created);
+  // loadInfo's "rematchOffers" (to the player) and "rematchDeclines" (of his
+  // offers, answered after declinesAfter).
+  Json rematchLists(storage::Id me, std::int64_t declinesAfter);
   // word_actions.cpp
   Json checkWords(const Form&, Caller&);
   Json getBoardMeanings(const Form&, Caller&);

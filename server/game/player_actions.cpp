@@ -75,6 +75,7 @@ Json GameService::loadInfo(const Form& form, Caller& caller) {
     list.push_back(gameListEntry(g, seat, opponent, timeLeft(g)));
   }
   a["games"] = std::move(list);
+  a.update(rematchLists(me.id, form.integer("rematchDeclinesAfter").value_or(0)));
   if (!form.flag("ratingsLoaded")) {
     a["ratings"] = ratingsObject(me.id);
     const auto computed = db().ratings().ratingsComputedAt();

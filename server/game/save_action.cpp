@@ -307,7 +307,14 @@ Json GameService::saveFirstTurn(const Form& form, const storage::Player& me) {
   if (!isKnownLanguage(language)) return failed(kAction, reason::kBadRequest, "language");
   const CheckedTurn turn = checkFirstTurn(form, language, *words_);
   if (!turn.accepted()) return turn.refusal;
-  return storeNewGame(newGameOf(me.id, language, turn, settings_, now()));
+  Json answer = storeNewGame(newGameOf(me.id, language, turn, settings_, now()));
+  // The first move of a rematch ties its game to the offer.
+  if (form.has("rematchOf") && !answer.contains("failed")) {
+    if (const auto created = db().games().gameSummary(answer.value("game_id", storage::Id{0}))) {
+      attachRematch(form, me, *created);
+    }
+  }
+  return answer;
 }
 
 Json GameService::saveNextTurn(const Form& form, const storage::Player& me, storage::Id gameId) {

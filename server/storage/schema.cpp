@@ -324,6 +324,29 @@ const std::vector<Migration>& migrations() {
        {},
        {},
        {}},
+      {7,
+       "rematch offers: one per finished game, from one of its players to the other",
+       {
+           // game_id: the offerer's new friend game, 0 until his first save.
+           R"(CREATE TABLE rematch_offers (
+                id {id},
+                finished_game BIGINT NOT NULL UNIQUE REFERENCES games(id),
+                offerer BIGINT NOT NULL REFERENCES players(id),
+                addressee BIGINT NOT NULL REFERENCES players(id),
+                language TEXT NOT NULL,
+                rules_type TEXT NOT NULL,
+                game_id BIGINT NOT NULL DEFAULT 0,
+                state TEXT NOT NULL DEFAULT 'pending' CHECK (state IN ('pending', 'accepted', 'declined')),
+                created BIGINT NOT NULL,
+                expires BIGINT NOT NULL,
+                answered BIGINT NOT NULL DEFAULT 0,
+                CHECK (offerer <> addressee)))",
+           "CREATE INDEX rematch_offers_addressee ON rematch_offers (addressee, state, created)",
+           "CREATE INDEX rematch_offers_offerer ON rematch_offers (offerer, state, answered)",
+       },
+       {},
+       {},
+       {}},
   };
   return all;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "storage/chat_report_soci.h"
+#include "storage/rematch_soci.h"
 #include "storage/chat_soci.h"
 #include "storage/game_soci.h"
 #include "storage/job_soci.h"
@@ -55,6 +56,7 @@ class SociStorage final : public Storage {
   WrongCodeStore& wrongCodes() override { return wrongCodes_; }
   PushOutboxStore& pushOutbox() override { return pushOutbox_; }
   ChatReportStore& chatReports() override { return chatReports_; }
+  RematchStore& rematches() override { return rematches_; }
 
   void beginGroup() override { db_.beginGroup(); }
   void groupItem(const std::function<void()>& request) override { db_.groupItem(request); }
@@ -74,6 +76,7 @@ class SociStorage final : public Storage {
   detail::SociWrongCodes wrongCodes_{db_};
   detail::SociPushOutbox pushOutbox_{db_};
   detail::SociChatReports chatReports_{db_};
+  detail::SociRematches rematches_{db_};
 };
 
 }  // namespace

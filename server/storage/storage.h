@@ -28,6 +28,7 @@
 #include "storage/push_outbox_store.h"
 #include "storage/rating_store.h"
 #include "storage/records.h"
+#include "storage/rematch_store.h"
 #include "storage/statistics_store.h"
 #include "storage/wrong_code_store.h"
 
@@ -90,6 +91,8 @@ class Storage {
   virtual PushOutboxStore& pushOutbox() = 0;
   // Chat reports and the mutes they make.
   virtual ChatReportStore& chatReports() = 0;
+  // Rematch offers between the players of a finished game.
+  virtual RematchStore& rematches() = 0;
 
   // --- group commit: several requests' writes made durable by one commit.
   // From beginGroup to commitGroup (or abandonGroup) every write transaction
