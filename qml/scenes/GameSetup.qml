@@ -169,7 +169,7 @@ Item {
             color: Theme.curtain
         }
         Card {
-            sizeDelta: Qt.point(900, 700)
+            sizeDelta: Qt.point(900, 860)
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 40
@@ -218,6 +218,17 @@ Item {
                 anchoredPosition: Qt.point(0, 130)
                 glyph: "\ue889"
                 color: Theme.neutral
+            }
+            // The same players again: a new one-device game, or an offer
+            // to the Internet opponent.
+            TextButton {
+                objectName: "rematchButton"
+                labelName: "rematchButtonTxt"
+                active: false
+                anchorMin: Qt.point(0.5, 0)
+                anchorMax: Qt.point(0.5, 0)
+                anchoredPosition: Qt.point(0, 290)
+                sizeDelta: Qt.point(560, 120)
             }
             TextButton {
                 objectName: "gameOverMenuButton"

@@ -345,6 +345,7 @@ SceneObject {
     MenuDialogs {}
     StatsDialogs {}
     ProfileDialogs {}
+    RematchDialogs {}
 
     // Over everything while the menu waits for its data.
     SceneObject {

@@ -38,4 +38,8 @@ bool ConnectionGameLink::showInterstitialIfAppropriate() {
 
 bool ConnectionGameLink::connected() const { return Connection::instance && Connection::instance->connected; }
 
+void ConnectionGameLink::offerRematch(int32_t finishedGameId) {
+  if (Connection::instance) Connection::instance->offerRematch(finishedGameId);
+}
+
 }  // namespace board

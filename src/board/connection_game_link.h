@@ -17,6 +17,7 @@ class ConnectionGameLink final : public OnlineGameLink {
   void loadGame(int32_t gameId) override;
   void hideBanner() override;
   bool showInterstitialIfAppropriate() override;
+  void offerRematch(int32_t finishedGameId) override;
 };
 
 }  // namespace board

@@ -94,7 +94,7 @@ void GameController::Start() {
   if (online && online->connected() && g && g->lastScene != "game") online->showInterstitialIfAppropriate();
   const bool hasBoard = g && g->progress.hasBoard();
   mainMenu.setActive(false);
-  if (hasBoard || !localGame()) {
+  if (hasBoard || !localGame() || takeLocalRematch()) {
     StartGame();
   } else {
     mainMenu.setActive(true);
@@ -441,6 +441,7 @@ void GameController::gameOverScreen(const rules::TurnResult& r) {
     }
     if (SoundController::data) SoundController::data->playFinish();
     GameOverUI.setActive(true);
+    showRematchButton();
     find("reviewButton").setActive(!review.empty());
     gameOverText.setText(Language::instance ? Language::instance->getFormattedString("game_player_wins",
                                                                                     std::to_string(r.winner))

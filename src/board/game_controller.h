@@ -58,6 +58,8 @@ class OnlineGameLink {
   // The ads around the game screen.
   virtual void hideBanner() {}
   virtual bool showInterstitialIfAppropriate() { return false; }
+  // The result card's rematch of a finished game.
+  virtual void offerRematch(int32_t /*finishedGameId*/) {}
 };
 
 // The draws of the engine's rack shuffle, kept so the screen moves its rack
@@ -411,6 +413,7 @@ class GameController {
     void gotWordsWithMeanings(const net::Json& answer) override;
     void chatSendRefused(const std::string& reason) override;
     void chatMessageReported() override;
+    void rematchNotice(const std::string& result, const std::string& opponent) override;
 
    private:
     GameController& gc_;
@@ -423,6 +426,14 @@ class GameController {
   void showOnlineResult();
   void announceOpponentMove(const std::string& lastTurnWords);
   void showNotice(const std::string& message);
+  // The result card's rematch (game_controller_rematch.cpp): an Internet
+  // game offers the opponent a new friend game through the server; a
+  // one-device game starts again with the same seats and hints.
+  void showRematchButton();
+  void rematch();
+  void rematchNotice(const std::string& result, const std::string& opponent);
+  // A new one-device game screen takes the seats of the game before it.
+  bool takeLocalRematch();
   // Run when the error alert is closed (once).
   std::function<void()> afterErrorAlert_;
 

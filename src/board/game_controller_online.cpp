@@ -119,6 +119,10 @@ void GameController::OnlineAnswers::chatSendRefused(const std::string& reason) {
   if (gc_.chat) gc_.chat->sendRefused(reason);
 }
 
+void GameController::OnlineAnswers::rematchNotice(const std::string& result, const std::string& opponent) {
+  gc_.rematchNotice(result, opponent);
+}
+
 void GameController::OnlineAnswers::chatMessageReported() {
   if (gc_.chat) gc_.chat->messageReported();
 }

@@ -100,6 +100,7 @@ void GameController::showOnlineResult() {
   menuButton.setAnchorMin({0.5f, menuButton.anchorMin().y});
   menuButton.setAnchorMax({0.5f, menuButton.anchorMax().y});
   GameOverUI.setActive(true);
+  showRematchButton();
 }
 
 void GameController::announceOpponentMove(const std::string& lastTurnWords) {

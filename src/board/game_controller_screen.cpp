@@ -127,6 +127,7 @@ void GameController::bindButtons() {
       {"playersCountPlusButton", [this] { ChangePlayerCount(+1); }},
       {"restartButton", [this] { Restart(); }},
       {"gameOverMenuButton", [this] { GoToMainMenu(); }},
+      {"rematchButton", [this] { rematch(); }},
       {"historyButton", [this] { switchDetails(true); }},
       {"detailsCloseButton", [this] { switchDetails(false); }},
       {"chatButton", [this] { switchChat(true); }},

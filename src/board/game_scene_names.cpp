@@ -28,7 +28,7 @@ std::vector<std::string> gameSceneObjectNames() {
       "menuCloseButton", "menuMainMenuBtn", "menuSkipBtn", "menuGiveUpBtn", "menuVocabularyBtn",
       "vocabularyCloseButton", "confirmBtnYes", "confirmBtnNo", "errorAlertCloseButton", "noWordAlertCloseButton",
       "proposeButton", "jokerCloseButton", "startGameButton", "playersCountMinusButton", "playersCountPlusButton",
-      "restartButton", "gameOverMenuButton",
+      "restartButton", "gameOverMenuButton", "rematchButton", "rematchButtonTxt",
       // labels
       "loadingText", "backToMenuBtnTxt", "swapBlockText", "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt",
       "confirmBtnNoTxt", "menuMainMenuBtnTxt", "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt",

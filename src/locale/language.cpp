@@ -41,8 +41,8 @@ Language::Language(Settings settings) : currentLanguage_(std::move(settings.curr
   Texts ua;
   Texts ru;
   Texts en;
-  for (auto group : {shellTexts(), menuTexts(), statsTexts(), gameTexts(), onlineTexts(), helpTexts(), helpRulesTexts(),
-                     accessTexts(), handOffTexts()}) {
+  for (auto group : {shellTexts(), menuTexts(), statsTexts(), gameTexts(), onlineTexts(), rematchTexts(), helpTexts(),
+                     helpRulesTexts(), accessTexts(), handOffTexts()}) {
     for (const LanguageRow& row : group) {
       add(ua, row.key, withSupportEmail(row.ua, settings.supportEmail));
       add(ru, row.key, withSupportEmail(row.ru, settings.supportEmail));

@@ -19,6 +19,7 @@ std::span<const LanguageRow> menuTexts();
 std::span<const LanguageRow> statsTexts();
 std::span<const LanguageRow> gameTexts();
 std::span<const LanguageRow> onlineTexts();
+std::span<const LanguageRow> rematchTexts();
 std::span<const LanguageRow> helpTexts();
 std::span<const LanguageRow> helpRulesTexts();
 std::span<const LanguageRow> accessTexts();

@@ -208,6 +208,10 @@ void MenuController::Update(double) {
   if (!services_.input->backPressed()) return;
   // History, statistics, help, ratings, settings, new game, rule variant,
   // rate, new version, the avatar grid; nothing open: leave the app?
+  if (online && online->rematchDialog && online->rematchDialog->isShown()) {
+    online->rematchDialog->close();
+    return;
+  }
   if (online && online->historyDialog && online->historyDialog->isShown) {
     online->historyDialog->close();
     return;

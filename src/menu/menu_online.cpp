@@ -57,6 +57,10 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
   ratingsDialog = std::make_unique<RatingsDialog>(services_, scenes.find("ratingsDialog"), *this);
   ratingsDialog->showPlayerInfo = [this](int playerId) { playerDetailsDialog->showPlayerInfo(playerId); };
   menu_.ratingsButton.addClickListener([this] { ratingsDialog->show(); });
+  rematchDialog = std::make_unique<RematchDialog>(services_, scenes.find("rematchDialog"), scenes.find("rematchNoticeDialog"));
+  rematchDialog->showLoading = [this] { menu_.showLoading(); };
+  rematchDialog->hideLoading = [this] { menu_.hideLoading(); };
+  rematchDialog->ApplyLanguage();
   sessionText = menu_.sessionsContainer.find("sessionText");
   helpDialogRatingsText = scenes.find("helpDialogRatingsText");
   ratingsFormula = services_.preferences->getString("ratingFormula", kDefaultRatingFormula);
@@ -212,9 +216,12 @@ void MenuOnline::infoLoaded(const net::Json& answer) {
     prefs.setString("version", running);
     prefs.save();
   }
+  rematchDialog->showFrom(info);
   auto* global = GlobalData::Instance;
   if (!(global && global->testMode) && requestAds) requestAds();
 }
+
+void MenuOnline::rematchAnswered(const net::Json& answer) { rematchDialog->answered(net::JsonReader(answer)); }
 
 void MenuOnline::renderGames(const net::JsonReader& info) {
   menu_.renderLocalGame();

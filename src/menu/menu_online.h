@@ -16,6 +16,7 @@
 #include "menu/player_details_dialog.h"
 #include "menu/ratings_dialog.h"
 #include "menu/history_dialog.h"
+#include "menu/rematch_dialog.h"
 #include "net/response_receivers.h"
 #include "platform/subscription.h"
 
@@ -52,6 +53,7 @@ class MenuOnline final : public net::MenuResponses {
   void readAllHistoryItemsComplete() override;
   void dataReceived(const net::Json& stats) override;
   void setTimeFromLastMenuUpdate(double seconds) override { timeFromLastMenuUpdate = seconds; }
+  void rematchAnswered(const net::Json& answer) override;
 
   int ratingsDataLoaded = 0;
   net::Json ratingsInfo;
@@ -70,6 +72,8 @@ class MenuOnline final : public net::MenuResponses {
   std::unique_ptr<NewGameSettingsDialog> newGameSettingsDialog;
   std::unique_ptr<PlayerDetailsDialog> playerDetailsDialog;
   std::unique_ptr<RatingsDialog> ratingsDialog;
+  // An opponent's rematch invitation and the notice of a declined offer.
+  std::unique_ptr<RematchDialog> rematchDialog;
   // The menu controller's new-game dialog, whose Internet paths use the
   // rule-variant dialog above (null without a new-game dialog).
   NewGameDialog* newGameOnline = nullptr;

@@ -110,6 +110,13 @@ class Connection {
   void checkWords();
   void getBoardMeanings(int gameId, const std::string& lastTurnWords);
   void saveProgress(const rules::ProgressData& progress);
+  // connection_rematch.cpp: the rematch of a finished Internet game.
+  void offerRematch(int finishedGameId);
+  void acceptRematch(int finishedGameId);
+  void declineRematch(int finishedGameId);
+  // The finished game whose rematch the next first move creates (0: none):
+  // set by the answer that opens the hosted game, sent as "rematchOf".
+  int rematchOf = 0;
 
   // The entry for every answer; an empty action means "read it from the answer".
   void processResponse(std::string action, const std::string& text);
@@ -127,6 +134,9 @@ class Connection {
   void openSocketIfAllowed();
   void sendQueuedOnConnect();
   void log(const std::string& line) const;
+  // The answers of the three rematch actions (connection_rematch.cpp).
+  void rematchAnswered(const std::string& action, const net::JsonReader& answer, const net::Json& object,
+                       net::MenuResponses* menu);
 
   platform::Services& services_;
   net::ConnectionSettings settings_;

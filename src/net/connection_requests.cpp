@@ -6,6 +6,7 @@
 
 #include "dictionary/word_case.h"
 #include "net/connection.h"
+#include "platform/preferences.h"
 #include "platform/push.h"
 #include "platform/services.h"
 
@@ -36,22 +37,27 @@ void Connection::loadInfo(int ratingsDataLoaded) {
   }
   if (services_.push) oneSignalUserId = services_.push->userId();
   if (!oneSignalUserId.empty()) form.add("oneSignalUserId", oneSignalUserId);
+  // Rematch offers declined after this were not shown yet.
+  form.add("rematchDeclinesAfter", services_.preferences->getString("rematchDeclinesSeen", "0"));
   loadData(std::move(form));
 }
 
 void Connection::loadGame(int gameId) { loadData(std::move(RequestForm("loadGame").add("gameId", gameId))); }
 
 void Connection::tryJoinGame(const std::string& gameRulesType) {
+  rematchOf = 0;
   loadData(std::move(RequestForm("joinOrLoadGame").add("gameRulesType", gameRulesType)));
 }
 
 void Connection::hostFriendsGame(const std::string& gameRulesType) {
+  rematchOf = 0;
   RequestForm form("joinOrLoadGame");
   form.add("hostFriendsGame", std::string("true")).add("gameRulesType", gameRulesType);
   loadData(std::move(form));
 }
 
 void Connection::joinFriendsGame(const std::string& code) {
+  rematchOf = 0;
   loadData(std::move(RequestForm("joinFriendsGame").add("code", code)));
 }
 
@@ -162,6 +168,7 @@ void Connection::saveProgress(const rules::ProgressData& p) {
     for (const std::int32_t c : *p.jokerCells) cells += (cells.empty() ? "" : ",") + std::to_string(c);
     form.add("jokerCells", std::move(cells));
   }
+  if (p.game_id == 0 && rematchOf > 0) form.add("rematchOf", rematchOf);
   unansweredSave_ = form;
   loadData(std::move(form));
 }

@@ -17,7 +17,8 @@ constexpr const char* kCheckWordsRetryKey = "checkWords";
 bool needsMenu(const std::string& action) {
   return action == "joinOrLoadGame" || action == "joinFriendsGame" || action == "loadInfo" ||
          action == "loadGame" || action == "setPlayerName" || action == "getPlayerStats" ||
-         action == "readAllHistoryItems";
+         action == "readAllHistoryItems" || action == "offerRematch" || action == "acceptRematch" ||
+         action == "declineRematch";
 }
 
 }  // namespace
@@ -62,6 +63,14 @@ void Connection::processResponse(std::string action, const std::string& text) {
         return;
       }
     }
+    if (action == "offerRematch") {
+      // Refused from the result card: the card says why and stays.
+      log("rematch refused: " + reason);
+      if (auto* g = receivers.game ? receivers.game() : nullptr) {
+        g->rematchNotice(reason, std::string());
+        return;
+      }
+    }
     if (reason != "noPlayer") reloadMenuSceneInSeconds(1);
     return;
   }
@@ -96,10 +105,16 @@ void Connection::processResponse(std::string action, const std::string& text) {
       return;
     }
     action = "loadGame";
+  } else if (action == "acceptRematch" && !answer.has("result")) {
+    action = "loadGame";  // the rematch joined: the whole game
+  } else if (action == "offerRematch" || action == "acceptRematch" || action == "declineRematch") {
+    rematchAnswered(action, answer, object, menu);
+    return;
   }
 
   if (action == "saveGame") {
     unansweredSave_.reset();
+    if (answer.text("game") == "new") rematchOf = 0;
     if (auto* g = game()) net::applySaveAnswer(g->onlineGame(), answer, *this);
   } else if (action == "loadInfo") {
     if (menu) menu->infoLoaded(object);

@@ -28,6 +28,9 @@ class MenuResponses {
   // The player details dialog.
   virtual void dataReceived(const Json& stats) = 0;
   virtual void setTimeFromLastMenuUpdate(double seconds) = 0;
+  // An answer to a rematch action that opens no game: "offerRematch",
+  // "acceptRematch" with a "result", "declineRematch".
+  virtual void rematchAnswered(const Json& /*answer*/) {}
 };
 
 // The running game screen; data is set while it lives.
@@ -48,6 +51,10 @@ class GameScreenResponses {
   // it stored a report of the opponent's message.
   virtual void chatSendRefused(const std::string& /*reason*/) {}
   virtual void chatMessageReported() {}
+  // A rematch offered from the result card opened no game: "result" of the
+  // answer ("offeredToYou", "alreadyRematched", "declined") or the reason of
+  // a refusal, and the opponent's name.
+  virtual void rematchNotice(const std::string& /*result*/, const std::string& /*opponent*/) {}
 
   static GameScreenResponses* data;
 };

@@ -64,6 +64,14 @@ class GlobalData {
   // What the game screen showed of each Internet game, by game id: the
   // next screen of that game tells the opponent's new tiles from it.
   std::map<int32_t, ShownBoard> shownBoards;
+  // The one-device game that the next game screen starts again (the
+  // result card's rematch): a seat name per player ("person" or a computer
+  // level, as a record's seats) and the hints each person gets.
+  struct LocalRematch {
+    rules::TextList seats;
+    int32_t hintsPerGame = 0;
+  };
+  std::optional<LocalRematch> localRematch;
   std::string dataPath;
   std::string gameType = "local";
   std::string lastScene = "menu";

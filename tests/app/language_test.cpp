@@ -78,6 +78,10 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "game_save_refused_game_over", "game_save_refused_turn_taken", "game_save_refused_sessions",
     "game_save_refused_try_again", "game_save_refused_no_game", "game_result_you_won", "game_result_player_won",
     "game_result_draw", "game_opponent_skipped", "game_opponent_swapped",
+    // The rematch.
+    "game_rematch", "rematch_offered_to_you", "rematch_already", "rematch_declined", "rematch_gone",
+    "rematch_invitation_title", "rematch_invitation_text", "rematch_accept", "rematch_decline",
+    "rematch_notice_close", "rematch_language_ua", "rematch_language_ru", "rematch_language_en",
     // The statistics' head-to-head block and the ratings without rows.
     "player_info_head_to_head_title", "player_info_head_to_head_summary", "player_info_head_to_head_empty",
     "ratings_dialog_empty",

@@ -95,6 +95,9 @@ inline void describeProfileDialogs(const Object& root) {
          "helpDialogCloseButton"});
   panel(root, "newVersionDialog", {"newVersionDownloadButton", "newVersionCloseButton"});
   panel(root, "rateGameDialog", {"rateGameButton", "rateGameDontWantButton"});
+  panel(root, "rematchDialog", {"rematchDialogTitle", "rematchDialogText", "rematchAcceptButton",
+                                "rematchDeclineButton", "rematchAcceptText", "rematchDeclineText"});
+  panel(root, "rematchNoticeDialog", {"rematchNoticeText", "rematchNoticeCloseButton", "rematchNoticeCloseText"});
 }
 
 inline void describeMenu(const Object& root) {
