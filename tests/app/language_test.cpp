@@ -289,6 +289,9 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"access_joker_as", {"{0}"}},
       {"access_on_cell", {"{0}", "{1}"}},
       {"access_seat", {"{0}", "{1}"}},
+      {"rematch_offered_to_you", {"{0}"}},
+      {"rematch_declined", {"{0}"}},
+      {"rematch_invitation_text", {"{0}", "{1}"}},
   };
   for (std::string_view key : kAllKeys) {
     const auto row = std::find_if(withArguments.begin(), withArguments.end(),

@@ -39,15 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, Builders,
     ::testing::Values(
         BuilderCase{"loadInfo_first", [](Connection& c) { c.loadInfo(0); },
-                    {{"action", "loadInfo"}, {"loadFirstTime", "true"}}},
+                    {{"action", "loadInfo"}, {"loadFirstTime", "true"}, {"rematchDeclinesAfter", "0"}}},
         BuilderCase{"loadInfo_ratings_loaded", [](Connection& c) { c.loadInfo(1); },
-                    {{"action", "loadInfo"}, {"ratingsLoaded", "true"}, {"loadFirstTime", "true"}}},
+                    {{"action", "loadInfo"}, {"ratingsLoaded", "true"}, {"loadFirstTime", "true"},
+                     {"rematchDeclinesAfter", "0"}}},
         BuilderCase{"loadInfo_second_time",
                     [](Connection& c) {
                       c.loadInfo(0);
                       c.loadInfo(0);
                     },
-                    {{"action", "loadInfo"}}},
+                    {{"action", "loadInfo"}, {"rematchDeclinesAfter", "0"}}},
         BuilderCase{"loadGame", [](Connection& c) { c.loadGame(42); }, {{"action", "loadGame"}, {"gameId", "42"}}},
         BuilderCase{"tryJoinGame", [](Connection& c) { c.tryJoinGame("oneLine"); },
                     {{"action", "joinOrLoadGame"}, {"gameRulesType", "oneLine"}}},
@@ -55,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"action", "joinOrLoadGame"}, {"hostFriendsGame", "true"}, {"gameRulesType", "fewWords"}}},
         BuilderCase{"joinFriendsGame", [](Connection& c) { c.joinFriendsGame("0815"); },
                     {{"action", "joinFriendsGame"}, {"code", "0815"}}},
+        BuilderCase{"offerRematch", [](Connection& c) { c.offerRematch(41); },
+                    {{"action", "offerRematch"}, {"gameId", "41"}}},
+        BuilderCase{"acceptRematch", [](Connection& c) { c.acceptRematch(41); },
+                    {{"action", "acceptRematch"}, {"gameId", "41"}}},
+        BuilderCase{"declineRematch", [](Connection& c) { c.declineRematch(41); },
+                    {{"action", "declineRematch"}, {"gameId", "41"}}},
         BuilderCase{"checkForChangedTurn", [](Connection& c) { c.checkForChangedTurn(-3); },
                     {{"action", "checkForChangedTurn"}, {"gameId", "-3"}}},
         BuilderCase{"setPlayerName_new", [](Connection& c) { c.setPlayerName("Оля", true); },
