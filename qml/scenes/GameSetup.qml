@@ -180,8 +180,8 @@ Item {
             }
             SceneText {
                 objectName: "gameOverText"
-                anchorMin: Qt.point(0, 0.35)
-                anchorMax: Qt.point(1, 0.7)
+                anchorMin: Qt.point(0, 0.56)
+                anchorMax: Qt.point(1, 0.78)
                 sizeDelta: Qt.point(-80, 0)
                 color: Theme.ink
                 font.family: Theme.family
@@ -193,8 +193,8 @@ Item {
             SceneText {
                 objectName: "gameOverScoresText"
                 active: false
-                anchorMin: Qt.point(0, 0.31)
-                anchorMax: Qt.point(1, 0.47)
+                anchorMin: Qt.point(0, 0.42)
+                anchorMax: Qt.point(1, 0.56)
                 sizeDelta: Qt.point(-80, 0)
                 color: Theme.inkSoft
                 font.family: Theme.family
@@ -227,7 +227,7 @@ Item {
                 active: false
                 anchorMin: Qt.point(0.5, 0)
                 anchorMax: Qt.point(0.5, 0)
-                anchoredPosition: Qt.point(0, 290)
+                anchoredPosition: Qt.point(0, 280)
                 sizeDelta: Qt.point(560, 120)
             }
             TextButton {

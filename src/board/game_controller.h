@@ -281,6 +281,9 @@ class GameController {
   // The rack tile dragged now (or last), for tests and the camera.
   UITile* draggedTile() const { return dragged_; }
   const rules::ProgressData* lastSaved() const { return lastSaved_ ? &*lastSaved_ : nullptr; }
+  // The result card's rematch button: shown for a one-device game, and for a
+  // finished Internet game with an opponent while the server can be reached.
+  void showRematchButton();
 
  private:
   platform::Object find(const char* name) const;
@@ -429,7 +432,6 @@ class GameController {
   // The result card's rematch (game_controller_rematch.cpp): an Internet
   // game offers the opponent a new friend game through the server; a
   // one-device game starts again with the same seats and hints.
-  void showRematchButton();
   void rematch();
   void rematchNotice(const std::string& result, const std::string& opponent);
   // A new one-device game screen takes the seats of the game before it.
