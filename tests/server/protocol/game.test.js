@@ -180,6 +180,33 @@ test('a give-up ends the game for the other player', async () => withServer(asyn
   assert.equal(game.endReason, '#giveUp#');
 }));
 
+test('a rematch: offered by a player of the finished game, hosted, listed, accepted once', async () => withServer(async (server, make) => {
+  const g = fewWords();
+  const next = replay('fewWords', 21);
+  const [ann, bob, cid] = await make('Ann', 'Bob', 'Cid');
+  const { id } = await play(g, ann, bob, g.giveUp.afterTurn);
+  assert.equal((await (g.giveUp.seat === 1 ? ann : bob).save(g.giveUp.form, id)).game, 'end');
+  const stranger = await cid.send({ action: 'offerRematch', gameId: id });
+  assert.equal(stranger.reason, 'notYourGame');
+  const offered = await ann.send({ action: 'offerRematch', gameId: id });
+  assert.equal(offered.result, 'offered', JSON.stringify(offered));
+  assert.equal(offered.rematchGameId, 0);
+  assert.equal(offered.host_friend_game, 'true');
+  const first = await ann.save({ ...next.turns[0].form, hostFriend: 'true', rematchOf: String(id) }, 0);
+  assert.equal(first.game, 'new');
+  const menu = await bob.send({ action: 'loadInfo', ratingsLoaded: 'true' });
+  assert.equal(menu.rematchOffers.length, 1);
+  assert.equal(menu.rematchOffers[0].playerName, 'Ann');
+  assert.equal(menu.rematchOffers[0].rematchGameId, first.game_id);
+  assert.equal((await cid.send({ action: 'acceptRematch', gameId: id })).reason, 'noRematchOffer');
+  const joined = await bob.send({ action: 'acceptRematch', gameId: id });
+  assert.equal(joined.game_id, first.game_id);
+  assert.equal(joined.youArePlayer, 2);
+  assert.equal((await bob.send({ action: 'acceptRematch', gameId: id })).game_id, first.game_id);
+  assert.equal((await bob.send({ action: 'offerRematch', gameId: id })).result, 'alreadyRematched');
+  assert.equal((await ann.send({ action: 'checkForChangedTurn', gameId: first.game_id })).seatTaken, true);
+}));
+
 test('every kind of cheat is refused and the honest turn still goes through', async () => withServer(async (server, make) => {
   const g = replay('fewWords', 21);
   const [ann, bob, eve] = await make('Ann', 'Bob', 'Eve');
