@@ -19,7 +19,7 @@ bool isPushId(std::string_view id);
 std::string noticeText(std::string_view kind, std::string_view language, std::string_view name);
 
 struct Event {
-  std::string kind;  // "turn", "gameOver", "joined", "chat", "reminder"
+  std::string kind;  // "turn", "gameOver", "joined", "rematch", "chat", "reminder"
   storage::Id addressee = 0;
   storage::Id gameId = 0;
   long long ref = 0;

@@ -4,6 +4,7 @@
 // addressee's menu lists it until he accepts ("acceptRematch": he joins)
 // or declines it ("declineRematch": the offerer's menu says so).
 #include "game/game_service.h"
+#include "game/push_notices.h"
 
 namespace server::game {
 
@@ -114,11 +115,29 @@ void GameService::attachRematch(const Form& form, const storage::Player& me, con
   if (!finished || *finished <= 0 || !created.hostFriend) return;
   // A save that names another game than the offerer's pending offer ties nothing.
   if (!db().rematches().attachGame(*finished, me.id, created.id, created.language, created.rulesType,
-                                   created.deadline) &&
-      log_) {
-    log_(verdano::transport::LogLevel::info,
-         "a rematch save of game " + std::to_string(*finished) + " found no pending offer");
+                                   created.deadline)) {
+    if (log_) {
+      log_(verdano::transport::LogLevel::info,
+           "a rematch save of game " + std::to_string(*finished) + " found no pending offer");
+    }
+    return;
   }
+  // The invitation is in the addressee's next menu; a push notice tells him
+  // now (once: a repeated save queues nothing new).
+  const auto offer = db().rematches().offerOf(*finished);
+  if (!offer) return;
+  push::Event e;
+  e.kind = "rematch";
+  e.addressee = offer->addressee;
+  // No game to open: he is not seated in it yet. A tap opens the menu,
+  // where the invitation is.
+  e.gameId = 0;
+  e.ref = *finished;
+  e.language = created.language;
+  e.otherName = nameOf(me.id);  // a save's caller comes by id alone
+  e.now = now();
+  e.expires = created.deadline;
+  push::queue(db(), e, log_);
 }
 
 Json GameService::rematchLists(storage::Id me, std::int64_t declinesAfter) {

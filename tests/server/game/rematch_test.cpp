@@ -63,13 +63,21 @@ TEST_F(Rematch, AnOfferHostsAFriendGameThatTheOpponentSeesInHisMenuAndJoinsByAcc
   EXPECT_EQ(offered["host_friend_game"], "true");
   EXPECT_EQ(offered["player1_name"], "Ann");
   // Nothing to join before Ann's first move: Bob's menu lists no offer yet.
-  EXPECT_TRUE(menu("guest")["rematchOffers"].empty());
+  // (Bob's device registers for push notices with it.)
+  EXPECT_TRUE(send("guest", {{"action", "loadInfo"}, {"oneSignalUserId", "bob-push-0001"}})["rematchOffers"].empty());
   EXPECT_EQ(act("host", "offerRematch", finished)["result"], "offered") << "asking again changes nothing";
 
   const Json created = hostRematch("host", finished);
   ASSERT_EQ(created.value("game", ""), "new") << created.dump();
   const auto rematchId = created["game_id"].get<st::Id>();
   EXPECT_GT(created["invite_code"].get<std::int64_t>(), 0);
+  // Bob's device is told at once.
+  const auto notices = storage_->pushOutbox().noticesOf(bobId_);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, "rematch");
+  EXPECT_EQ(notices[0].gameId, 0) << "the tap opens the menu, where the invitation is";
+  EXPECT_EQ(notices[0].ref, finished);
+  EXPECT_NE(notices[0].payload.find("Ann offers you a rematch."), std::string::npos) << notices[0].payload;
 
   // Bob was away meanwhile: his next menu has the invitation.
   const Json bobMenu = menu("guest");
