@@ -120,16 +120,16 @@ TEST_F(OnlineRematch, NoOfferWithoutAnOpponentOrAConnection) {
   EXPECT_FALSE(f.p.scenes.find("rematchButton").activeSelf()) << "offline";
 }
 
-std::string fileContents(const std::string& path) {
+std::string rematchFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void shipComputerGraphs(GameFixture& f) {
+void shipRematchGraphs(GameFixture& f) {
   for (const std::string name : {"en.dawg", "en.common.dawg"}) {
-    f.p.resources.addText("ai-graphs/" + name, fileContents(std::string(VERDANO_AI_GRAPHS) + "/" + name));
+    f.p.resources.addText("ai-graphs/" + name, rematchFileText(std::string(VERDANO_AI_GRAPHS) + "/" + name));
   }
-  f.loadWords(fileContents(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/en"));
+  f.loadWords(rematchFileText(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists/en"));
 }
 
 TEST(LocalRematch, TheCardStartsTheSamePersonsAndHintsAgainAtOnce) {
@@ -163,7 +163,7 @@ TEST(LocalRematch, TheCardStartsTheSamePersonsAndHintsAgainAtOnce) {
 
 TEST(LocalRematch, ComputerSeatsKeepTheirLevels) {
   GameFixture f("en");
-  shipComputerGraphs(f);
+  shipRematchGraphs(f);
   f.loadGame();
   f.click("playersCountPlusButton");
   f.click("seatChoice_p3");  // strong
