@@ -2,7 +2,6 @@
 // and the notice that an opponent declined the player's offer.
 import QtQuick
 import Verdano.Platform
-import "Palette.js" as Palette
 
 Item {
     anchors.fill: parent
@@ -11,10 +10,10 @@ Item {
     MenuDialogPanel {
         objectName: "rematchDialog"
         cardSize: Qt.point(900, 860)
-        Text { anchors.horizontalCenter: parent.horizontalCenter; y: 40; text: "\ue042"; color: Palette.primary; font.family: "Material Icons"; font.pixelSize: 140 }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; y: 40; text: "\ue042"; color: Theme.primary; font.family: "Material Icons"; font.pixelSize: 140 }
         Label { objectName: "rematchDialogTitle"; anchorMin: Qt.point(0, 0.6); anchorMax: Qt.point(1, 0.76); sizeDelta: Qt.point(-80, 0); font.pixelSize: 50; font.bold: true; horizontalAlignment: Text.AlignHCenter }
         Label { objectName: "rematchDialogText"; anchorMin: Qt.point(0, 0.3); anchorMax: Qt.point(1, 0.6); sizeDelta: Qt.point(-100, 0); font.pixelSize: 38; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; wrapMode: Text.WordWrap }
-        TextButton { objectName: "rematchDeclineButton"; labelName: "rematchDeclineText"; anchorMin: Qt.point(0.27, 0.14); anchorMax: Qt.point(0.27, 0.14); sizeDelta: Qt.point(360, 120); color: "#546E7A"; pixelSize: 38 }
+        TextButton { objectName: "rematchDeclineButton"; labelName: "rematchDeclineText"; anchorMin: Qt.point(0.27, 0.14); anchorMax: Qt.point(0.27, 0.14); sizeDelta: Qt.point(360, 120); color: Theme.neutral; pixelSize: 38 }
         TextButton { objectName: "rematchAcceptButton"; labelName: "rematchAcceptText"; anchorMin: Qt.point(0.73, 0.14); anchorMax: Qt.point(0.73, 0.14); sizeDelta: Qt.point(360, 120); pixelSize: 38 }
     }
 
