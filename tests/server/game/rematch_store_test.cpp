@@ -16,7 +16,7 @@ class RematchStoreTest : public StorageTest<B> {
     NewGame g = this->firstSave(host, key);
     g.hostFriend = true;
     g.inviteCode = 123450000 + static_cast<std::int64_t>(key.size());
-    const auto out = this->store->createGame(g, answerOf);
+    const auto out = this->store->games().createGame(g, answerOf);
     EXPECT_EQ(out.status, SaveStatus::applied);
     return out.game.id;
   }
@@ -81,11 +81,11 @@ TYPED_TEST(RematchStoreTest, AnExpiredOfferIsMadeAfreshByWhoeverAsksAndAJoinedGa
   g.rulesType = "oneLine";
   g.hostFriend = true;
   g.inviteCode = 987650000;
-  const Id game = this->store->createGame(g, answerOf).game.id;
+  const Id game = this->store->games().createGame(g, answerOf).game.id;
   ASSERT_TRUE(this->rematches().attachGame(finished.id, bob, game, "en", "oneLine", kStart + 300));
   ASSERT_EQ(this->rematches().invitationsFor(ann, kStart + 100, 5).size(), 1u);
   const Id eve = this->newPlayer("eve");
-  ASSERT_EQ(this->store->joinByInviteCode(eve, 987650000, "en", kStart + kDay, 0).status, JoinStatus::joined);
+  ASSERT_EQ(this->store->games().joinByInviteCode(eve, 987650000, "en", kStart + kDay, 0).status, JoinStatus::joined);
   EXPECT_TRUE(this->rematches().invitationsFor(ann, kStart + 100, 5).empty());
 }
 
