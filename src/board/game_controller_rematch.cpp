@@ -5,8 +5,8 @@
 // with the same seats, computer levels and hints.
 #include <algorithm>
 
-#include "app/global_data.h"
-#include "app/language.h"
+#include "state/global_data.h"
+#include "locale/language.h"
 #include "board/game_controller.h"
 #include "platform/log.h"
 #include "platform/services.h"

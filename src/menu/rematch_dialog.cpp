@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/language.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/log.h"
 #include "platform/preferences.h"

@@ -1,7 +1,7 @@
 // The rematch of a finished Internet game: the offer from the result card,
 // the invitation's accept and decline in the opponent's menu, and what
 // their answers open.
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "net/connection.h"
 #include "net/game_records.h"
 #include "platform/scenes.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/global_data.h"
+#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "net/connection.h"
 #include "rules/alphabet.h"

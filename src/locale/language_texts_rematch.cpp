@@ -2,7 +2,7 @@
 // the invitation in the opponent's menu and the notice of a declined offer.
 #include <array>
 
-#include "app/language_texts.h"
+#include "locale/language_texts.h"
 
 namespace {
 
