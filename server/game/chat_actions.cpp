@@ -17,12 +17,12 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   // The sender's seat is the server's, whatever "player" the form claims.
   const storage::ChatLimits limits{settings_.chatBurst, settings_.chatWindowSeconds, settings_.chatKeep};
   const auto outcome = db().chat().addChatMessage(seated->game.id, seated->seat, text, limits);
-  if (outcome.status == storage::ChatStatus::tooFast) {
+  if (outcome.status == storage::ChatStatus::TooFast) {
     return failed("sendChatMessage", reason::kTooManyMessages,
                   "at most " + std::to_string(limits.burst) + " messages in " +
                       std::to_string(limits.windowSeconds) + " seconds");
   }
-  if (outcome.status != storage::ChatStatus::added) return failed("sendChatMessage", reason::kNoGame);
+  if (outcome.status != storage::ChatStatus::Added) return failed("sendChatMessage", reason::kNoGame);
   notifyChat(seated->game, seated->seat, outcome.message.id);
   Json a = Json::object();
   a["action"] = "sendChatMessage";
@@ -86,7 +86,7 @@ Json GameService::reportChatMessage(const Form& form, Caller& caller) {
       db().chatReports().report(seated->game.id, seated->seat, caller.player->id, *messageId, now());
   if (!report) return failed("reportChatMessage", reason::kNoMessage);
   if (log_) {
-    log_(verdano::transport::LogLevel::info,
+    log_(verdano::transport::LogLevel::Info,
          "chat report " + std::to_string(report->id) + ": game " + std::to_string(report->gameId) + ", message " +
              std::to_string(report->messageId) + " of player " + std::to_string(report->sender));
   }

@@ -43,8 +43,8 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   if (!host) {
     const auto joined =
         db().games().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds, settings_.maxSessions);
-    if (joined.status == storage::JoinStatus::tooManyGames) return failed(action, reason::kTooManySessions);
-    if (joined.status == storage::JoinStatus::joined) {
+    if (joined.status == storage::JoinStatus::TooManyGames) return failed(action, reason::kTooManySessions);
+    if (joined.status == storage::JoinStatus::Joined) {
       const auto game = db().games().game(joined.game.id);
       notifyJoined(game ? *game : joined.game, me.name);
       Json a = fullGameAnswer(action, game ? *game : joined.game, 2);
@@ -92,11 +92,11 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
   if (code && *code > 0 && isKnownLanguage(language)) {
     const auto outcome =
         db().games().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
-    if (outcome.status == storage::JoinStatus::tooManyGames) {
+    if (outcome.status == storage::JoinStatus::TooManyGames) {
       forgive();
       return failed(action, reason::kTooManySessions);
     }
-    if (outcome.status == storage::JoinStatus::joined) {
+    if (outcome.status == storage::JoinStatus::Joined) {
       forgive();
       const auto game = db().games().game(outcome.game.id);
       notifyJoined(game ? *game : outcome.game, me.name);

@@ -63,7 +63,7 @@ Json wholeGame(const std::string& action, const storage::Game& game, const rules
   a["noOpponent"] = game.player2 == 0 ? 1 : 0;
   a["skipCount"] = record.skipCount;
   a["noWordsTurnsCount"] = record.noWordsTurnsCount;
-  const bool ended = game.state == storage::GameState::finished || game.state == storage::GameState::cancelled;
+  const bool ended = game.state == storage::GameState::Finished || game.state == storage::GameState::Cancelled;
   a["winner"] = !ended ? 0 : game.draw || game.winnerSeat == 0 ? kDrawWinner : game.winnerSeat;
   a["ended"] = ended ? game.ended : 0;
   a["endReason"] = game.endReason;

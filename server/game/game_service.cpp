@@ -201,7 +201,7 @@ void GameService::signIn(const Form& form, Caller& caller) {
   if (!verdict.identity) {
     // The device goes on as its own player; the client hears why and signs out.
     caller.signInRefused = verdict.reason;
-    if (log_) log_(verdano::transport::LogLevel::info, "sign-in refused: " + verdict.reason);
+    if (log_) log_(verdano::transport::LogLevel::Info, "sign-in refused: " + verdict.reason);
     return;
   }
   const auto& identity = verdict.identity;
@@ -210,7 +210,7 @@ void GameService::signIn(const Form& form, Caller& caller) {
     // The account's player, on whichever device signs in.
     caller.player = std::move(linked);
   } else if (caller.player) {
-    if (db().players().linkIdentity(caller.player->id, *identity) != storage::LinkStatus::linked) return;
+    if (db().players().linkIdentity(caller.player->id, *identity) != storage::LinkStatus::Linked) return;
   } else {
     return;  // linked once the device has a player
   }

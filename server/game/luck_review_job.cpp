@@ -45,7 +45,7 @@ int reviewPendingDraws(storage::Storage& db, storage::UnixTime now, const Thresh
         return before && before->flagged;
       }();
       store.storeReview(review);
-      if (review.flagged && log && !wasFlagged) log(verdano::transport::LogLevel::warning, flagLine(review));
+      if (review.flagged && log && !wasFlagged) log(verdano::transport::LogLevel::Warning, flagLine(review));
     }
     if (static_cast<int>(pending.size()) < kBatch) break;
   }

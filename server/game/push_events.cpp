@@ -10,7 +10,7 @@ void GameService::registerPushId(const Form& form, const storage::Player& me) {
   const std::string id = form.text("oneSignalUserId");
   if (id.empty()) return;
   if (!push::isPushId(id)) {
-    if (log_) log_(verdano::transport::LogLevel::warning, "push identifier refused: not 8 to 64 letters, digits or '-'");
+    if (log_) log_(verdano::transport::LogLevel::Warning, "push identifier refused: not 8 to 64 letters, digits or '-'");
     return;
   }
   try {
@@ -18,7 +18,7 @@ void GameService::registerPushId(const Form& form, const storage::Player& me) {
     auto& outbox = db().pushOutbox();
     if (outbox.pushId(me.id) != id) outbox.setPushId(me.id, id, now());
   } catch (const std::exception& e) {
-    if (log_) log_(verdano::transport::LogLevel::warning, std::string("push identifier not stored: ") + e.what());
+    if (log_) log_(verdano::transport::LogLevel::Warning, std::string("push identifier not stored: ") + e.what());
   }
 }
 
@@ -102,7 +102,7 @@ void GameService::queueReminders() {
       push::queue(db(), e, log_);
     }
   } catch (const std::exception& e) {
-    if (log_) log_(verdano::transport::LogLevel::warning, std::string("turn reminders not queued: ") + e.what());
+    if (log_) log_(verdano::transport::LogLevel::Warning, std::string("turn reminders not queued: ") + e.what());
   }
 }
 

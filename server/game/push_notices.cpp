@@ -64,7 +64,7 @@ void queue(storage::Storage& db, const Event& e, const verdano::transport::LogSi
     db.pushOutbox().enqueue(d);
   } catch (const std::exception& err) {
     if (log) {
-      log(verdano::transport::LogLevel::warning,
+      log(verdano::transport::LogLevel::Warning,
           "push notice not queued (" + e.kind + ", game " + std::to_string(e.gameId) + "): " + err.what());
     }
   }

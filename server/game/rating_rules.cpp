@@ -13,10 +13,10 @@ std::int64_t ratingPoints(Outcome outcome, std::int64_t ownPoints, std::int64_t 
                           std::string_view rulesType) {
   const std::int64_t pp = statPoints(ownPoints, rulesType);
   switch (outcome) {
-    case Outcome::forfeited: return 0;
-    case Outcome::lost:
-    case Outcome::draw: return pp;
-    case Outcome::won: break;
+    case Outcome::Forfeited: return 0;
+    case Outcome::Lost:
+    case Outcome::Draw: return pp;
+    case Outcome::Won: break;
   }
   const std::int64_t wp = pp;
   const std::int64_t lp = statPoints(opponentPoints, rulesType);

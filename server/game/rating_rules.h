@@ -17,7 +17,7 @@ inline constexpr std::string_view kRatingsFormula = "PP+(PP/5*(WP/LP))";
 // Points of a turn as the statistics count them (x1.6 for "oneLine").
 std::int64_t statPoints(std::int64_t points, std::string_view rulesType);
 
-enum class Outcome { won, lost, draw, forfeited };
+enum class Outcome { Won, Lost, Draw, Forfeited };
 
 std::int64_t ratingPoints(Outcome outcome, std::int64_t ownPoints, std::int64_t opponentPoints,
                           std::string_view rulesType);

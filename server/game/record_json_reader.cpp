@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Kind { integer, boolean, text, texts, integers, textMap, integerMap, rackMap };
+enum class Kind { Integer, Boolean, Text, Texts, Integers, TextMap, IntegerMap, RackMap };
 
 struct Field {
   std::string_view name;
@@ -20,15 +20,15 @@ struct Field {
 
 // Every member recordToJson writes.
 constexpr Field kFields[] = {
-    {"game_id", Kind::integer},          {"playersCount", Kind::integer},      {"youArePlayer", Kind::integer},
-    {"currentTurn", Kind::integer},      {"timeout", Kind::integer},           {"boardData", Kind::textMap},
-    {"LettersFeed", Kind::texts},        {"tilesOnHands", Kind::rackMap},      {"currentPlayer", Kind::integer},
-    {"scores", Kind::integerMap},        {"newTurnLetterIds", Kind::texts},    {"lastTurnWords", Kind::text},
-    {"names", Kind::textMap},            {"avatarsId", Kind::integerMap},      {"noOpponent", Kind::integer},
-    {"pointsToAdd", Kind::integer},      {"skipCount", Kind::integer},         {"noWordsTurnsCount", Kind::integer},
-    {"winnerId", Kind::integer},         {"gameEndedDate", Kind::text},        {"hostFriendsGame", Kind::text},
-    {"inviteCode", Kind::integer},       {"justCompletedPlay", Kind::boolean}, {"language", Kind::text},
-    {"gameRulesType", Kind::text},       {"jokerCells", Kind::integers},
+    {"game_id", Kind::Integer},          {"playersCount", Kind::Integer},      {"youArePlayer", Kind::Integer},
+    {"currentTurn", Kind::Integer},      {"timeout", Kind::Integer},           {"boardData", Kind::TextMap},
+    {"LettersFeed", Kind::Texts},        {"tilesOnHands", Kind::RackMap},      {"currentPlayer", Kind::Integer},
+    {"scores", Kind::IntegerMap},        {"newTurnLetterIds", Kind::Texts},    {"lastTurnWords", Kind::Text},
+    {"names", Kind::TextMap},            {"avatarsId", Kind::IntegerMap},      {"noOpponent", Kind::Integer},
+    {"pointsToAdd", Kind::Integer},      {"skipCount", Kind::Integer},         {"noWordsTurnsCount", Kind::Integer},
+    {"winnerId", Kind::Integer},         {"gameEndedDate", Kind::Text},        {"hostFriendsGame", Kind::Text},
+    {"inviteCode", Kind::Integer},       {"justCompletedPlay", Kind::Boolean}, {"language", Kind::Text},
+    {"gameRulesType", Kind::Text},       {"jokerCells", Kind::Integers},
 };
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 
@@ -40,7 +40,7 @@ class Reader {
 
   bool null() { return false; }
   bool boolean(bool v) {
-    if (depth_ != 1 || kind() != Kind::boolean) return false;
+    if (depth_ != 1 || kind() != Kind::Boolean) return false;
     record.justCompletedPlay = v;
     return true;
   }
@@ -51,12 +51,12 @@ class Reader {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
   bool string(std::string& s) {
-    if (depth_ == 1 && kind() == Kind::text) return setText(std::move(s));
-    if (depth_ == 2 && kind() == Kind::texts) {
+    if (depth_ == 1 && kind() == Kind::Text) return setText(std::move(s));
+    if (depth_ == 2 && kind() == Kind::Texts) {
       texts_.push_back(std::move(s));
       return true;
     }
-    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::textMap) {
+    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::TextMap) {
       text_ = std::move(s);
       entryPart_ = 2;
       return true;
@@ -92,11 +92,11 @@ class Reader {
   bool start_array(std::size_t) {
     if (depth_ == 1) {
       switch (kind()) {
-        case Kind::texts: texts_.clear(); break;
-        case Kind::integers: integers_.clear(); break;
-        case Kind::textMap: textMap_ = {}; break;
-        case Kind::integerMap: integerMap_ = {}; break;
-        case Kind::rackMap: rackMap_ = {}; break;
+        case Kind::Texts: texts_.clear(); break;
+        case Kind::Integers: integers_.clear(); break;
+        case Kind::TextMap: textMap_ = {}; break;
+        case Kind::IntegerMap: integerMap_ = {}; break;
+        case Kind::RackMap: rackMap_ = {}; break;
         default: return false;
       }
       depth_ = 2;
@@ -107,7 +107,7 @@ class Reader {
       entryPart_ = 0;
       return true;
     }
-    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::rackMap) {
+    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::RackMap) {
       rack_.clear();
       entryPart_ = 2;
       depth_ = 4;
@@ -123,9 +123,9 @@ class Reader {
     }
     if (depth_ == 3) {
       if (entryPart_ != 2) return false;  // a pair without its value
-      if (kind() == Kind::textMap) textMap_.add(entryKey_, std::move(text_));
-      if (kind() == Kind::integerMap) integerMap_.add(entryKey_, entryInteger_);
-      if (kind() == Kind::rackMap) rackMap_.add(entryKey_, std::move(rack_));
+      if (kind() == Kind::TextMap) textMap_.add(entryKey_, std::move(text_));
+      if (kind() == Kind::IntegerMap) integerMap_.add(entryKey_, entryInteger_);
+      if (kind() == Kind::RackMap) rackMap_.add(entryKey_, std::move(rack_));
       depth_ = 2;
       return true;
     }
@@ -133,23 +133,23 @@ class Reader {
     depth_ = 1;
     const std::string_view name = kFields[field_].name;
     switch (kind()) {
-      case Kind::texts: (name == "LettersFeed" ? record.LettersFeed : record.newTurnLetterIds) = std::move(texts_); break;
-      case Kind::integers: record.jokerCells = std::move(integers_); break;
-      case Kind::textMap: (name == "boardData" ? record.boardData : record.names) = textMap_.take(); break;
-      case Kind::integerMap: (name == "scores" ? record.scores : record.avatarsId) = integerMap_.take(); break;
-      case Kind::rackMap: record.tilesOnHands = rackMap_.take(); break;
+      case Kind::Texts: (name == "LettersFeed" ? record.LettersFeed : record.newTurnLetterIds) = std::move(texts_); break;
+      case Kind::Integers: record.jokerCells = std::move(integers_); break;
+      case Kind::TextMap: (name == "boardData" ? record.boardData : record.names) = textMap_.take(); break;
+      case Kind::IntegerMap: (name == "scores" ? record.scores : record.avatarsId) = integerMap_.take(); break;
+      case Kind::RackMap: record.tilesOnHands = rackMap_.take(); break;
       default: return false;
     }
     return true;
   }
 
  private:
-  Kind kind() const { return field_ < 0 ? Kind::boolean : kFields[field_].kind; }
-  bool isMap() const { return kind() == Kind::textMap || kind() == Kind::integerMap || kind() == Kind::rackMap; }
+  Kind kind() const { return field_ < 0 ? Kind::Boolean : kFields[field_].kind; }
+  bool isMap() const { return kind() == Kind::TextMap || kind() == Kind::IntegerMap || kind() == Kind::RackMap; }
 
   bool integer(int32_t v) {
-    if (depth_ == 1 && kind() == Kind::integer) return setInteger(v);
-    if (depth_ == 2 && kind() == Kind::integers) {
+    if (depth_ == 1 && kind() == Kind::Integer) return setInteger(v);
+    if (depth_ == 2 && kind() == Kind::Integers) {
       integers_.push_back(v);
       return true;
     }
@@ -158,7 +158,7 @@ class Reader {
       entryPart_ = 1;
       return true;
     }
-    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::integerMap) {
+    if (depth_ == 3 && entryPart_ == 1 && kind() == Kind::IntegerMap) {
       entryInteger_ = v;
       entryPart_ = 2;
       return true;

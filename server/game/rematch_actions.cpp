@@ -25,9 +25,9 @@ Json rematchAnswer(const std::string& action, storage::Id finishedGame, const ch
 
 const char* offerResult(storage::OfferStatus s) {
   switch (s) {
-    case storage::OfferStatus::theirs: return "offeredToYou";
-    case storage::OfferStatus::accepted: return "alreadyRematched";
-    case storage::OfferStatus::declined: return "declined";
+    case storage::OfferStatus::Theirs: return "offeredToYou";
+    case storage::OfferStatus::Accepted: return "alreadyRematched";
+    case storage::OfferStatus::Declined: return "declined";
     default: return "offered";
   }
 }
@@ -41,7 +41,7 @@ Json GameService::offerRematch(const Form& form, Caller& caller) {
   if (!seated) return refusal;
   const storage::Game& finished = seated->game;
   // Only a game played to its end has two players to meet again.
-  if (finished.state != storage::GameState::finished || finished.player2 == 0) {
+  if (finished.state != storage::GameState::Finished || finished.player2 == 0) {
     return failed(action, reason::kGameNotFinished);
   }
   const storage::Player& me = *caller.player;
@@ -55,7 +55,7 @@ Json GameService::offerRematch(const Form& form, Caller& caller) {
   a["gameRulesType"] = offer.rulesType;
   const auto opponent = db().players().player(other);
   a["opponentName"] = opponent ? opponent->name : "";
-  const bool mine = outcome.status == storage::OfferStatus::made || outcome.status == storage::OfferStatus::repeated;
+  const bool mine = outcome.status == storage::OfferStatus::Made || outcome.status == storage::OfferStatus::Repeated;
   if (mine && offer.gameId == 0) {
     // The offerer hosts the friend game as "joinOrLoadGame" would: no game
     // exists until his first save, which names this game in "rematchOf".
@@ -76,8 +76,8 @@ Json GameService::acceptRematch(const Form& form, Caller& caller) {
   const storage::Player& me = *caller.player;
   const auto offer = db().rematches().offerOf(*id);
   if (!offer || offer->addressee != me.id) return failed(action, reason::kNoRematchOffer);
-  if (offer->state == storage::RematchState::declined) return rematchAnswer(action, *id, "declined");
-  if (offer->state == storage::RematchState::accepted) {
+  if (offer->state == storage::RematchState::Declined) return rematchAnswer(action, *id, "declined");
+  if (offer->state == storage::RematchState::Accepted) {
     // The same accept again (its answer was lost): the game he joined.
     const auto game = db().games().game(offer->gameId);
     if (game && game->player2 == me.id) return fullGameAnswer(action, *game, 2);
@@ -87,10 +87,10 @@ Json GameService::acceptRematch(const Form& form, Caller& caller) {
   if (!game || game->inviteCode == 0) return rematchAnswer(action, *id, "gone");
   const auto joined = db().games().joinByInviteCode(me.id, game->inviteCode, offer->language, now() + settings_.turnSeconds,
                                             settings_.maxSessions);
-  if (joined.status == storage::JoinStatus::tooManyGames) return failed(action, reason::kTooManySessions);
+  if (joined.status == storage::JoinStatus::TooManyGames) return failed(action, reason::kTooManySessions);
   // Someone else came in with the code first, or the wait lapsed.
-  if (joined.status != storage::JoinStatus::joined) return rematchAnswer(action, *id, "gone");
-  db().rematches().answer(*id, me.id, storage::RematchState::accepted, now());
+  if (joined.status != storage::JoinStatus::Joined) return rematchAnswer(action, *id, "gone");
+  db().rematches().answer(*id, me.id, storage::RematchState::Accepted, now());
   const auto started = db().games().game(joined.game.id);
   notifyJoined(started ? *started : joined.game, me.name);
   return fullGameAnswer(action, started ? *started : joined.game, 2);
@@ -104,9 +104,9 @@ Json GameService::declineRematch(const Form& form, Caller& caller) {
   auto& store = db().rematches();
   const auto offer = store.offerOf(*id);
   if (!offer || offer->addressee != me.id) return failed(action, reason::kNoRematchOffer);
-  if (offer->state == storage::RematchState::accepted) return rematchAnswer(action, *id, "alreadyRematched");
-  if (offer->state == storage::RematchState::declined) return rematchAnswer(action, *id, "declined");
-  const auto answered = store.answer(*id, me.id, storage::RematchState::declined, now());
+  if (offer->state == storage::RematchState::Accepted) return rematchAnswer(action, *id, "alreadyRematched");
+  if (offer->state == storage::RematchState::Declined) return rematchAnswer(action, *id, "declined");
+  const auto answered = store.answer(*id, me.id, storage::RematchState::Declined, now());
   return rematchAnswer(action, *id, answered ? "declined" : "gone");
 }
 
@@ -117,7 +117,7 @@ void GameService::attachRematch(const Form& form, const storage::Player& me, con
   if (!db().rematches().attachGame(*finished, me.id, created.id, created.language, created.rulesType,
                                    created.deadline)) {
     if (log_) {
-      log_(verdano::transport::LogLevel::info,
+      log_(verdano::transport::LogLevel::Info,
            "a rematch save of game " + std::to_string(*finished) + " found no pending offer");
     }
     return;

@@ -211,10 +211,10 @@ std::vector<storage::StatsDelta> statsOf(const storage::Game& game, const storag
       auto& d = stats[k - 1];
       const int own = k == 1 ? s.score1 : s.score2;
       const int other = k == 1 ? s.score2 : s.score1;
-      Outcome o = s.end->draw ? Outcome::draw : s.end->winnerSeat == k ? Outcome::won : Outcome::lost;
-      if (gaveUp && k == s.seat) o = Outcome::forfeited;
-      if (o == Outcome::won) d.wins = 1;
-      else if (o == Outcome::draw) d.draws = 1;
+      Outcome o = s.end->draw ? Outcome::Draw : s.end->winnerSeat == k ? Outcome::Won : Outcome::Lost;
+      if (gaveUp && k == s.seat) o = Outcome::Forfeited;
+      if (o == Outcome::Won) d.wins = 1;
+      else if (o == Outcome::Draw) d.draws = 1;
       else d.losses = 1;
       d.ratingPoints = ratingPoints(o, own, other, game.rulesType);
     }
@@ -354,11 +354,11 @@ Json GameService::storeNewGame(storage::NewGame game) {
   for (int attempt = 0; attempt < kInviteAttempts; ++attempt) {
     game.inviteCode = game.hostFriend ? drawInviteCode() : 0;
     const auto out = db().games().createGame(game, answer);
-    if (out.status == storage::SaveStatus::applied || out.status == storage::SaveStatus::repeated) {
+    if (out.status == storage::SaveStatus::Applied || out.status == storage::SaveStatus::Repeated) {
       return storedAnswer(out.answer);
     }
-    if (out.status == storage::SaveStatus::tooManyGames) return failed(kAction, reason::kTooManySessions);
-    if (out.status != storage::SaveStatus::inviteCodeTaken) return failed(kAction, reason::kBusy);
+    if (out.status == storage::SaveStatus::TooManyGames) return failed(kAction, reason::kTooManySessions);
+    if (out.status != storage::SaveStatus::InviteCodeTaken) return failed(kAction, reason::kBusy);
   }
   return failed(kAction, reason::kBusy);
 }
@@ -367,12 +367,12 @@ Json GameService::storeTurn(const storage::TurnSave& save) {
   const int turnSeconds = settings_.turnSeconds;
   const auto answer = [turnSeconds](const storage::Game& g) { return turnSavedAnswer(g, turnSeconds); };
   const auto out = db().games().applyTurn(save, answer);
-  if (out.status == storage::SaveStatus::applied) notifyMove(out.game, save.seat);
+  if (out.status == storage::SaveStatus::Applied) notifyMove(out.game, save.seat);
   switch (out.status) {
-    case storage::SaveStatus::applied:
-    case storage::SaveStatus::repeated: return storedAnswer(out.answer);
-    case storage::SaveStatus::closed: return failed(kAction, reason::kGameClosed);
-    case storage::SaveStatus::notFound: return failed(kAction, reason::kNoGame);
+    case storage::SaveStatus::Applied:
+    case storage::SaveStatus::Repeated: return storedAnswer(out.answer);
+    case storage::SaveStatus::Closed: return failed(kAction, reason::kGameClosed);
+    case storage::SaveStatus::NotFound: return failed(kAction, reason::kNoGame);
     default: return failed(kAction, reason::kTurnTaken);
   }
 }

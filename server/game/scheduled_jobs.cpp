@@ -14,8 +14,8 @@ constexpr int kRankedPlayers = 100000;
 constexpr int kTrophyPlaces = 10;
 constexpr int kLeaseSeconds = 300;
 
-const std::vector<storage::Period> kClosingKinds = {storage::Period::day, storage::Period::week,
-                                                    storage::Period::month, storage::Period::year};
+const std::vector<storage::Period> kClosingKinds = {storage::Period::Day, storage::Period::Week,
+                                                    storage::Period::Month, storage::Period::Year};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void GameService::recordSeenPlayers() {
   } catch (const storage::StorageError& e) {
     // Kept for the next run; the other jobs still run.
     for (const auto id : ids) noteSeen(id);
-    if (log_) log_(verdano::transport::LogLevel::warning, std::string("last seen not written: ") + e.what());
+    if (log_) log_(verdano::transport::LogLevel::Warning, std::string("last seen not written: ") + e.what());
   }
 }
 
@@ -81,7 +81,7 @@ void GameService::endLapsedGame(storage::Id id) {
     const int winnerScore = waiting == 1 ? game->score1 : game->score2;
     const int lateScore = late == 1 ? game->score1 : game->score2;
     storage::StatsDelta won{game->playerAt(waiting), 1, 0, 0, 0,
-                            ratingPoints(Outcome::won, winnerScore, lateScore, game->rulesType)};
+                            ratingPoints(Outcome::Won, winnerScore, lateScore, game->rulesType)};
     storage::StatsDelta lost{game->playerAt(late), 0, 1, 0, 0, 0};
     s.stats = {won, lost};
   }
@@ -93,7 +93,7 @@ void GameService::endLapsedGame(storage::Id id) {
     a["game"] = "end";
     return a.dump();
   });
-  if (out.status == storage::SaveStatus::applied) notifyLapsed(*game);
+  if (out.status == storage::SaveStatus::Applied) notifyLapsed(*game);
 }
 
 void GameService::updateRatings() {

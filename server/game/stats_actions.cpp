@@ -12,8 +12,8 @@ namespace {
 // The games between the caller and another player that his statistics list.
 constexpr int kHeadToHeadGames = 10;
 
-const std::vector<storage::Period> kClosedKinds = {storage::Period::day, storage::Period::week,
-                                                   storage::Period::month, storage::Period::year};
+const std::vector<storage::Period> kClosedKinds = {storage::Period::Day, storage::Period::Week,
+                                                   storage::Period::Month, storage::Period::Year};
 
 // The last finished games of `me` against `other`, newest first, from me's side.
 Json headToHead(storage::Storage& db, storage::Id me, storage::Id other) {
@@ -56,7 +56,7 @@ Json GameService::getPlayerStats(const Form& form, Caller& caller) {
   a["bronze_cups"] = cups.week;
   a["silver_cups"] = cups.month;
   a["gold_cups"] = cups.year;
-  const auto all = db().statistics().stats(player->id, storage::Period::all, "all");
+  const auto all = db().statistics().stats(player->id, storage::Period::All, "all");
   a["wins"] = all.wins;
   a["losts"] = all.losses;
   a["draws"] = all.draws;

@@ -12,10 +12,10 @@ namespace {
 
 const char* levelName(transport::LogLevel level) {
   switch (level) {
-    case transport::LogLevel::debug: return "debug";
-    case transport::LogLevel::info: return "info";
-    case transport::LogLevel::warning: return "warning";
-    case transport::LogLevel::error: return "error";
+    case transport::LogLevel::Debug: return "debug";
+    case transport::LogLevel::Info: return "info";
+    case transport::LogLevel::Warning: return "warning";
+    case transport::LogLevel::Error: return "error";
   }
   return "?";
 }

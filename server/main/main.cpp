@@ -27,7 +27,7 @@ void startJobs(const std::weak_ptr<server::game::GameService>& weak, verdano::se
         try {
           service->runScheduledJobs();
         } catch (const std::exception& e) {
-          logger.write(verdano::transport::LogLevel::warning, std::string("scheduled jobs: ") + e.what());
+          logger.write(verdano::transport::LogLevel::Warning, std::string("scheduled jobs: ") + e.what());
         }
       }
       for (int i = 0; i < 30 && !weak.expired(); ++i) std::this_thread::sleep_for(kJobPeriod / 30);
@@ -42,7 +42,7 @@ std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
     verdano::server::Logger& logger) {
   using verdano::transport::LogLevel;
   if (settings.pushBroker.empty()) {
-    logger.write(LogLevel::warning, "no push broker set (push-broker): push notices stay queued");
+    logger.write(LogLevel::Warning, "no push broker set (push-broker): push notices stay queued");
     return nullptr;
   }
   const auto colon = settings.pushBroker.rfind(':');
@@ -59,7 +59,7 @@ std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
   auto worker = std::make_shared<server::push::DeliveryWorker>(
       verdano::server::openStorageFrom(settings, clock).storage, clock, std::move(publisher), logger.sink(), options);
   worker->start();
-  logger.write(LogLevel::info, "push notices go to the broker at " + settings.pushBroker);
+  logger.write(LogLevel::Info, "push notices go to the broker at " + settings.pushBroker);
   return worker;
 }
 
@@ -77,7 +77,7 @@ std::shared_ptr<std::atomic<long long>> countQueuedNotices(std::shared_ptr<serve
         try {
           out->store(db->pushOutbox().queuedCount());
         } catch (const std::exception& e) {
-          logger.write(verdano::transport::LogLevel::warning, std::string("queued notices count: ") + e.what());
+          logger.write(verdano::transport::LogLevel::Warning, std::string("queued notices count: ") + e.what());
         }
       }
       std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -99,15 +99,15 @@ int main(int argc, char** argv) {
       auto manual = std::make_shared<st::ManualClock>(settings.testClockStart);
       advance = [manual](std::int64_t seconds) { manual->advance(seconds); };
       clock = manual;
-      logger.write(verdano::transport::LogLevel::warning, "test clock: the server clock moves only when a test says so");
+      logger.write(verdano::transport::LogLevel::Warning, "test clock: the server clock moves only when a test says so");
     } else {
       clock = std::make_shared<st::SystemClock>();
     }
     OpenedStorage opened = openStorageFrom(settings, clock);
-    logger.write(verdano::transport::LogLevel::info, "storage open: " + settings.dbBackend);
+    logger.write(verdano::transport::LogLevel::Info, "storage open: " + settings.dbBackend);
     auto words = std::make_shared<const game::WordData>(game::WordData::load(settings.wordsDir));
     for (const auto& lang : game::WordData::languages()) {
-      logger.write(verdano::transport::LogLevel::info,
+      logger.write(verdano::transport::LogLevel::Info,
                    "words " + lang + ": " + std::to_string(words->numberOfWords(lang)));
     }
     game::GameSettings gs;
@@ -123,13 +123,13 @@ int main(int argc, char** argv) {
     gs.chatAnswerMessages = settings.chatAnswerMessages;
     gs.clockControl = settings.testClockStart > 0;
     if (gs.clientId.empty() && gs.clientSecret.empty()) {
-      logger.write(verdano::transport::LogLevel::warning, "no client credential set: \"auth\" is not checked");
+      logger.write(verdano::transport::LogLevel::Warning, "no client credential set: \"auth\" is not checked");
     }
     std::shared_ptr<const game::IdentityVerifier> identities;
     if (!settings.oidcIssuer.empty()) {
       game::OidcSettings oidc{settings.oidcIssuer, settings.oidcAudience, settings.oidcJwksFile};
       auto verifier = std::make_shared<game::OidcVerifier>(oidc, clock);
-      logger.write(verdano::transport::LogLevel::info, "sign-in: ID tokens of " + settings.oidcIssuer + ", " +
+      logger.write(verdano::transport::LogLevel::Info, "sign-in: ID tokens of " + settings.oidcIssuer + ", " +
                                                            std::to_string(verifier->keyCount()) + " key(s)");
       identities = verifier;
     }
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // writers at once and groups their commits itself: there they stay on
     // the handler threads, each with its connection (one writer measured
     // fewer saves a second on two cores, see bench/server-load/README.md).
-    if (opened.storage->backend() == server::storage::Backend::sqlite) {
+    if (opened.storage->backend() == server::storage::Backend::Sqlite) {
       service->setWriteConnection(openStorageFrom(settings, clock).storage);
     }
     service->setLog(logger.sink());

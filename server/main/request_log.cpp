@@ -26,10 +26,10 @@ void logLine(Logger& logger, Metrics* metrics, const std::string& action, const 
              const std::string& outcome, std::chrono::steady_clock::time_point started) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (metrics) metrics->recordRequest(action, outcome, ms / 1000.0);
-  if (!logger.enabled(transport::LogLevel::info)) return;
+  if (!logger.enabled(transport::LogLevel::Info)) return;
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.1fms", ms);
-  logger.write(transport::LogLevel::info, "request action=" + loggable(action) + " conn=" +
+  logger.write(transport::LogLevel::Info, "request action=" + loggable(action) + " conn=" +
                                               connectionId.substr(0, 6) + " " + outcome + " " + duration);
 }
 

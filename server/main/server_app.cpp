@@ -87,17 +87,17 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
 
     int received = 0;
     sigwait(&stopSignals, &received);
-    logger.write(transport::LogLevel::info, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    logger.write(transport::LogLevel::Info, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
 
     // First the balancer learns of it (health failing, new connections
     // refused), then the stop below closes the listeners and the old connections.
     // A second signal cuts the wait short.
     if (settings.drainMs > 0) {
       server.beginDrain();
-      logger.write(transport::LogLevel::info, "draining for " + std::to_string(settings.drainMs) + " ms");
+      logger.write(transport::LogLevel::Info, "draining for " + std::to_string(settings.drainMs) + " ms");
       const timespec wait{settings.drainMs / 1000, (settings.drainMs % 1000) * 1000000L};
       if (sigtimedwait(&stopSignals, nullptr, &wait) > 0) {
-        logger.write(transport::LogLevel::info, "second signal: stopping now");
+        logger.write(transport::LogLevel::Info, "second signal: stopping now");
       }
     }
 
@@ -105,15 +105,15 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
     const auto hardLimit = std::chrono::milliseconds(settings.shutdownTimeoutMs + settings.closeTimeoutMs + 5000);
     std::thread([hardLimit, &logger] {
       std::this_thread::sleep_for(hardLimit);
-      logger.write(transport::LogLevel::error, "shutdown took too long; exiting");
+      logger.write(transport::LogLevel::Error, "shutdown took too long; exiting");
       std::_Exit(3);
     }).detach();
 
     server.stop(std::chrono::milliseconds(settings.shutdownTimeoutMs));
-    logger.write(transport::LogLevel::info, "stopped");
+    logger.write(transport::LogLevel::Info, "stopped");
     return 0;
   } catch (const std::exception& e) {
-    logger.write(transport::LogLevel::error, e.what());
+    logger.write(transport::LogLevel::Error, e.what());
     return 1;
   }
 }

@@ -10,10 +10,10 @@ namespace po = boost::program_options;
 
 std::optional<transport::LogLevel> parseLogLevel(const std::string& text) {
   using transport::LogLevel;
-  if (text == "debug") return LogLevel::debug;
-  if (text == "info") return LogLevel::info;
-  if (text == "warning") return LogLevel::warning;
-  if (text == "error") return LogLevel::error;
+  if (text == "debug") return LogLevel::Debug;
+  if (text == "info") return LogLevel::Info;
+  if (text == "warning") return LogLevel::Warning;
+  if (text == "error") return LogLevel::Error;
   return std::nullopt;
 }
 

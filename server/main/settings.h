@@ -34,7 +34,7 @@ struct ServerSettings {
   std::string oidcAudience;  // sign-in: the audience the tokens must name (the app's client id)
   std::string oidcJwksFile;  // sign-in: the issuer's key set (JWKS)
 
-  transport::LogLevel logLevel = transport::LogLevel::info;
+  transport::LogLevel logLevel = transport::LogLevel::Info;
   unsigned ioThreads = 1;
   unsigned workerThreads = 4;
 

@@ -13,12 +13,12 @@ OpenedStorage openStorageFrom(const ServerSettings& settings, std::shared_ptr<co
   options.timeoutMs = settings.dbTimeoutMs;
   if (settings.dbBackend == "postgresql") {
     if (settings.dbUrl.empty()) throw std::runtime_error("db-backend postgresql needs db-url");
-    options.backend = st::Backend::postgresql;
+    options.backend = st::Backend::Postgresql;
     // A URL or libpq's keywords, also with the "postgresql:" prefix of --db elsewhere.
     const st::Options named = st::parseDatabase(settings.dbUrl);
-    options.target = named.backend == st::Backend::postgresql ? named.target : settings.dbUrl;
+    options.target = named.backend == st::Backend::Postgresql ? named.target : settings.dbUrl;
   } else {
-    options.backend = st::Backend::sqlite;
+    options.backend = st::Backend::Sqlite;
     options.target = settings.dbPath;
   }
   std::shared_ptr<st::Storage> storage = st::openStorage(options);

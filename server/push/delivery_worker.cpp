@@ -42,19 +42,19 @@ int DeliveryWorker::runOnce() {
   auto& outbox = db_->pushOutbox();
   const auto now = clock_->now();
   if (const auto dropped = outbox.expire(now, options_.maxAttempts); dropped > 0) {
-    log(LogLevel::warning, "push: " + std::to_string(dropped) + " notice(s) expired unsent");
+    log(LogLevel::Warning, "push: " + std::to_string(dropped) + " notice(s) expired unsent");
   }
   std::string error;
   if (!publisher_->ensureConnected(error)) {
     if (!outage_) {
-      log(LogLevel::warning, "push broker " + publisher_->where() + " unreachable (" + error +
+      log(LogLevel::Warning, "push broker " + publisher_->where() + " unreachable (" + error +
                                  "): notices stay queued until it is back");
       outage_ = true;
     }
     return 0;
   }
   if (outage_) {
-    log(LogLevel::info, "push broker " + publisher_->where() + " reachable: sending the queued notices");
+    log(LogLevel::Info, "push broker " + publisher_->where() + " reachable: sending the queued notices");
     outage_ = false;
   }
   publisher_->pump();
@@ -62,7 +62,7 @@ int DeliveryWorker::runOnce() {
   for (const auto& n : outbox.claimDue(now, options_.batch, options_.retryAfter)) {
     if (!publisher_->publish(topicFor(n.pushId), withId(n), error)) {
       // Claimed: it is due again after its wait; the rest of the batch too.
-      log(LogLevel::warning, "push notice " + std::to_string(n.id) + " not acknowledged (" + error +
+      log(LogLevel::Warning, "push notice " + std::to_string(n.id) + " not acknowledged (" + error +
                                  "), attempt " + std::to_string(n.attempts) + ": tried again later");
       break;
     }
@@ -79,7 +79,7 @@ void DeliveryWorker::start() {
       try {
         runOnce();
       } catch (const std::exception& e) {
-        log(verdano::transport::LogLevel::warning, std::string("push delivery: ") + e.what());
+        log(verdano::transport::LogLevel::Warning, std::string("push delivery: ") + e.what());
       }
       const auto until = std::chrono::steady_clock::now() + options_.interval;
       while (running_ && std::chrono::steady_clock::now() < until) {

@@ -38,14 +38,14 @@ ChatOutcome SociChat::addChatMessage(Id gameId, int seat, const std::string& tex
     // A flood is refused by this read first, without the write lock that
     // every other writer of the database waits for; the check inside the
     // transaction below is the one that counts.
-    if (sentTooFast(gid, st, limits)) return {ChatStatus::tooFast, {}};
+    if (sentTooFast(gid, st, limits)) return {ChatStatus::TooFast, {}};
     // Pollers ask for ids above the last one they saw, so within a game the
     // ids must become visible in increasing order: the game row's lock
     // makes each insert wait for the previous one's commit (on SQLite the
     // write lock of BEGIN IMMEDIATE does the same). The same lock makes the
     // rate check exact across server processes.
     auto tx = db_.writeTransaction();
-    if (db_.backend() == Backend::postgresql) {
+    if (db_.backend() == Backend::Postgresql) {
       db_.firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
     }
     // Only the seats: the game's record can be kilobytes.
@@ -54,7 +54,7 @@ ChatOutcome SociChat::addChatMessage(Id gameId, int seat, const std::string& tex
     if (!seats) return {};
     const ll sender = seat == 1 ? std::get<0>(*seats) : seat == 2 ? std::get<1>(*seats) : 0;
     if (sender == 0) return {};
-    if (sentTooFast(gid, st, limits)) return {ChatStatus::tooFast, {}};
+    if (sentTooFast(gid, st, limits)) return {ChatStatus::TooFast, {}};
     const ll now = db_.now();
     const auto inserted = db_.firstRow<ll>(
         "INSERT INTO chat_messages (game_id, seat, sender, text, created) "
@@ -72,7 +72,7 @@ ChatOutcome SociChat::addChatMessage(Id gameId, int seat, const std::string& tex
           gid, gid, skip);
     }
     tx.commit();
-    return {ChatStatus::added, ChatMessage{id, gid, seat, sender, text, now, false}};
+    return {ChatStatus::Added, ChatMessage{id, gid, seat, sender, text, now, false}};
   });
 }
 

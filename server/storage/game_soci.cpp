@@ -23,10 +23,10 @@ constexpr const char* kGameColumns =
     "history_read2";
 
 GameState parseState(const std::string& s) {
-  if (s == "running") return GameState::running;
-  if (s == "finished") return GameState::finished;
-  if (s == "cancelled") return GameState::cancelled;
-  return GameState::waiting;
+  if (s == "running") return GameState::Running;
+  if (s == "finished") return GameState::Finished;
+  if (s == "cancelled") return GameState::Cancelled;
+  return GameState::Waiting;
 }
 
 // Column buffers of one games row.
@@ -121,7 +121,7 @@ int SociGames::openGames(ll pid) {
 // Inside a write transaction: the game-opening calls of one player take
 // turns from here to their commit (SQLite: its single writer already).
 void SociGames::lockOpenGames(ll pid) {
-  if (db_.backend() != Backend::postgresql) return;
+  if (db_.backend() != Backend::Postgresql) return;
   const int lockClass = kOpenGamesLockClass, key = lockKey(static_cast<std::uint64_t>(pid));
   db_.prepared().execute("SELECT pg_advisory_xact_lock(:c, :k)", lockClass, key);
 }
@@ -162,7 +162,7 @@ std::optional<SaveOutcome> SociGames::repeatedCreation(ll host, const std::strin
                                 host, key);
   if (!created) return std::nullopt;
   SaveOutcome out;
-  out.status = SaveStatus::repeated;
+  out.status = SaveStatus::Repeated;
   out.game = *gameWhere(std::get<0>(*created));
   out.answer = std::move(std::get<1>(*created));
   return out;
@@ -205,7 +205,7 @@ SaveOutcome SociGames::createGame(const NewGame& g, const AnswerBuilder& answer)
       return *repeat;
     }
     if (g.maxOpenGames > 0 && openGames(host) >= g.maxOpenGames) {
-      out.status = SaveStatus::tooManyGames;
+      out.status = SaveStatus::TooManyGames;
       return out;
     }
     const ll now = db_.now();
@@ -224,7 +224,7 @@ SaveOutcome SociGames::createGame(const NewGame& g, const AnswerBuilder& answer)
       tx.rollback();
       // Either the same creation raced in from another process, or the code is taken.
       if (auto repeat = repeatedCreation(host, g.contentKey)) return *repeat;
-      out.status = SaveStatus::inviteCodeTaken;
+      out.status = SaveStatus::InviteCodeTaken;
       return out;
     }
     insertTurn(id, 1, g.host, 1, g.words, g.points, g.record, g.timeTaken, g.contentKey, now);
@@ -235,7 +235,7 @@ SaveOutcome SociGames::createGame(const NewGame& g, const AnswerBuilder& answer)
     db_.prepared().execute("UPDATE games SET create_answer = :a WHERE id = :i", out.answer, id);
     storeTurnAnswer(id, 1, out.answer);
     tx.commit();
-    out.status = SaveStatus::applied;
+    out.status = SaveStatus::Applied;
     return out;
   });
 }
@@ -249,7 +249,7 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
     const ll gid = s.gameId, turn = s.turn;
     auto before = gameWhere(gid);
     if (!before) {
-      out.status = SaveStatus::notFound;
+      out.status = SaveStatus::NotFound;
       return out;
     }
     out.game = *before;
@@ -258,12 +258,12 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
         "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n";
     if (auto stored = db_.firstRow<std::string, std::string>(storedTurn, gid, turn)) {
       const auto& [key, storedAnswer] = *stored;
-      out.status = key == s.contentKey ? SaveStatus::repeated : SaveStatus::staleTurn;
-      if (out.status == SaveStatus::repeated) out.answer = storedAnswer;
+      out.status = key == s.contentKey ? SaveStatus::Repeated : SaveStatus::StaleTurn;
+      if (out.status == SaveStatus::Repeated) out.answer = storedAnswer;
       return out;
     }
     if (!before->isOpen()) {
-      out.status = SaveStatus::closed;
+      out.status = SaveStatus::Closed;
       return out;
     }
     if (before->playerAt(s.seat) != s.player || s.player == 0) {
@@ -290,10 +290,10 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
       // Another process applied this turn (or a later one) meanwhile; it
       // may have been this very save, sent twice.
       tx.rollback();
-      out.status = SaveStatus::staleTurn;
+      out.status = SaveStatus::StaleTurn;
       if (auto stored = db_.firstRow<std::string, std::string>(storedTurn, gid, turn);
           stored && std::get<0>(*stored) == s.contentKey) {
-        out.status = SaveStatus::repeated;
+        out.status = SaveStatus::Repeated;
         out.answer = std::get<1>(*stored);
       }
       if (auto after = gameWhere(gid)) out.game = *after;
@@ -320,7 +320,7 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
     out.answer = answer ? answer(out.game) : std::string();
     storeTurnAnswer(gid, s.turn, out.answer);
     tx.commit();
-    out.status = SaveStatus::applied;
+    out.status = SaveStatus::Applied;
     return out;
   });
 }
@@ -362,7 +362,7 @@ std::vector<std::pair<Id, TurnState>> SociGames::turnStates(const std::vector<Id
   // SQLite answers a row by key without a round trip: the single-row
   // statement per id is as cheap as any list. One read transaction for the
   // batch: each statement on its own took and dropped the file's locks.
-  if (db_.backend() == Backend::sqlite) {
+  if (db_.backend() == Backend::Sqlite) {
     return db_.guarded([&] {
       ReadTransaction tx(db_.prepared());
       for (const Id id : ids)
@@ -398,11 +398,11 @@ JoinOutcome SociGames::joinRandomGame(Id playerId, const std::string& language, 
   const ll pid = playerId, d = deadline, now = db_.now();
   return db_.guarded([&] {
     JoinOutcome out;
-    out.status = JoinStatus::noneWaiting;
+    out.status = JoinStatus::NoneWaiting;
     auto tx = db_.writeTransaction();
     lockOpenGames(pid);
     if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
-      out.status = JoinStatus::tooManyGames;
+      out.status = JoinStatus::TooManyGames;
       return out;
     }
     // Another process may take the game between the look and the update:
@@ -419,7 +419,7 @@ JoinOutcome SociGames::joinRandomGame(Id playerId, const std::string& language, 
                   "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
                   "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
                   pid, d, id) == 1) {
-        out.status = JoinStatus::joined;
+        out.status = JoinStatus::Joined;
         out.game = *gameWhere(id);
         break;
       }
@@ -438,7 +438,7 @@ JoinOutcome SociGames::joinByInviteCode(Id playerId, std::int64_t code, const st
     auto tx = db_.writeTransaction();
     lockOpenGames(pid);
     if (maxOpenGames > 0 && openGames(pid) >= maxOpenGames) {
-      out.status = JoinStatus::tooManyGames;
+      out.status = JoinStatus::TooManyGames;
       return out;
     }
     // One statement: the code is used at most once however many join at once.
@@ -450,7 +450,7 @@ JoinOutcome SociGames::joinByInviteCode(Id playerId, std::int64_t code, const st
                 pid, d, c, language, pid, now) == 1) {
       const auto joined = db_.firstRow<ll>("SELECT id FROM games WHERE invite_code = :c", c);
       if (!joined) throw StorageError("joined game vanished");
-      out.status = JoinStatus::joined;
+      out.status = JoinStatus::Joined;
       out.game = *gameWhere(std::get<0>(*joined));
     }
     tx.commit();

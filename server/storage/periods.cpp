@@ -38,11 +38,11 @@ std::string format(const char* pattern, int a, int b = 0, int c = 0) {
 
 std::string_view periodName(Period p) {
   switch (p) {
-    case Period::day: return "day";
-    case Period::week: return "week";
-    case Period::month: return "month";
-    case Period::year: return "year";
-    case Period::all: return "all";
+    case Period::Day: return "day";
+    case Period::Week: return "week";
+    case Period::Month: return "month";
+    case Period::Year: return "year";
+    case Period::All: return "all";
   }
   return "all";
 }
@@ -54,8 +54,8 @@ std::string periodKey(Period p, UnixTime t) {
   const int m = int(unsigned(ymd.month()));
   const int d = int(unsigned(ymd.day()));
   switch (p) {
-    case Period::day: return format("%04d-%02d-%02d", y, m, d);
-    case Period::week: {
+    case Period::Day: return format("%04d-%02d-%02d", y, m, d);
+    case Period::Week: {
       // The ISO week belongs to the year of its Thursday.
       const std::int64_t thursday = day - isoWeekday(day) + 3;
       const year_month_day th = civil(thursday);
@@ -63,9 +63,9 @@ std::string periodKey(Period p, UnixTime t) {
       const int week = int((thursday - jan1) / 7 + 1);
       return format("%04d-W%02d", int(th.year()), week);
     }
-    case Period::month: return format("%04d-%02d", y, m);
-    case Period::year: return format("%04d", y);
-    case Period::all: return "all";
+    case Period::Month: return format("%04d-%02d", y, m);
+    case Period::Year: return format("%04d", y);
+    case Period::All: return "all";
   }
   return "all";
 }
@@ -74,11 +74,11 @@ UnixTime periodStart(Period p, UnixTime t) {
   const std::int64_t day = dayNumber(t);
   const year_month_day ymd = civil(day);
   switch (p) {
-    case Period::day: return day * kDay;
-    case Period::week: return (day - isoWeekday(day)) * kDay;
-    case Period::month: return dayOf(ymd.year() / ymd.month() / 1) * kDay;
-    case Period::year: return dayOf(ymd.year() / January / 1) * kDay;
-    case Period::all: return 0;
+    case Period::Day: return day * kDay;
+    case Period::Week: return (day - isoWeekday(day)) * kDay;
+    case Period::Month: return dayOf(ymd.year() / ymd.month() / 1) * kDay;
+    case Period::Year: return dayOf(ymd.year() / January / 1) * kDay;
+    case Period::All: return 0;
   }
   return 0;
 }
@@ -87,14 +87,14 @@ UnixTime periodEnd(Period p, UnixTime t) {
   const std::int64_t day = dayNumber(t);
   const year_month_day ymd = civil(day);
   switch (p) {
-    case Period::day: return (day + 1) * kDay;
-    case Period::week: return (day - isoWeekday(day) + 7) * kDay;
-    case Period::month: {
+    case Period::Day: return (day + 1) * kDay;
+    case Period::Week: return (day - isoWeekday(day) + 7) * kDay;
+    case Period::Month: {
       const year_month next = ymd.year() / ymd.month() + months{1};
       return dayOf(next / 1) * kDay;
     }
-    case Period::year: return dayOf((ymd.year() + years{1}) / January / 1) * kDay;
-    case Period::all: return std::numeric_limits<UnixTime>::max();
+    case Period::Year: return dayOf((ymd.year() + years{1}) / January / 1) * kDay;
+    case Period::All: return std::numeric_limits<UnixTime>::max();
   }
   return std::numeric_limits<UnixTime>::max();
 }

@@ -114,13 +114,13 @@ LinkStatus SociPlayers::linkIdentity(Id playerId, const std::string& identity) {
   const ll pid = playerId;
   return db_.guarded([&] {
     auto tx = db_.writeTransaction();
-    if (!playerWhere("p.id = :i", pid)) return LinkStatus::noPlayer;
+    if (!playerWhere("p.id = :i", pid)) return LinkStatus::NoPlayer;
     if (auto holder = playerWhere("p.identity = :i", identity); holder && holder->id != pid) {
-      return LinkStatus::takenByOther;
+      return LinkStatus::TakenByOther;
     }
     db_.prepared().execute("UPDATE players SET identity = :i WHERE id = :p", identity, pid);
     tx.commit();
-    return LinkStatus::linked;
+    return LinkStatus::Linked;
   });
 }
 

@@ -93,7 +93,7 @@ UnixTime SociRatings::ratingsComputedAt() {
 }
 
 void SociRatings::closePeriod(Period period, const std::string& key, int trophyPlaces) {
-  if (period == Period::all) throw std::invalid_argument("the all-time period never closes");
+  if (period == Period::All) throw std::invalid_argument("the all-time period never closes");
   const std::string name(periodName(period));
   const ll places = std::max(0, trophyPlaces);
   db_.guarded([&] {

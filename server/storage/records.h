@@ -26,7 +26,7 @@ struct Player {
   std::int64_t points = 0;      // all time: what the level depends on
 };
 
-enum class GameState { waiting, running, finished, cancelled };
+enum class GameState { Waiting, Running, Finished, Cancelled };
 std::string_view gameStateName(GameState s);
 
 struct Game {
@@ -37,7 +37,7 @@ struct Game {
   bool hostFriend = false;
   std::int64_t inviteCode = 0;  // 0 when the game has none
   bool inviteUsed = false;
-  GameState state = GameState::waiting;
+  GameState state = GameState::Waiting;
   int currentTurn = 0;
   int currentPlayer = 0;  // seat, 1 or 2
   UnixTime deadline = 0;  // 0 when none
@@ -62,7 +62,7 @@ struct Game {
     return 0;
   }
   Id playerAt(int seat) const { return seat == 1 ? player1 : seat == 2 ? player2 : 0; }
-  bool isOpen() const { return state == GameState::waiting || state == GameState::running; }
+  bool isOpen() const { return state == GameState::Waiting || state == GameState::Running; }
 };
 
 // The part of a game a turn poll reads.
@@ -158,34 +158,34 @@ struct NewGame {
 };
 
 enum class SaveStatus {
-  applied,          // committed
-  repeated,         // the same save was applied before; answer is the stored one
-  staleTurn,        // another save for this turn, or a later one, came first
-  notFound,         // no such game
-  closed,           // the game is finished or cancelled
-  inviteCodeTaken,  // pick another code and retry
-  tooManyGames,     // the host already has maxOpenGames open games
+  Applied,          // committed
+  Repeated,         // the same save was applied before; answer is the stored one
+  StaleTurn,        // another save for this turn, or a later one, came first
+  NotFound,         // no such game
+  Closed,           // the game is finished or cancelled
+  InviteCodeTaken,  // pick another code and retry
+  TooManyGames,     // the host already has maxOpenGames open games
 };
 
 struct SaveOutcome {
-  SaveStatus status = SaveStatus::notFound;
+  SaveStatus status = SaveStatus::NotFound;
   Game game;           // the game as stored after the call (when it exists)
   std::string answer;  // the stored answer of an applied or repeated save
 };
 
 enum class JoinStatus {
-  joined,
-  wrongCode,     // no game of that code to join
-  noneWaiting,   // no random-opponent game to join
-  tooManyGames,  // the joining player already has the most open games allowed
+  Joined,
+  WrongCode,     // no game of that code to join
+  NoneWaiting,   // no random-opponent game to join
+  TooManyGames,  // the joining player already has the most open games allowed
 };
 
 struct JoinOutcome {
-  JoinStatus status = JoinStatus::wrongCode;
+  JoinStatus status = JoinStatus::WrongCode;
   Game game;
 };
 
-enum class LinkStatus { linked, takenByOther, noPlayer };
+enum class LinkStatus { Linked, TakenByOther, NoPlayer };
 
 struct ChatMessage {
   Id id = 0;
@@ -205,10 +205,10 @@ struct ChatLimits {
   int keep = 0;           // newest messages a game keeps, older ones are deleted; 0: all
 };
 
-enum class ChatStatus { added, noSeat, tooFast };
+enum class ChatStatus { Added, NoSeat, TooFast };
 
 struct ChatOutcome {
-  ChatStatus status = ChatStatus::noSeat;
+  ChatStatus status = ChatStatus::NoSeat;
   ChatMessage message;  // when added
 };
 

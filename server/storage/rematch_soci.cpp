@@ -21,13 +21,13 @@ constexpr const char* kOfferColumns =
     "r.expires, r.answered";
 
 RematchState stateOf(const std::string& s) {
-  return s == "accepted" ? RematchState::accepted : s == "declined" ? RematchState::declined : RematchState::pending;
+  return s == "accepted" ? RematchState::Accepted : s == "declined" ? RematchState::Declined : RematchState::Pending;
 }
 
 const char* stateName(RematchState s) {
   switch (s) {
-    case RematchState::accepted: return "accepted";
-    case RematchState::declined: return "declined";
+    case RematchState::Accepted: return "accepted";
+    case RematchState::Declined: return "declined";
     default: return "pending";
   }
 }
@@ -97,14 +97,14 @@ OfferOutcome SociRematches::offer(Id finishedGame, Id offerer, Id addressee, con
     const auto after = read(finishedGame);
     if (!after) throw StorageError("the rematch offer was not stored");
     out.offer = *after;
-    if (after->state == RematchState::accepted) {
-      out.status = OfferStatus::accepted;
-    } else if (after->state == RematchState::declined) {
-      out.status = OfferStatus::declined;
+    if (after->state == RematchState::Accepted) {
+      out.status = OfferStatus::Accepted;
+    } else if (after->state == RematchState::Declined) {
+      out.status = OfferStatus::Declined;
     } else if (after->offerer != offerer) {
-      out.status = OfferStatus::theirs;
+      out.status = OfferStatus::Theirs;
     } else {
-      out.status = wrote > 0 ? OfferStatus::made : OfferStatus::repeated;
+      out.status = wrote > 0 ? OfferStatus::Made : OfferStatus::Repeated;
     }
     tx.commit();
     return out;

@@ -13,7 +13,7 @@
 
 namespace server::storage {
 
-enum class RematchState { pending, accepted, declined };
+enum class RematchState { Pending, Accepted, Declined };
 
 struct RematchOffer {
   Id id = 0;
@@ -23,24 +23,24 @@ struct RematchOffer {
   std::string language;
   std::string rulesType;
   Id gameId = 0;  // the offerer's new friend game; 0 until his first save
-  RematchState state = RematchState::pending;
+  RematchState state = RematchState::Pending;
   UnixTime created = 0;
   UnixTime expires = 0;
   UnixTime answered = 0;  // when accepted or declined; 0 while pending
 
-  bool expiredAt(UnixTime now) const { return state == RematchState::pending && expires <= now; }
+  bool expiredAt(UnixTime now) const { return state == RematchState::Pending && expires <= now; }
 };
 
 enum class OfferStatus {
-  made,      // a new offer of the caller (also when it replaced an expired one)
-  repeated,  // the caller's own pending offer, unchanged
-  theirs,    // the other player's pending offer to the caller
-  accepted,  // the finished game was rematched already
-  declined,  // its offer was declined: not offered again
+  Made,      // a new offer of the caller (also when it replaced an expired one)
+  Repeated,  // the caller's own pending offer, unchanged
+  Theirs,    // the other player's pending offer to the caller
+  Accepted,  // the finished game was rematched already
+  Declined,  // its offer was declined: not offered again
 };
 
 struct OfferOutcome {
-  OfferStatus status = OfferStatus::made;
+  OfferStatus status = OfferStatus::Made;
   RematchOffer offer;
 };
 

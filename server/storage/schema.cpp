@@ -353,7 +353,7 @@ const std::vector<Migration>& migrations() {
 
 std::string forBackend(Backend backend, const std::string& statement) {
   std::string s = statement;
-  if (backend == Backend::sqlite) {
+  if (backend == Backend::Sqlite) {
     replaceAll(s, "{id_from_2}", "INTEGER PRIMARY KEY AUTOINCREMENT");
     replaceAll(s, "{id}", "INTEGER PRIMARY KEY AUTOINCREMENT");
     replaceAll(s, "{real}", "REAL");
@@ -375,7 +375,7 @@ int currentVersion(soci::session& sql) {
 void migrate(soci::session& sql, Backend backend) {
   {
     WriteTransaction tx(sql, backend);
-    if (backend == Backend::postgresql) {
+    if (backend == Backend::Postgresql) {
       sql << "SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")";
     }
     sql << "CREATE TABLE IF NOT EXISTS schema_version ("
@@ -385,7 +385,7 @@ void migrate(soci::session& sql, Backend backend) {
   const int latest = migrations().back().version;
   for (const Migration& m : migrations()) {
     WriteTransaction tx(sql, backend);
-    if (backend == Backend::postgresql) {
+    if (backend == Backend::Postgresql) {
       sql << "SELECT pg_advisory_xact_lock(" + std::to_string(kMigrationLock) + ")";
     }
     const int have = currentVersion(sql);
@@ -395,8 +395,8 @@ void migrate(soci::session& sql, Backend backend) {
     }
     if (have >= m.version) continue;  // the transaction rolls back: nothing was written
     for (const std::string& s : m.common) sql << forBackend(backend, s);
-    for (const std::string& s : backend == Backend::sqlite ? m.sqliteOnly : m.postgresqlOnly) sql << s;
-    if (backend == Backend::sqlite) {
+    for (const std::string& s : backend == Backend::Sqlite ? m.sqliteOnly : m.postgresqlOnly) sql << s;
+    if (backend == Backend::Sqlite) {
       for (const OnlineIndex& index : m.indexes) sql << "CREATE INDEX " + index.name + " " + index.definition;
     }
     const long long version = m.version;
@@ -405,7 +405,7 @@ void migrate(soci::session& sql, Backend backend) {
         soci::use(version), soci::use(m.name), soci::use(now);
     tx.commit();
   }
-  if (backend == Backend::postgresql) {
+  if (backend == Backend::Postgresql) {
     std::vector<const OnlineIndex*> wanted;
     for (const OnlineIndex* index : appliedOnlineIndexes(currentVersion(sql))) {
       if (!indexState(sql, index->name).valid) wanted.push_back(index);

@@ -20,7 +20,7 @@ SociConnection::SociConnection(const Options& options)
   if (!clock_) throw std::invalid_argument("storage needs a clock");
   if (timeoutMs_ < 1) throw std::invalid_argument("the database timeout must be positive");
   try {
-    if (backend_ == Backend::sqlite) {
+    if (backend_ == Backend::Sqlite) {
       sql_.open(soci::sqlite3, options.target);
     } else {
       sql_.open(soci::postgresql, keywordConninfo(options.target));
@@ -36,7 +36,7 @@ SociConnection::SociConnection(const Options& options)
 
 void SociConnection::configureSession() {
   const int busyTimeoutMs = timeoutMs_;
-  if (backend_ == Backend::sqlite) {
+  if (backend_ == Backend::Sqlite) {
     // The busy timeout first: switching to WAL itself waits for other writers.
     ll timeout = 0;
     sql_ << "PRAGMA busy_timeout=" + std::to_string(busyTimeoutMs), into(timeout);
@@ -66,14 +66,14 @@ void SociConnection::configureSession() {
 // SQLite: the busy timeout does it. PostgreSQL: a statement that waits on
 // a lock or a stalled server is cancelled, its transaction rolled back.
 void SociConnection::limitStatementTime() {
-  if (backend_ == Backend::postgresql) sql_ << "SET statement_timeout = " + std::to_string(timeoutMs_);
+  if (backend_ == Backend::Postgresql) sql_ << "SET statement_timeout = " + std::to_string(timeoutMs_);
 }
 
 // A PostgreSQL restart or a dropped connection fails the call under way
 // (its transaction is gone, nothing half-applied); the next call gets a
 // new connection.
 void SociConnection::reconnectIfLost() noexcept {
-  if (backend_ != Backend::postgresql || sql_.is_connected()) return;
+  if (backend_ != Backend::Postgresql || sql_.is_connected()) return;
   if (group_) groupLost_ = true;  // the group's transaction went with the connection
   try {
     prepared_.forget();
@@ -91,7 +91,7 @@ void SociConnection::beginGroup() {
   if (group_) throw std::logic_error("a group is already open");
   guarded([&] {
     static const std::string kBeginImmediate = "BEGIN IMMEDIATE";
-    if (backend_ == Backend::sqlite) {
+    if (backend_ == Backend::Sqlite) {
       prepared_.execute(kBeginImmediate);
     } else {
       sql_ << "BEGIN";
@@ -128,7 +128,7 @@ void SociConnection::commitGroup() {
     // error and keep nothing: then the whole group fails.
     if (groupLost_ || !transactionOpen()) throw StorageError("the group's transaction was lost");
     static const std::string kCommit = "COMMIT";
-    if (backend_ == Backend::sqlite) {
+    if (backend_ == Backend::Sqlite) {
       prepared_.execute(kCommit);
     } else {
       sql_ << "COMMIT";
@@ -160,7 +160,7 @@ void SociConnection::rollBackItem() noexcept {
 
 // Whether this connection is inside a transaction that can still commit.
 bool SociConnection::transactionOpen() {
-  if (backend_ == Backend::sqlite) {
+  if (backend_ == Backend::Sqlite) {
     auto* b = static_cast<soci::sqlite3_session_backend*>(sql_.get_backend());
     return b && b->conn_ && sqlite_api::sqlite3_get_autocommit(b->conn_) == 0;
   }

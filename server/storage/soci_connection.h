@@ -81,7 +81,7 @@ class SociConnection {
   bool group_ = false;      // between beginGroup and commitGroup: write transactions are savepoints
   bool groupLost_ = false;  // the group's transaction cannot be trusted to commit
   soci::session sql_;
-  PreparedStatements prepared_{sql_, backend_ == Backend::sqlite};
+  PreparedStatements prepared_{sql_, backend_ == Backend::Sqlite};
   const std::function<void()> reconnect_{[this] { reconnectIfLost(); }};
 };
 

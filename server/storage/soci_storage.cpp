@@ -83,10 +83,10 @@ class SociStorage final : public Storage {
 
 std::string_view gameStateName(GameState s) {
   switch (s) {
-    case GameState::waiting: return "waiting";
-    case GameState::running: return "running";
-    case GameState::finished: return "finished";
-    case GameState::cancelled: return "cancelled";
+    case GameState::Waiting: return "waiting";
+    case GameState::Running: return "running";
+    case GameState::Finished: return "finished";
+    case GameState::Cancelled: return "cancelled";
   }
   return "waiting";
 }
@@ -95,10 +95,10 @@ Options parseDatabase(const std::string& database) {
   Options o;
   auto starts = [&](const char* prefix) { return database.rfind(prefix, 0) == 0; };
   if (starts("postgresql://") || starts("postgres://")) {
-    o.backend = Backend::postgresql;
+    o.backend = Backend::Postgresql;
     o.target = database;
   } else if (starts("postgresql:")) {
-    o.backend = Backend::postgresql;
+    o.backend = Backend::Postgresql;
     o.target = database.substr(std::string("postgresql:").size());
   } else if (starts("sqlite:")) {
     o.target = database.substr(std::string("sqlite:").size());

@@ -39,10 +39,10 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Backend { sqlite, postgresql };
+enum class Backend { Sqlite, Postgresql };
 
 struct Options {
-  Backend backend = Backend::sqlite;
+  Backend backend = Backend::Sqlite;
   // SQLite: the database file. PostgreSQL: a libpq connection string.
   std::string target = "verdano.db";
   std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();

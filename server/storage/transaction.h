@@ -13,8 +13,8 @@ namespace server::storage::detail {
 
 class WriteTransaction {
  public:
-  WriteTransaction(soci::session& sql, Backend backend) : sql_(sql), sqlite_(backend == Backend::sqlite) {
-    run(Step::begin);
+  WriteTransaction(soci::session& sql, Backend backend) : sql_(sql), sqlite_(backend == Backend::Sqlite) {
+    run(Step::Begin);
   }
   // On SQLite BEGIN, COMMIT and ROLLBACK go through the connection's
   // prepared statements: each save and chat message had them parsed anew.
@@ -22,31 +22,31 @@ class WriteTransaction {
   // is a savepoint of it, released or rolled back to, and durable only with
   // the group's commit.
   WriteTransaction(soci::session& sql, Backend backend, PreparedStatements& prepared, bool savepoint = false)
-      : sql_(sql), sqlite_(backend == Backend::sqlite), savepoint_(savepoint), prepared_(&prepared) {
-    run(Step::begin);
+      : sql_(sql), sqlite_(backend == Backend::Sqlite), savepoint_(savepoint), prepared_(&prepared) {
+    run(Step::Begin);
   }
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
   ~WriteTransaction() {
     if (!done_) {
       try {
-        run(Step::rollback);
+        run(Step::Rollback);
       } catch (...) {
         // The connection is gone; the database rolls back on its own.
       }
     }
   }
   void commit() {
-    run(Step::commit);
+    run(Step::Commit);
     done_ = true;
   }
   void rollback() {
     done_ = true;
-    run(Step::rollback);
+    run(Step::Rollback);
   }
 
  private:
-  enum class Step { begin, commit, rollback };
+  enum class Step { Begin, Commit, Rollback };
 
   void run(Step step) {
     static const std::string kBeginImmediate = "BEGIN IMMEDIATE", kBegin = "BEGIN", kCommit = "COMMIT",
@@ -54,12 +54,12 @@ class WriteTransaction {
                              kRollbackTo = "ROLLBACK TO tx";
     if (savepoint_) {
       // A savepoint rolled back to stays open: it is released after.
-      prepared_->execute(step == Step::begin ? kSavepoint : step == Step::commit ? kRelease : kRollbackTo);
-      if (step == Step::rollback) prepared_->execute(kRelease);
+      prepared_->execute(step == Step::Begin ? kSavepoint : step == Step::Commit ? kRelease : kRollbackTo);
+      if (step == Step::Rollback) prepared_->execute(kRelease);
       return;
     }
-    const std::string& text = step == Step::commit     ? kCommit
-                              : step == Step::rollback ? kRollback
+    const std::string& text = step == Step::Commit     ? kCommit
+                              : step == Step::Rollback ? kRollback
                               : sqlite_                ? kBeginImmediate
                                                        : kBegin;
     // PostgreSQL runs transaction control as one-time statements, as before.

@@ -62,7 +62,7 @@ WrongCodeCheck SociWrongCodes::recordUnlessLimited(Id player, const std::string&
   return locked([&] {
     // SQLite: BEGIN IMMEDIATE already admits one writer at a time.
     WriteTransaction tx(sql_, backend_);
-    if (backend_ == Backend::postgresql) {
+    if (backend_ == Backend::Postgresql) {
       // Always the player's lock before the device's: no two checks wait on each other in a cycle.
       const int playerClass = kPlayerLockClass, deviceClass = kDeviceLockClass;
       const int playerKey = lockKey(static_cast<std::uint64_t>(player));

@@ -13,13 +13,13 @@ namespace verdano::transport {
 
 // WebSocket close status codes this server sends.
 enum class CloseCode : std::uint16_t {
-  normal = 1000,
-  goingAway = 1001,
-  unsupportedData = 1003,  // binary frames
-  invalidPayload = 1007,   // invalid UTF-8
-  policyViolation = 1008,  // malformed or out-of-order packets, ping timeout
-  tooBig = 1009,           // over maxPayload
-  internalError = 1011,
+  Normal = 1000,
+  GoingAway = 1001,
+  UnsupportedData = 1003,  // binary frames
+  InvalidPayload = 1007,   // invalid UTF-8
+  PolicyViolation = 1008,  // malformed or out-of-order packets, ping timeout
+  TooBig = 1009,           // over maxPayload
+  InternalError = 1011,
 };
 
 class ConnectionProtocol {

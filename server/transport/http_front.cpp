@@ -28,7 +28,7 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
       stream_.async_handshake(asio::ssl::stream_base::server,
                               [self = this->shared_from_this()](beast::error_code ec) {
                                 if (ec) {
-                                  self->core_->log(LogLevel::debug, "TLS handshake failed from " +
+                                  self->core_->log(LogLevel::Debug, "TLS handshake failed from " +
                                                                         self->peer_ + ": " + ec.message());
                                   return;
                                 }
@@ -66,7 +66,7 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
                            core_->draining.load()};
     const Route route = routeRequest(input);
     switch (route.kind) {
-      case Route::Kind::health:
+      case Route::Kind::Health:
         // A draining process fails its check at once, so the balancer stops
         // sending it new connections before its old ones are closed.
         if (core_->draining.load()) {
@@ -90,7 +90,7 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
           });
         });
         return;
-      case Route::Kind::metrics: {
+      case Route::Kind::Metrics: {
         if (!core_->config.metrics) {
           respond({404, "not found\n", "text/plain"});
           return;
@@ -104,15 +104,15 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
         respond({200, core_->config.metrics(gauges), "text/plain; version=0.0.4"});
         return;
       }
-      case Route::Kind::upgrade:
+      case Route::Kind::Upgrade:
         if (core_->sockets.load() > core_->config.maxConnections) {
           respond({503, "too many connections\n", "text/plain"});
           return;
         }
         startSession(core_, std::move(stream_), std::move(request), std::move(peer_), std::move(slot_));
         return;
-      case Route::Kind::refuse:
-        core_->log(LogLevel::debug, "refused " + std::to_string(route.refusal.status) + " to " + peer_);
+      case Route::Kind::Refuse:
+        core_->log(LogLevel::Debug, "refused " + std::to_string(route.refusal.status) + " to " + peer_);
         respond(route.refusal);
         return;
     }

@@ -41,13 +41,13 @@ Route routeRequest(const RouteInput& input) {
   if (path == "/health") {
     if (!input.isGet) return refuse(405, 3, "Bad request");
     Route route;
-    route.kind = Route::Kind::health;
+    route.kind = Route::Kind::Health;
     return route;
   }
   if (path == "/metrics") {
     if (!input.isGet) return refuse(405, 3, "Bad request");
     Route route;
-    route.kind = Route::Kind::metrics;
+    route.kind = Route::Kind::Metrics;
     return route;
   }
   if (path != "/socket.io/" && path != "/socket.io") {
@@ -65,7 +65,7 @@ Route routeRequest(const RouteInput& input) {
   if (queryValue(query, "sid")) return refuse(400, 1, "Session ID unknown");
   if (!input.isGet || !input.isUpgrade) return refuse(400, 3, "Bad request");
   Route route;
-  route.kind = Route::Kind::upgrade;
+  route.kind = Route::Kind::Upgrade;
   return route;
 }
 

@@ -18,8 +18,8 @@ struct RouteInput {
 };
 
 struct Route {
-  enum class Kind { health, metrics, upgrade, refuse } kind = Kind::refuse;
-  Refusal refusal;  // for Kind::refuse
+  enum class Kind { Health, Metrics, Upgrade, Refuse } kind = Kind::Refuse;
+  Refusal refusal;  // for Kind::Refuse
 };
 
 Route routeRequest(const RouteInput& input);

@@ -4,7 +4,7 @@
 
 namespace verdano::transport {
 
-enum class LogLevel { debug = 0, info = 1, warning = 2, error = 3 };
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 // Where the transport writes its own lines (connections, closes, refusals).
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -165,17 +165,17 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool dataFits(SioType type, const std::optional<Json>& data) {
   switch (type) {
-    case SioType::connect:
+    case SioType::Connect:
       return !data || data->is_object();
-    case SioType::disconnect:
+    case SioType::Disconnect:
       return !data;
-    case SioType::event:
-    case SioType::binaryEvent:
+    case SioType::Event:
+    case SioType::BinaryEvent:
       return data && data->is_array() && !data->empty() && (*data)[0].is_string();
-    case SioType::ack:
-    case SioType::binaryAck:
+    case SioType::Ack:
+    case SioType::BinaryAck:
       return data && data->is_array();
-    case SioType::connectError:
+    case SioType::ConnectError:
       return data && (data->is_object() || data->is_string());
   }
   return false;
@@ -269,7 +269,7 @@ std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& li
   packet.type = static_cast<SioType>(t);
   std::size_t i = 1;
 
-  if (packet.type == SioType::binaryEvent || packet.type == SioType::binaryAck) {
+  if (packet.type == SioType::BinaryEvent || packet.type == SioType::BinaryAck) {
     // "<n>-" attachment count; the attachments would follow as binary frames.
     const std::size_t start = i;
     while (i < payload.size() && isDigit(payload[i])) ++i;

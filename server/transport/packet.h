@@ -15,21 +15,21 @@ namespace verdano::transport {
 using Json = nlohmann::ordered_json;
 
 enum class EioType : char {
-  open = '0', close = '1', ping = '2', pong = '3', message = '4', upgrade = '5', noop = '6'
+  Open = '0', Close = '1', Ping = '2', Pong = '3', Message = '4', Upgrade = '5', Noop = '6'
 };
 
 enum class SioType : char {
-  connect = '0', disconnect = '1', event = '2', ack = '3', connectError = '4',
-  binaryEvent = '5', binaryAck = '6'
+  Connect = '0', Disconnect = '1', Event = '2', Ack = '3', ConnectError = '4',
+  BinaryEvent = '5', BinaryAck = '6'
 };
 
 struct EioPacket {
-  EioType type = EioType::noop;
+  EioType type = EioType::Noop;
   std::string_view data;  // points into the parsed frame
 };
 
 struct SioPacket {
-  SioType type = SioType::connect;
+  SioType type = SioType::Connect;
   std::string nsp = "/";
   std::optional<std::uint64_t> ackId;
   std::optional<Json> data;  // absent when the packet carries no JSON

@@ -32,9 +32,9 @@ Json ServerCore::invoke(const Request& request) const {
     if (!answer.is_object()) return internalError(request.message);
     return answer;
   } catch (const std::exception& e) {
-    log(LogLevel::error, std::string("handler failed: ") + e.what());
+    log(LogLevel::Error, std::string("handler failed: ") + e.what());
   } catch (...) {
-    log(LogLevel::error, "handler failed");
+    log(LogLevel::Error, "handler failed");
   }
   return internalError(request.message);
 }
@@ -43,9 +43,9 @@ bool ServerCore::offerDeferred(const Request& request, std::function<void(Json)>
   try {
     return handler->handleDeferred(request, std::move(answer));
   } catch (const std::exception& e) {
-    log(LogLevel::error, std::string("deferred handler failed: ") + e.what());
+    log(LogLevel::Error, std::string("deferred handler failed: ") + e.what());
   } catch (...) {
-    log(LogLevel::error, "deferred handler failed");
+    log(LogLevel::Error, "deferred handler failed");
   }
   return false;
 }
@@ -55,7 +55,7 @@ std::string ServerCore::answerFrame(const Json& message, const Json& answer, con
   if (frame.size() <= config.maxQueuedBytes / 4) return frame;
   Json refusal = internalError(message);
   refusal["reason"] = "answerTooLarge";
-  log(LogLevel::error, "answer to \"" + refusal["action"].get<std::string>() + "\" on connection " +
+  log(LogLevel::Error, "answer to \"" + refusal["action"].get<std::string>() + "\" on connection " +
                            connectionId.substr(0, 6) + " is " + std::to_string(frame.size()) +
                            " bytes, over a quarter of the queue cap (" + std::to_string(config.maxQueuedBytes) +
                            "): sent \"answerTooLarge\" instead");
@@ -99,7 +99,7 @@ void ServerCore::logAddressRefusal(const std::string& key) {
   std::int64_t last = lastRefusalLogMs.load();
   if (now - last < 1000 || !lastRefusalLogMs.compare_exchange_strong(last, now)) return;
   refusedSinceLog -= refused;
-  log(LogLevel::warning, "refused " + std::to_string(refused) + " connection(s) at max-connections-per-address (" +
+  log(LogLevel::Warning, "refused " + std::to_string(refused) + " connection(s) at max-connections-per-address (" +
                              std::to_string(config.maxConnectionsPerAddress) + "), the last from " + key);
 }
 
@@ -191,7 +191,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
     if (ec) {
       // Out of descriptors and the like: pause instead of spinning.
-      core_->log(LogLevel::warning, "accept failed: " + ec.message());
+      core_->log(LogLevel::Warning, "accept failed: " + ec.message());
       retry_.expires_after(std::chrono::milliseconds(100));
       retry_.async_wait([self = shared_from_this()](beast::error_code e) {
         if (!e) self->accept();
@@ -345,7 +345,7 @@ void TransportServer::stop(std::chrono::milliseconds drain) {
     std::unique_lock lock(core.mutex);
     core.changed.wait_for(lock, drain, [&core] { return core.inFlight == 0; });
   }
-  eachSession([](detail::SessionBase& s) { s.shutdown(CloseCode::goingAway); });
+  eachSession([](detail::SessionBase& s) { s.shutdown(CloseCode::GoingAway); });
   {
     std::unique_lock lock(core.mutex);
     core.changed.wait_for(lock, core.config.closeTimeout + std::chrono::milliseconds(500),

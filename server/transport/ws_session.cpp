@@ -73,19 +73,19 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   void onAccept(beast::error_code ec) {
     request_ = {};
     if (ec) {
-      core_->log(LogLevel::debug, "websocket handshake failed from " + peer_ + ": " + ec.message());
+      core_->log(LogLevel::Debug, "websocket handshake failed from " + peer_ + ": " + ec.message());
       return;
     }
     registered_ = true;
     core_->addSession(this->shared_from_this());
-    core_->log(LogLevel::debug, "connection " + sid_.substr(0, 6) + " open from " + peer_);
+    core_->log(LogLevel::Debug, "connection " + sid_.substr(0, 6) + " open from " + peer_);
 
     const auto& cfg = core_->config;
     send(encodeOpen({sid_, static_cast<int>(cfg.pingInterval.count()),
                      static_cast<int>(cfg.pingTimeout.count()), cfg.maxPayload}));
     connectTimer_.expires_after(cfg.connectTimeout);
     connectTimer_.async_wait([self = this->shared_from_this()](beast::error_code e) {
-      if (!e && !self->protocol_.connected()) self->beginClose(CloseCode::policyViolation, "connect timeout");
+      if (!e && !self->protocol_.connected()) self->beginClose(CloseCode::PolicyViolation, "connect timeout");
     });
     schedulePing();
     readNext();
@@ -100,7 +100,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       self->awaitingPong_ = true;
       self->pongTimer_.expires_after(self->core_->config.pingTimeout);
       self->pongTimer_.async_wait([self](beast::error_code e2) {
-        if (!e2 && self->awaitingPong_) self->beginClose(CloseCode::policyViolation, "ping timeout");
+        if (!e2 && self->awaitingPong_) self->beginClose(CloseCode::PolicyViolation, "ping timeout");
       });
     });
   }
@@ -141,7 +141,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (allowance_ >= 0) return std::chrono::milliseconds(0);
     if (!pacedLogged_) {
       pacedLogged_ = true;
-      core_->log(LogLevel::info, "connection " + sid_.substr(0, 6) + " from " + peer_ + " paced: it sends over " +
+      core_->log(LogLevel::Info, "connection " + sid_.substr(0, 6) + " from " + peer_ + " paced: it sends over " +
                                      std::to_string(cfg.readBytesPerSecond) + " bytes a second");
     }
     return std::chrono::milliseconds(static_cast<long>(-allowance_ / rate * 1000.0) + 1);
@@ -156,7 +156,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       // Beast has already sent the close for its own findings (1009 over
       // maxPayload, 1007 for invalid UTF-8, 1002 for framing errors).
       if (ec != websocket::error::closed && ec != asio::error::operation_aborted) {
-        core_->log(LogLevel::debug, "connection " + sid_.substr(0, 6) + " read ended: " + ec.message());
+        core_->log(LogLevel::Debug, "connection " + sid_.substr(0, 6) + " read ended: " + ec.message());
       }
       const bool closeUnderway = closing_;
       closing_ = true;
@@ -269,7 +269,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       // a client whose answers pile up: say how long its socket took none.
       const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - lastWritten_);
-      core_->log(LogLevel::warning, "connection " + sid_.substr(0, 6) + " from " + peer_ +
+      core_->log(LogLevel::Warning, "connection " + sid_.substr(0, 6) + " from " + peer_ +
                                         " closed: it does not read its answers (" + std::to_string(queuedBytes_) +
                                         " bytes unsent, nothing written for " + std::to_string(idle.count()) +
                                         " ms, cap " + std::to_string(core_->config.maxQueuedBytes) + ")");
@@ -309,7 +309,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   // ---- closing: flush what is queued, close handshake, all within closeTimeout
   void beginClose(CloseCode code, const std::string& why) {
     if (closing_) return;
-    core_->log(code == CloseCode::normal ? LogLevel::debug : LogLevel::info,
+    core_->log(code == CloseCode::Normal ? LogLevel::Debug : LogLevel::Info,
                "connection " + sid_.substr(0, 6) + " from " + peer_ + " closing (" +
                    std::to_string(static_cast<int>(code)) + "): " + why);
     closing_ = true;

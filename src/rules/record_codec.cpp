@@ -36,13 +36,13 @@ class Writer {
   }
   bool count(std::size_t n, const char* field) {
     if (n > std::numeric_limits<std::uint32_t>::max()) {
-      return fail(CodecError::kTooLarge, field, "more than 2^32-1 entries");
+      return fail(CodecError::TooLarge, field, "more than 2^32-1 entries");
     }
     u32(static_cast<std::uint32_t>(n));
     return true;
   }
   bool text(const std::string& s, const char* field) {
-    if (!text::isWellFormedUtf8(s)) return fail(CodecError::kInvalidText, field, "text is not UTF-8");
+    if (!text::isWellFormedUtf8(s)) return fail(CodecError::InvalidText, field, "text is not UTF-8");
     if (!count(s.size(), field)) return false;
     out_.insert(out_.end(), s.begin(), s.end());
     return true;
@@ -65,7 +65,7 @@ class Writer {
 
   template <class V>
   bool map(const OrderedMap<std::int32_t, V>& m, std::size_t /*minValueBytes*/, const char* field) {
-    if (m.size() > kMaxMapEntries) return fail(CodecError::kTooLarge, field, "more map entries than allowed");
+    if (m.size() > kMaxMapEntries) return fail(CodecError::TooLarge, field, "more map entries than allowed");
     if (!count(m.size(), field)) return false;
     for (const auto& [key, v] : m) {
       i32(key, field);
@@ -127,7 +127,7 @@ class Reader {
     std::uint8_t raw = 0;
     const std::size_t at = pos_;
     if (!u8(raw, field)) return false;
-    if (raw > 1) return failAt(at, CodecError::kBadFlag, field, "flag byte is neither 0 nor 1");
+    if (raw > 1) return failAt(at, CodecError::BadFlag, field, "flag byte is neither 0 nor 1");
     v = raw == 1;
     return true;
   }
@@ -138,7 +138,7 @@ class Reader {
     const std::size_t at = pos_;
     if (!u32(raw, field)) return false;
     if (raw > remaining() / minItemBytes) {
-      return failAt(at, CodecError::kLengthOutOfRange, field, "count exceeds the bytes left");
+      return failAt(at, CodecError::LengthOutOfRange, field, "count exceeds the bytes left");
     }
     n = raw;
     return true;
@@ -147,7 +147,7 @@ class Reader {
     std::size_t n = 0;
     if (!count(n, 1, field)) return false;
     s.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
-    if (!text::isWellFormedUtf8(s)) return failAt(pos_, CodecError::kInvalidText, field, "text is not UTF-8");
+    if (!text::isWellFormedUtf8(s)) return failAt(pos_, CodecError::InvalidText, field, "text is not UTF-8");
     pos_ += n;
     return true;
   }
@@ -178,14 +178,14 @@ class Reader {
     std::size_t n = 0;
     const std::size_t at = pos_;
     if (!count(n, kInt32Bytes + minValueBytes, field)) return false;
-    if (n > kMaxMapEntries) return failAt(at, CodecError::kLengthOutOfRange, field, "more map entries than allowed");
+    if (n > kMaxMapEntries) return failAt(at, CodecError::LengthOutOfRange, field, "more map entries than allowed");
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t keyAt = pos_;
       std::int32_t key = 0;
       V v{};
       if (!i32(key, field)) return false;
       if (m.contains(key)) {
-        return failAt(keyAt, CodecError::kDuplicateKey, field, "the same key appears twice");
+        return failAt(keyAt, CodecError::DuplicateKey, field, "the same key appears twice");
       }
       if (!value(v, field)) return false;
       m.set(key, std::move(v));
@@ -213,7 +213,7 @@ class Reader {
 
  private:
   bool need(std::size_t n, const char* field) {
-    if (remaining() < n) return failAt(pos_, CodecError::kTruncated, field, "input ends inside the field");
+    if (remaining() < n) return failAt(pos_, CodecError::Truncated, field, "input ends inside the field");
     return true;
   }
 
@@ -270,15 +270,15 @@ std::uint16_t versionOf(const ProgressData& record) {
 
 std::string_view codecErrorName(CodecError code) {
   switch (code) {
-    case CodecError::kBadMagic: return "bad magic";
-    case CodecError::kUnsupportedVersion: return "unsupported version";
-    case CodecError::kTruncated: return "truncated";
-    case CodecError::kLengthOutOfRange: return "length out of range";
-    case CodecError::kBadFlag: return "bad flag";
-    case CodecError::kInvalidText: return "invalid text";
-    case CodecError::kDuplicateKey: return "duplicate key";
-    case CodecError::kTrailingBytes: return "trailing bytes";
-    case CodecError::kTooLarge: return "too large";
+    case CodecError::BadMagic: return "bad magic";
+    case CodecError::UnsupportedVersion: return "unsupported version";
+    case CodecError::Truncated: return "truncated";
+    case CodecError::LengthOutOfRange: return "length out of range";
+    case CodecError::BadFlag: return "bad flag";
+    case CodecError::InvalidText: return "invalid text";
+    case CodecError::DuplicateKey: return "duplicate key";
+    case CodecError::TrailingBytes: return "trailing bytes";
+    case CodecError::TooLarge: return "too large";
   }
   return "unknown";
 }
@@ -299,13 +299,13 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t expected : kRecordMagic) {
     std::uint8_t got = 0;
     const std::size_t at = r.position();
-    if (!r.u8(got, "magic")) return CodecFailure{CodecError::kBadMagic, at, "magic: input too short"};
-    if (got != expected) return CodecFailure{CodecError::kBadMagic, at, "magic: not a game record"};
+    if (!r.u8(got, "magic")) return CodecFailure{CodecError::BadMagic, at, "magic: input too short"};
+    if (got != expected) return CodecFailure{CodecError::BadMagic, at, "magic: not a game record"};
   }
   std::uint16_t version = 0;
   if (!r.u16(version, "version")) return *r.failure();
   if (version < 1 || version > kRecordFormatVersion) {
-    return CodecFailure{CodecError::kUnsupportedVersion, 4, "version: " + std::to_string(version) + " is not readable"};
+    return CodecFailure{CodecError::UnsupportedVersion, 4, "version: " + std::to_string(version) + " is not readable"};
   }
   ProgressData record;
   if (!visitFields(r, record)) return *r.failure();
@@ -317,11 +317,11 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
     if (!visitVersion3Fields(r, record)) return *r.failure();
     // One encoding per record: without any of its fields it is not version 3.
     if (versionOf(record) != 3) {
-      return CodecFailure{CodecError::kUnsupportedVersion, 4, "version: 3 without seats, hints or review"};
+      return CodecFailure{CodecError::UnsupportedVersion, 4, "version: 3 without seats, hints or review"};
     }
   }
   if (r.remaining() != 0) {
-    return CodecFailure{CodecError::kTrailingBytes, r.position(),
+    return CodecFailure{CodecError::TrailingBytes, r.position(),
                         std::to_string(r.remaining()) + " bytes after the last field"};
   }
   return record;

@@ -31,16 +31,16 @@ inline constexpr std::uint16_t kRecordFormatVersion = 3;
 inline constexpr std::size_t kMaxMapEntries = 1024;
 
 enum class CodecError {
-  kBadMagic,            // the input does not start with the record magic
-  kUnsupportedVersion,  // a format version this build cannot read
-  kTruncated,           // the input ends inside a field
-  kLengthOutOfRange,    // a count or length larger than the bytes left can hold,
+  BadMagic,            // the input does not start with the record magic
+  UnsupportedVersion,  // a format version this build cannot read
+  Truncated,           // the input ends inside a field
+  LengthOutOfRange,    // a count or length larger than the bytes left can hold,
                         // or a map larger than kMaxMapEntries
-  kBadFlag,             // a flag or presence byte other than 0 or 1
-  kInvalidText,         // a text that is not well-formed UTF-8
-  kDuplicateKey,        // a map names the same key twice
-  kTrailingBytes,       // bytes left over after the last field
-  kTooLarge,            // (encoding) a size beyond 32 bits or a map beyond kMaxMapEntries
+  BadFlag,             // a flag or presence byte other than 0 or 1
+  InvalidText,         // a text that is not well-formed UTF-8
+  DuplicateKey,        // a map names the same key twice
+  TrailingBytes,       // bytes left over after the last field
+  TooLarge,            // (encoding) a size beyond 32 bits or a map beyond kMaxMapEntries
 };
 
 std::string_view codecErrorName(CodecError code);

@@ -103,49 +103,49 @@ CodecResult<Bytes> saveFileBytes(const ProgressData& record) {
   const std::uint32_t sum = crc32(bytes);
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(sum >> shift));
   if (bytes.size() > kMaxSaveFileBytes) {
-    return CodecFailure{CodecError::kTooLarge, bytes.size(), "record larger than a save file may be"};
+    return CodecFailure{CodecError::TooLarge, bytes.size(), "record larger than a save file may be"};
   }
   return bytes;
 }
 
 std::string_view loadStatusName(LoadStatus status) {
   switch (status) {
-    case LoadStatus::kLoaded: return "loaded";
-    case LoadStatus::kMissing: return "missing";
-    case LoadStatus::kEmpty: return "empty";
-    case LoadStatus::kUnreadable: return "unreadable";
-    case LoadStatus::kCorrupt: return "corrupt";
+    case LoadStatus::Loaded: return "loaded";
+    case LoadStatus::Missing: return "missing";
+    case LoadStatus::Empty: return "empty";
+    case LoadStatus::Unreadable: return "unreadable";
+    case LoadStatus::Corrupt: return "corrupt";
   }
   return "unknown";
 }
 
 LoadOutcome parseSaveFileBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return emptyOutcome(LoadStatus::kEmpty, "the save file is empty");
-  if (bytes.size() < kChecksumBytes) return emptyOutcome(LoadStatus::kCorrupt, "too short for a checksum");
+  if (bytes.empty()) return emptyOutcome(LoadStatus::Empty, "the save file is empty");
+  if (bytes.size() < kChecksumBytes) return emptyOutcome(LoadStatus::Corrupt, "too short for a checksum");
   const auto body = bytes.first(bytes.size() - kChecksumBytes);
   const auto tail = bytes.last(kChecksumBytes);
   const std::uint32_t stored = static_cast<std::uint32_t>(tail[0]) | (static_cast<std::uint32_t>(tail[1]) << 8) |
                                (static_cast<std::uint32_t>(tail[2]) << 16) |
                                (static_cast<std::uint32_t>(tail[3]) << 24);
-  if (stored != crc32(body)) return emptyOutcome(LoadStatus::kCorrupt, "checksum mismatch");
+  if (stored != crc32(body)) return emptyOutcome(LoadStatus::Corrupt, "checksum mismatch");
   auto decoded = decodeRecord(body);
   if (!decoded) {
     const auto& f = decoded.error();
-    return emptyOutcome(LoadStatus::kCorrupt, std::string(codecErrorName(f.code)) + " at byte " +
+    return emptyOutcome(LoadStatus::Corrupt, std::string(codecErrorName(f.code)) + " at byte " +
                                                   std::to_string(f.offset) + ": " + f.message);
   }
-  return LoadOutcome{std::move(decoded).value(), LoadStatus::kLoaded, {}};
+  return LoadOutcome{std::move(decoded).value(), LoadStatus::Loaded, {}};
 }
 
 LoadOutcome loadLocalProgress(const fs::path& file) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) return emptyOutcome(LoadStatus::kMissing, "no save file");
-  if (ec) return emptyOutcome(LoadStatus::kUnreadable, "cannot stat the save file: " + ec.message());
-  if (!fs::is_regular_file(status)) return emptyOutcome(LoadStatus::kUnreadable, "the save path is not a file");
+  if (status.type() == fs::file_type::not_found) return emptyOutcome(LoadStatus::Missing, "no save file");
+  if (ec) return emptyOutcome(LoadStatus::Unreadable, "cannot stat the save file: " + ec.message());
+  if (!fs::is_regular_file(status)) return emptyOutcome(LoadStatus::Unreadable, "the save path is not a file");
 
   std::ifstream in(file, std::ios::binary);
-  if (!in) return emptyOutcome(LoadStatus::kUnreadable, "cannot open the save file");
+  if (!in) return emptyOutcome(LoadStatus::Unreadable, "cannot open the save file");
   // Read in chunks up to one byte past the cap, whatever size the file claims.
   Bytes bytes;
   constexpr std::size_t kChunk = 16 * 1024;
@@ -155,8 +155,8 @@ LoadOutcome loadLocalProgress(const fs::path& file) {
     in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(kChunk));
     bytes.resize(have + static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return emptyOutcome(LoadStatus::kUnreadable, "read error on the save file");
-  if (bytes.size() > kMaxSaveFileBytes) return emptyOutcome(LoadStatus::kUnreadable, "the save file is too large");
+  if (in.bad()) return emptyOutcome(LoadStatus::Unreadable, "read error on the save file");
+  if (bytes.size() > kMaxSaveFileBytes) return emptyOutcome(LoadStatus::Unreadable, "the save file is too large");
   return parseSaveFileBytes(bytes);
 }
 
@@ -167,7 +167,7 @@ WriteOutcome writeLocalProgress(const fs::path& file, const ProgressData& record
   std::string tempName = file.string() + std::string(kTempInfix) + "XXXXXX";
   std::vector<char> pattern(tempName.begin(), tempName.end());
   pattern.push_back('\0');
-  if (!allowed(fault, WriteStep::kCreateTemp)) return {false, "cannot create a temporary file: injected fault"};
+  if (!allowed(fault, WriteStep::CreateTemp)) return {false, "cannot create a temporary file: injected fault"};
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return {false, errnoText("cannot create a temporary file")};
   const fs::path temp(pattern.data());
@@ -177,19 +177,19 @@ WriteOutcome writeLocalProgress(const fs::path& file, const ProgressData& record
     ::unlink(temp.c_str());
     return WriteOutcome{false, std::move(error)};
   };
-  if (!allowed(fault, WriteStep::kWriteBytes)) {
+  if (!allowed(fault, WriteStep::WriteBytes)) {
     // Leave half a record behind, as a write cut short would.
     writeAll(fd, std::span(bytes.value()).first(bytes.value().size() / 2));
     return abandon("cannot write the temporary file: injected fault");
   }
   if (!writeAll(fd, bytes.value())) return abandon(errnoText("cannot write the temporary file"));
-  if (!allowed(fault, WriteStep::kSync)) return abandon("cannot sync the temporary file: injected fault");
+  if (!allowed(fault, WriteStep::Sync)) return abandon("cannot sync the temporary file: injected fault");
   if (::fsync(fd) != 0) return abandon(errnoText("cannot sync the temporary file"));
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
     return {false, errnoText("cannot close the temporary file")};
   }
-  const bool renameAllowed = allowed(fault, WriteStep::kRename);
+  const bool renameAllowed = allowed(fault, WriteStep::Rename);
   if (!renameAllowed || ::rename(temp.c_str(), file.c_str()) != 0) {
     const std::string error = renameAllowed ? errnoText("cannot replace the save file")
                                             : "cannot replace the save file: injected fault";
@@ -204,11 +204,11 @@ WriteOutcome writeLocalProgress(const fs::path& file, const ProgressData& record
 RemoveOutcome removeLocalProgress(const fs::path& file, const WriteFaultHook& fault) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) return {RemoveStatus::kNoFile, {}};
-  if (ec) return {RemoveStatus::kFailed, "cannot stat the save file: " + ec.message()};
+  if (status.type() == fs::file_type::not_found) return {RemoveStatus::NoFile, {}};
+  if (ec) return {RemoveStatus::Failed, "cannot stat the save file: " + ec.message()};
   auto written = writeLocalProgress(file, ProgressData{}, fault);
-  if (!written.ok) return {RemoveStatus::kFailed, written.error};
-  return {RemoveStatus::kReplaced, {}};
+  if (!written.ok) return {RemoveStatus::Failed, written.error};
+  return {RemoveStatus::Replaced, {}};
 }
 
 }  // namespace rules

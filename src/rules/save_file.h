@@ -32,18 +32,18 @@ std::optional<std::filesystem::path> localSavePath(const std::filesystem::path& 
 CodecResult<Bytes> saveFileBytes(const ProgressData& record);
 
 enum class LoadStatus {
-  kLoaded,      // the file held a record
-  kMissing,     // no file: no game saved
-  kEmpty,       // a zero-length file: no game saved
-  kUnreadable,  // the file could not be opened or read, or is too large
-  kCorrupt,     // the bytes are not a record (checksum, magic, version, layout)
+  Loaded,      // the file held a record
+  Missing,     // no file: no game saved
+  Empty,       // a zero-length file: no game saved
+  Unreadable,  // the file could not be opened or read, or is too large
+  Corrupt,     // the bytes are not a record (checksum, Magic, Version, Layout)
 };
 
 std::string_view loadStatusName(LoadStatus status);
 
 struct LoadOutcome {
   ProgressData record;  // an empty record unless status is kLoaded
-  LoadStatus status = LoadStatus::kMissing;
+  LoadStatus status = LoadStatus::Missing;
   std::string reason;  // empty when loaded; otherwise for the app's log
 };
 
@@ -53,7 +53,7 @@ LoadOutcome parseSaveFileBytes(std::span<const std::uint8_t> bytes);
 LoadOutcome loadLocalProgress(const std::filesystem::path& file);
 
 // The steps of an atomic write, in order; a hook may fail any of them.
-enum class WriteStep { kCreateTemp, kWriteBytes, kSync, kRename };
+enum class WriteStep { CreateTemp, WriteBytes, Sync, Rename };
 // Returns false to make the step fail as an I/O error would. Tests use it to
 // show that a failed write leaves the earlier save intact.
 using WriteFaultHook = std::function<bool(WriteStep)>;
@@ -71,13 +71,13 @@ WriteOutcome writeLocalProgress(const std::filesystem::path& file, const Progres
                                 const WriteFaultHook& fault = {});
 
 enum class RemoveStatus {
-  kReplaced,  // the file existed and now holds an empty record
-  kNoFile,    // there was no file; nothing was done
-  kFailed,    // the file exists but could not be replaced
+  Replaced,  // the file existed and now holds an empty record
+  NoFile,    // there was no file; nothing was done
+  Failed,    // the file exists but could not be replaced
 };
 
 struct RemoveOutcome {
-  RemoveStatus status = RemoveStatus::kNoFile;
+  RemoveStatus status = RemoveStatus::NoFile;
   std::string error;
 };
 

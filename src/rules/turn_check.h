@@ -39,7 +39,7 @@ enum class TurnCheckReason {
   WrongNextPlayer,
   WrongCompletion,     // justCompletedPlay
   WrongJokers,         // the listed joker cells are not the jokers on the board
-  GameEnded,           // the turn ends a one-device game, so no record follows
+  GameEnded,           // the turn ends a one-device game, So no record follows
 };
 
 struct TurnContext {

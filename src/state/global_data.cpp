@@ -125,8 +125,8 @@ void GlobalData::LoadLocalProgress() {
     return;
   }
   auto outcome = rules::loadLocalProgress(dataPath);
-  if (outcome.status != rules::LoadStatus::kLoaded && outcome.status != rules::LoadStatus::kMissing &&
-      outcome.status != rules::LoadStatus::kEmpty) {
+  if (outcome.status != rules::LoadStatus::Loaded && outcome.status != rules::LoadStatus::Missing &&
+      outcome.status != rules::LoadStatus::Empty) {
     services_.log->line("local save not read: " + outcome.reason);
   }
   progress = std::move(outcome.record);
@@ -135,9 +135,9 @@ void GlobalData::LoadLocalProgress() {
 void GlobalData::RemoveLocalProgress() {
   if (dataPath.empty()) return;
   const auto outcome = rules::removeLocalProgress(dataPath);
-  if (outcome.status == rules::RemoveStatus::kReplaced) {
+  if (outcome.status == rules::RemoveStatus::Replaced) {
     progress = rules::ProgressData{};
-  } else if (outcome.status == rules::RemoveStatus::kFailed) {
+  } else if (outcome.status == rules::RemoveStatus::Failed) {
     // The game is over even if its file could not be emptied: never offer it again this run.
     progress = rules::ProgressData{};
     services_.log->line("local save not emptied: " + outcome.error);

@@ -101,7 +101,7 @@ TEST_P(ReloadedSeats, KeepTheirPlayers) {
   EXPECT_EQ(tilesOnBoard(gc) > 0, c.computerMoves);
   const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");
   if (c.computerMoves) {
-    ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+    ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
     EXPECT_EQ(saved.record.seats, c.seats);
   }
 }
@@ -157,7 +157,7 @@ TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   EXPECT_EQ(gc.engine.currentScore, best.score);
   EXPECT_EQ(f.textOf("hintButtonTxt"), "0");
   const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");
-  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
   EXPECT_EQ(saved.record.hintsLeft, (std::vector<int32_t>{0, 1})) << "a hint is not had back by leaving";
   // Taken back, and asked again: no hint is left.
   f.click("recallButton");

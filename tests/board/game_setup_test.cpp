@@ -55,7 +55,7 @@ TEST(GameSetup, ANewGameIsSavedAsSoonAsItStarts) {
   f.p.scenes.find("inputPlayersCount").setInputText("3");
   f.click("startGameButton");
   const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");
-  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
   EXPECT_EQ(saved.record.playersCount, 3);
   EXPECT_EQ(saved.record.currentPlayer, 1);
   ASSERT_TRUE(saved.record.tilesOnHands);

@@ -34,7 +34,7 @@ void lay(GameFixture& f, const std::vector<std::pair<std::string, int>>& moves) 
 
 std::optional<rules::ProgressData> savedRecord(GameFixture& f) {
   auto outcome = rules::loadLocalProgress(f.global().dataPath);
-  if (outcome.status != rules::LoadStatus::kLoaded) return std::nullopt;
+  if (outcome.status != rules::LoadStatus::Loaded) return std::nullopt;
   return outcome.record;
 }
 

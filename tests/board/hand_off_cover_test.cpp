@@ -149,7 +149,7 @@ TEST(HandOffCover, AResumedGameOpensUnderTheCoverOfThePlayerToMove) {
   skipTurn(f);
   ASSERT_EQ(f.gc().engine.currentPlayer, 2);
   const auto saved = rules::loadLocalProgress(f.global().dataPath);
-  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
   f.startFrom(saved.record);
   expectCovered(f, 2);
   f.click("handOffCover");

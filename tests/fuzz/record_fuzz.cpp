@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same bytes read as a whole save file (record + checksum).
   const rules::LoadOutcome loaded = rules::parseSaveFileBytes(input);
-  if (loaded.status == rules::LoadStatus::kLoaded) {
+  if (loaded.status == rules::LoadStatus::Loaded) {
     FUZZ_REQUIRE(size >= 4);
     auto body = rules::decodeRecord(input.first(size - 4));
     FUZZ_REQUIRE(body.ok() && body.value() == loaded.record);

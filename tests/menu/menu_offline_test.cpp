@@ -228,7 +228,7 @@ TEST_F(MenuOffline, AGameIsSavedAfterEveryTurnAndContinuesAfterTheAppWasClosed) 
       a.find("menuSkipBtn").performClick();
       a.find("confirmBtnYes").performClick();
       const auto saved = rules::loadLocalProgress(dir / "lexorn_en.dat");
-      ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+      ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
       EXPECT_EQ(saved.record.currentPlayer, turn + 1);
       EXPECT_EQ(saved.record.playersCount, 3);
     }

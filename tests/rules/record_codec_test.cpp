@@ -234,7 +234,7 @@ TEST(RecordCodec, SeatsHintsAndReviewMakeVersionThree) {
   Bytes v1AsThree = encodeRecord(base).value();
   v1AsThree[4] = 3;
   for (int k = 0; k < 4; ++k) v1AsThree.push_back(0);  // every version 3 field absent
-  EXPECT_EQ(decodeRecord(v1AsThree).error().code, CodecError::kUnsupportedVersion);
+  EXPECT_EQ(decodeRecord(v1AsThree).error().code, CodecError::UnsupportedVersion);
 }
 
 // The joker cells came with version 2: a record without them is still
@@ -256,13 +256,13 @@ TEST(RecordCodec, JokerCellsMakeVersionTwoAndOnlyThem) {
   // Each version read with the other's body is refused, never misread.
   Bytes v1AsTwo = v1;
   v1AsTwo[4] = 2;
-  EXPECT_EQ(decodeRecord(v1AsTwo).error().code, CodecError::kTruncated);
+  EXPECT_EQ(decodeRecord(v1AsTwo).error().code, CodecError::Truncated);
   Bytes v2AsOne = v2;
   v2AsOne[4] = 1;
-  EXPECT_EQ(decodeRecord(v2AsOne).error().code, CodecError::kTrailingBytes);
+  EXPECT_EQ(decodeRecord(v2AsOne).error().code, CodecError::TrailingBytes);
   Bytes hugeList = v2;
   hugeList[v1.size()] = 3;  // three cells, two follow
-  EXPECT_EQ(decodeRecord(hugeList).error().code, CodecError::kLengthOutOfRange);
+  EXPECT_EQ(decodeRecord(hugeList).error().code, CodecError::LengthOutOfRange);
 }
 
 // Byte offset where a field's encoding starts: the first byte that differs
@@ -319,37 +319,37 @@ TEST_P(BrokenInputs, AreRefusedWithTheirReason) {
 INSTANTIATE_TEST_SUITE_P(
     RecordCodec, BrokenInputs,
     ::testing::Values(
-        BrokenInput{"Nothing", [] { return Bytes{}; }, CodecError::kBadMagic},
-        BrokenInput{"HalfAMagic", [] { return Bytes{'V', 'D'}; }, CodecError::kBadMagic},
+        BrokenInput{"Nothing", [] { return Bytes{}; }, CodecError::BadMagic},
+        BrokenInput{"HalfAMagic", [] { return Bytes{'V', 'D'}; }, CodecError::BadMagic},
         BrokenInput{"OtherMagic",
                     [] {
                       Bytes b = encoded(fullRecord());
                       b[3] = 'X';
                       return b;
                     },
-                    CodecError::kBadMagic},
-        BrokenInput{"NoVersion", [] { return Bytes{'V', 'D', 'R', 'C', 1}; }, CodecError::kTruncated},
+                    CodecError::BadMagic},
+        BrokenInput{"NoVersion", [] { return Bytes{'V', 'D', 'R', 'C', 1}; }, CodecError::Truncated},
         BrokenInput{"NextVersion",
                     [] {
                       Bytes b = encoded(fullRecord());
                       b[4] = kRecordFormatVersion + 1;
                       return b;
                     },
-                    CodecError::kUnsupportedVersion},
+                    CodecError::UnsupportedVersion},
         BrokenInput{"VersionZero",
                     [] {
                       Bytes b = encoded(ProgressData{});
                       b[4] = 0;
                       return b;
                     },
-                    CodecError::kUnsupportedVersion},
+                    CodecError::UnsupportedVersion},
         BrokenInput{"TrailingByte",
                     [] {
                       Bytes b = encoded(fullRecord());
                       b.push_back(0);
                       return b;
                     },
-                    CodecError::kTrailingBytes},
+                    CodecError::TrailingBytes},
         BrokenInput{"TwoRecordsInARow",
                     [] {
                       Bytes b = encoded(ProgressData{});
@@ -357,21 +357,21 @@ INSTANTIATE_TEST_SUITE_P(
                       b.insert(b.end(), again.begin(), again.end());
                       return b;
                     },
-                    CodecError::kTrailingBytes},
+                    CodecError::TrailingBytes},
         BrokenInput{"PresenceByteTwo",
                     [] {
                       Bytes b = encoded(ProgressData{});
                       b[fieldStart([](auto& r) { r.boardData.emplace(); })] = 2;
                       return b;
                     },
-                    CodecError::kBadFlag},
+                    CodecError::BadFlag},
         BrokenInput{"FlagByteTwo",
                     [] {
                       Bytes b = encoded(ProgressData{});
                       b[fieldStart([](auto& r) { r.justCompletedPlay = true; })] = 2;
                       return b;
                     },
-                    CodecError::kBadFlag},
+                    CodecError::BadFlag},
         BrokenInput{"CountOfFourBillion",
                     [] {
                       ProgressData r;
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                       putU32(b, fieldStart([](auto& x) { x.boardData.emplace(); }) + 1, 0xFFFFFFFFu);
                       return b;
                     },
-                    CodecError::kLengthOutOfRange},
+                    CodecError::LengthOutOfRange},
         BrokenInput{"ListCountBeyondTheEnd",
                     [] {
                       ProgressData r;
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                       putU32(b, fieldStart([](auto& x) { x.LettersFeed.emplace(); }) + 1, 1000);
                       return b;
                     },
-                    CodecError::kLengthOutOfRange},
+                    CodecError::LengthOutOfRange},
         BrokenInput{"TextLengthBeyondTheEnd",
                     [] {
                       ProgressData r;
@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                       putU32(b, b.size() - 8 - 4, 9);
                       return b;
                     },
-                    CodecError::kLengthOutOfRange},
+                    CodecError::LengthOutOfRange},
         BrokenInput{"TextThatIsNotUtf8",
                     [] {
                       ProgressData r;
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                       b[b.size() - 1] = 0xAF;
                       return b;
                     },
-                    CodecError::kInvalidText},
+                    CodecError::InvalidText},
         BrokenInput{"SameKeyTwice",
                     [] {
                       Bytes b = encoded(withScores({{1, 5}, {2, 6}}));
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                       putU32(b, secondKey, 1);
                       return b;
                     },
-                    CodecError::kDuplicateKey},
+                    CodecError::DuplicateKey},
         BrokenInput{"MapBeyondTheCap",
                     [] {
                       // A well-formed map, one entry longer than any map may be.
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                                extra.begin(), extra.end());
                       return b;
                     },
-                    CodecError::kLengthOutOfRange}),
+                    CodecError::LengthOutOfRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordCodec, EveryCutOfAValidEncodingIsRefused) {
@@ -439,9 +439,9 @@ TEST(RecordCodec, EveryCutOfAValidEncodingIsRefused) {
     ASSERT_FALSE(result.ok()) << "prefix of " << len << " bytes decoded";
     const CodecError code = result.error().code;
     if (len < 4) {
-      EXPECT_EQ(code, CodecError::kBadMagic) << len;
+      EXPECT_EQ(code, CodecError::BadMagic) << len;
     } else {
-      EXPECT_TRUE(code == CodecError::kTruncated || code == CodecError::kLengthOutOfRange)
+      EXPECT_TRUE(code == CodecError::Truncated || code == CodecError::LengthOutOfRange)
           << len << ": " << codecErrorName(code);
     }
   }
@@ -462,7 +462,7 @@ TEST(RecordCodec, TextsThatAreNotUtf8AreNotEncoded) {
     spoil(r);
     auto result = encodeRecord(r);
     ASSERT_FALSE(result.ok()) << label;
-    EXPECT_EQ(result.error().code, CodecError::kInvalidText) << label;
+    EXPECT_EQ(result.error().code, CodecError::InvalidText) << label;
   }
 }
 
@@ -470,7 +470,7 @@ TEST(RecordCodec, MapsUpToTheCapAreKeptAndLargerOnesRefused) {
   EXPECT_EQ(roundTrip(withAvatars(kMaxMapEntries)), withAvatars(kMaxMapEntries));
   auto tooBig = encodeRecord(withAvatars(kMaxMapEntries + 1));
   ASSERT_FALSE(tooBig.ok());
-  EXPECT_EQ(tooBig.error().code, CodecError::kTooLarge);
+  EXPECT_EQ(tooBig.error().code, CodecError::TooLarge);
 }
 
 // The committed corpus was written by an independent script that follows the
@@ -534,9 +534,9 @@ TEST(RecordCodec, DocumentedLayoutFilesHoldTheirValues) {
 
 TEST(RecordCodec, CommittedBrokenFilesAreRefused) {
   const std::vector<std::pair<const char*, CodecError>> cases = {
-      {"bad_magic.bin", CodecError::kBadMagic},         {"future_version.bin", CodecError::kUnsupportedVersion},
-      {"trailing.bin", CodecError::kTrailingBytes},     {"huge_count.bin", CodecError::kLengthOutOfRange},
-      {"bad_utf8.bin", CodecError::kInvalidText},       {"duplicate_key.bin", CodecError::kDuplicateKey},
+      {"bad_magic.bin", CodecError::BadMagic},         {"future_version.bin", CodecError::UnsupportedVersion},
+      {"trailing.bin", CodecError::TrailingBytes},     {"huge_count.bin", CodecError::LengthOutOfRange},
+      {"bad_utf8.bin", CodecError::InvalidText},       {"duplicate_key.bin", CodecError::DuplicateKey},
   };
   for (const auto& [name, code] : cases) {
     auto result = decodeRecord(readFile(corpusDir() / name));

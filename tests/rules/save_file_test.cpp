@@ -88,7 +88,7 @@ TEST(SaveFileName, FollowsTheLanguage) {
 TEST_F(SaveFileTest, WrittenRecordLoadsBackWhole) {
   ASSERT_TRUE(writeLocalProgress(file_, gameRecord(10)).ok);
   const LoadOutcome loaded = loadLocalProgress(file_);
-  EXPECT_EQ(loaded.status, LoadStatus::kLoaded) << loaded.reason;
+  EXPECT_EQ(loaded.status, LoadStatus::Loaded) << loaded.reason;
   EXPECT_TRUE(loaded.reason.empty());
   EXPECT_EQ(loaded.record, gameRecord(10));
   EXPECT_EQ(filesInDir(), std::set<std::string>{"lexorn_ru.dat"});
@@ -101,7 +101,7 @@ TEST_F(SaveFileTest, EachLanguageKeepsItsOwnSave) {
   ASSERT_TRUE(writeLocalProgress(ru, gameRecord(2)).ok);
   EXPECT_EQ(loadLocalProgress(ua).record, gameRecord(1));
   EXPECT_EQ(loadLocalProgress(ru).record, gameRecord(2));
-  EXPECT_EQ(loadLocalProgress(*localSavePath(dir_, "en")).status, LoadStatus::kMissing);
+  EXPECT_EQ(loadLocalProgress(*localSavePath(dir_, "en")).status, LoadStatus::Missing);
 }
 
 // Whatever lies at the save path, loading gives an empty record and a reason.
@@ -154,41 +154,41 @@ TEST(SaveFileBytes, AreTheEncodedRecordFramedByItsCrc32) {
 INSTANTIATE_TEST_SUITE_P(
     SaveFile, UnreadableSaves,
     ::testing::Values(
-        UnreadableCase{"Missing", [](auto&, const fs::path&) {}, LoadStatus::kMissing},
-        UnreadableCase{"Empty", [](auto& t, const fs::path& p) { t.writeRaw(p, {}); }, LoadStatus::kEmpty},
+        UnreadableCase{"Missing", [](auto&, const fs::path&) {}, LoadStatus::Missing},
+        UnreadableCase{"Empty", [](auto& t, const fs::path& p) { t.writeRaw(p, {}); }, LoadStatus::Empty},
         UnreadableCase{"Garbage",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 1}); },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"ShorterThanAChecksum", [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes{1, 2}); },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"CutShort",
                        [](auto& t, const fs::path& p) {
                          Bytes b = validFileBytes();
                          b.resize(b.size() / 2);
                          t.writeRaw(p, b);
                        },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"OneBitFlipped",
                        [](auto& t, const fs::path& p) {
                          Bytes b = validFileBytes();
                          b[b.size() / 2] ^= 0x04;
                          t.writeRaw(p, b);
                        },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"RecordWithoutChecksum",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, encodeRecord(gameRecord(10)).value()); },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"ChecksumRightButNotARecord",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, framed(Bytes{'V', 'D', 'R', 'C', 9, 0})); },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"AtTheSizeCapIsStillRead",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes(kMaxSaveFileBytes, 0)); },
-                       LoadStatus::kCorrupt},
+                       LoadStatus::Corrupt},
         UnreadableCase{"TooLarge",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes(kMaxSaveFileBytes + 1, 0)); },
-                       LoadStatus::kUnreadable},
+                       LoadStatus::Unreadable},
         UnreadableCase{"ADirectory", [](auto&, const fs::path& p) { fs::create_directory(p); },
-                       LoadStatus::kUnreadable}),
+                       LoadStatus::Unreadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A write that fails at any step leaves the earlier save as it was and no
@@ -208,8 +208,8 @@ TEST_P(FailedWrites, LeaveTheEarlierSaveIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveFile, FailedWrites,
-                         ::testing::Values(WriteStep::kCreateTemp, WriteStep::kWriteBytes, WriteStep::kSync,
-                                           WriteStep::kRename));
+                         ::testing::Values(WriteStep::CreateTemp, WriteStep::WriteBytes, WriteStep::Sync,
+                                           WriteStep::Rename));
 
 TEST_F(SaveFileTest, RealFileSystemFailuresAreReported) {
   // No such directory: nothing can be created.
@@ -253,32 +253,32 @@ TEST_F(SaveFileTest, TempFilesOfInterruptedWritesAreIgnoredThenSweptAway) {
 TEST_F(SaveFileTest, RemoveReplacesAnExistingSaveByAnEmptyRecord) {
   ASSERT_TRUE(writeLocalProgress(file_, gameRecord(10)).ok);
   const RemoveOutcome removed = removeLocalProgress(file_);
-  EXPECT_EQ(removed.status, RemoveStatus::kReplaced) << removed.error;
+  EXPECT_EQ(removed.status, RemoveStatus::Replaced) << removed.error;
   ASSERT_TRUE(fs::exists(file_));
   const LoadOutcome loaded = loadLocalProgress(file_);
-  EXPECT_EQ(loaded.status, LoadStatus::kLoaded);
+  EXPECT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(loaded.record, ProgressData{});
   EXPECT_FALSE(loaded.record.hasBoard());
 }
 
 TEST_F(SaveFileTest, RemoveOfAMissingSaveDoesNothing) {
   const RemoveOutcome removed = removeLocalProgress(file_);
-  EXPECT_EQ(removed.status, RemoveStatus::kNoFile);
+  EXPECT_EQ(removed.status, RemoveStatus::NoFile);
   EXPECT_TRUE(filesInDir().empty());
 }
 
 TEST_F(SaveFileTest, FailedRemoveKeepsTheGame) {
   ASSERT_TRUE(writeLocalProgress(file_, gameRecord(10)).ok);
-  const RemoveOutcome removed = removeLocalProgress(file_, [](WriteStep s) { return s != WriteStep::kRename; });
-  EXPECT_EQ(removed.status, RemoveStatus::kFailed);
+  const RemoveOutcome removed = removeLocalProgress(file_, [](WriteStep s) { return s != WriteStep::Rename; });
+  EXPECT_EQ(removed.status, RemoveStatus::Failed);
   EXPECT_FALSE(removed.error.empty());
   EXPECT_EQ(loadLocalProgress(file_).record, gameRecord(10));
 }
 
 TEST_F(SaveFileTest, RemoveRepairsAnUnreadableSave) {
   writeRaw(file_, Bytes{'j', 'u', 'n', 'k'});
-  EXPECT_EQ(removeLocalProgress(file_).status, RemoveStatus::kReplaced);
-  EXPECT_EQ(loadLocalProgress(file_).status, LoadStatus::kLoaded);
+  EXPECT_EQ(removeLocalProgress(file_).status, RemoveStatus::Replaced);
+  EXPECT_EQ(loadLocalProgress(file_).status, LoadStatus::Loaded);
 }
 
 }  // namespace

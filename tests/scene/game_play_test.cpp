@@ -159,7 +159,7 @@ TEST_F(GamePlayTest, DragJokerApplyExchangeSkipSaveAndContinue) {
 
   // The save holds the game; the app is closed and opened again, and the game goes on.
   const auto saved = rules::loadLocalProgress(GlobalData::Instance->dataPath);
-  ASSERT_EQ(saved.status, rules::LoadStatus::kLoaded);
+  ASSERT_EQ(saved.status, rules::LoadStatus::Loaded);
   EXPECT_EQ(saved.record.currentPlayer, 2);
   restart();
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));

@@ -90,7 +90,7 @@ TYPED_TEST(DeferredPollsTest, PollsFromManyThreadsSeeTheirOwnGameWhileTurnsAreSa
       for (int g = 0; g < kGames; ++g) {
         saving[g] = turn;
         const auto out = this->store->games().applyTurn(this->nextSave(current[g], "t" + std::to_string(turn)), answerOf);
-        EXPECT_EQ(out.status, SaveStatus::applied);
+        EXPECT_EQ(out.status, SaveStatus::Applied);
         current[g] = out.game;
         committed[g] = turn;
       }

@@ -42,8 +42,8 @@ TEST_P(WholeGames, EveryTurnIsAcceptedAndTheServerDecidesTheEnd) {
   EXPECT_EQ(timeline["logs"].size(), last);
   EXPECT_EQ(timeline["logs"][0]["side"], 1);
 
-  const auto a = storage_->statistics().stats(hostId, st::Period::all, "all");
-  const auto b = storage_->statistics().stats(guestId, st::Period::all, "all");
+  const auto a = storage_->statistics().stats(hostId, st::Period::All, "all");
+  const auto b = storage_->statistics().stats(guestId, st::Period::All, "all");
   EXPECT_EQ(a.wins + a.losses + a.draws, 1);
   EXPECT_EQ(b.wins + b.losses + b.draws, 1);
   EXPECT_EQ(a.wins, b.losses);
@@ -219,14 +219,14 @@ TEST_F(GameLife, TimeoutEndsForTheWaitingPlayerAndCancelsAnUnjoinedGame) {
 
   EXPECT_EQ(send("guest", {{"action", "testAdvanceClock"}, {"seconds", "2"}})["now"], kStart + 24 * 3600 + 1);
   const auto g = storage_->games().game(running);
-  EXPECT_EQ(g->state, st::GameState::finished);
+  EXPECT_EQ(g->state, st::GameState::Finished);
   EXPECT_EQ(g->winnerSeat, 2);
   EXPECT_EQ(g->endReason, "#timeout#");
-  EXPECT_EQ(storage_->statistics().stats(guestId, st::Period::all, "all").wins, 1);
-  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::all, "all").losses, 1);
-  EXPECT_EQ(storage_->games().game(unjoined)->state, st::GameState::cancelled);
+  EXPECT_EQ(storage_->statistics().stats(guestId, st::Period::All, "all").wins, 1);
+  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::All, "all").losses, 1);
+  EXPECT_EQ(storage_->games().game(unjoined)->state, st::GameState::Cancelled);
   const auto lonely = storage_->players().playerByDevice("lonely");
-  const auto ls = storage_->statistics().stats(lonely->id, st::Period::all, "all");
+  const auto ls = storage_->statistics().stats(lonely->id, st::Period::All, "all");
   EXPECT_EQ(ls.wins + ls.losses + ls.draws, 0);
   // The late player's save now finds the game over.
   EXPECT_EQ(send("host", saveForm(played.game.records[3], running))["reason"], "gameOver");
@@ -254,8 +254,8 @@ TEST_F(GameLife, GiveUpLosesWithNoRatingPoints) {
   const auto g = storage_->games().game(id);
   EXPECT_EQ(g->winnerSeat, 1);
   EXPECT_EQ(g->endReason, "#giveUp#");
-  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::all, "all").wins, 1);
-  const auto lost = storage_->statistics().stats(guestId, st::Period::all, "all");
+  EXPECT_EQ(storage_->statistics().stats(hostId, st::Period::All, "all").wins, 1);
+  const auto lost = storage_->statistics().stats(guestId, st::Period::All, "all");
   EXPECT_EQ(lost.losses, 1);
   EXPECT_EQ(lost.ratingPoints, 0);
 }

@@ -17,7 +17,7 @@ class LuckReviewStoreTest : public StorageTest<B> {
       TurnSave s = this->nextSave(g, "save" + std::to_string(i));
       s.drawsMade = {DrawRecord{s.player, i == 0 ? "A,*" : "Q", 40 - i, 0.5}};
       auto out = this->store->games().applyTurn(s, answerOf);
-      EXPECT_EQ(out.status, SaveStatus::applied);
+      EXPECT_EQ(out.status, SaveStatus::Applied);
       g = out.game;
     }
     return g;

@@ -48,9 +48,9 @@ class LuckReview : public ServiceTest {
     g.deadline = kStart + 86400;
     g.contentKey = "create " + std::to_string(++games_);
     const auto created = storage_->games().createGame(g, [](const st::Game&) { return std::string("{}"); });
-    ASSERT_EQ(created.status, st::SaveStatus::applied);
+    ASSERT_EQ(created.status, st::SaveStatus::Applied);
     ASSERT_EQ(storage_->games().joinRandomGame(guest, "en", "fewWords", kStart + 86400, 0).status,
-              server::storage::JoinStatus::joined);
+              server::storage::JoinStatus::Joined);
     for (std::size_t t = 2; t < r.size(); ++t) {
       st::TurnSave s;
       s.gameId = created.game.id;
@@ -70,7 +70,7 @@ class LuckReview : public ServiceTest {
         s.drawsMade.push_back({host, letters, static_cast<int>(bag.size()), 0});
       }
       ASSERT_EQ(storage_->games().applyTurn(s, [](const st::Game&) { return std::string("{}"); }).status,
-                st::SaveStatus::applied)
+                st::SaveStatus::Applied)
           << "turn " << t;
     }
   }
@@ -127,7 +127,7 @@ TEST_F(LuckReview, EachNewFlagIsLoggedOnceByPlayerId) {
   const st::Id fair = newPlayer("fair-device-91c2", "Ann");
   std::vector<std::string> lines;
   const verdano::transport::LogSink log = [&](verdano::transport::LogLevel level, std::string_view text) {
-    EXPECT_EQ(level, verdano::transport::LogLevel::warning);
+    EXPECT_EQ(level, verdano::transport::LogLevel::Warning);
     lines.emplace_back(text);
   };
   std::uint64_t seed = 0;

@@ -179,7 +179,7 @@ TEST_F(RackOrder, ARefusedSaveIsLoggedByItsCodesAlone) {
   message["language"] = "en";
   message["auth"] = "Basic dmVyZGFubzpzM2NyZXQ=";
   std::ostringstream out;
-  verdano::server::Logger logger(out, verdano::transport::LogLevel::info);
+  verdano::server::Logger logger(out, verdano::transport::LogLevel::Info);
   verdano::server::RequestLog log(std::shared_ptr<verdano::transport::MessageHandler>(service_.get(), [](auto*) {}),
                                   logger);
   const Json answer = log.handle({"conn-1", "127.0.0.1", message});

@@ -17,7 +17,7 @@ class RematchStoreTest : public StorageTest<B> {
     g.hostFriend = true;
     g.inviteCode = 123450000 + static_cast<std::int64_t>(key.size());
     const auto out = this->store->games().createGame(g, answerOf);
-    EXPECT_EQ(out.status, SaveStatus::applied);
+    EXPECT_EQ(out.status, SaveStatus::Applied);
     return out.game.id;
   }
 };
@@ -28,11 +28,11 @@ TYPED_TEST(RematchStoreTest, TheFirstOfferStandsItsGameIsListedAndADeclineIsKept
   const Id ann = finished.player1, bob = finished.player2;
   const auto day = kStart + kDay;
   const auto made = this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, day);
-  EXPECT_EQ(made.status, OfferStatus::made);
+  EXPECT_EQ(made.status, OfferStatus::Made);
   EXPECT_EQ(this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, day).status,
-            OfferStatus::repeated);
+            OfferStatus::Repeated);
   const auto crossed = this->rematches().offer(finished.id, bob, ann, "en", "fewWords", kStart, day);
-  EXPECT_EQ(crossed.status, OfferStatus::theirs);
+  EXPECT_EQ(crossed.status, OfferStatus::Theirs);
   EXPECT_EQ(crossed.offer.offerer, ann);
 
   const Id game = this->hostedGame(ann, "rematch");
@@ -49,29 +49,29 @@ TYPED_TEST(RematchStoreTest, TheFirstOfferStandsItsGameIsListedAndADeclineIsKept
   EXPECT_EQ(listed[0].offererAvatar, 3);
   EXPECT_TRUE(this->rematches().invitationsFor(ann, kStart, 5).empty());
 
-  EXPECT_FALSE(this->rematches().answer(finished.id, ann, RematchState::declined, kStart + 5)) << "not the addressee";
-  const auto declined = this->rematches().answer(finished.id, bob, RematchState::declined, kStart + 5);
+  EXPECT_FALSE(this->rematches().answer(finished.id, ann, RematchState::Declined, kStart + 5)) << "not the addressee";
+  const auto declined = this->rematches().answer(finished.id, bob, RematchState::Declined, kStart + 5);
   ASSERT_TRUE(declined);
   EXPECT_EQ(declined->answered, kStart + 5);
-  EXPECT_TRUE(this->rematches().answer(finished.id, bob, RematchState::declined, kStart + 9)) << "again: the same";
-  EXPECT_FALSE(this->rematches().answer(finished.id, bob, RematchState::accepted, kStart + 9));
+  EXPECT_TRUE(this->rematches().answer(finished.id, bob, RematchState::Declined, kStart + 9)) << "again: the same";
+  EXPECT_FALSE(this->rematches().answer(finished.id, bob, RematchState::Accepted, kStart + 9));
   EXPECT_TRUE(this->rematches().invitationsFor(bob, kStart + 10, 5).empty());
   const auto told = this->rematches().declinedOffersOf(ann, 0, 5);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].offererName, "name guest") << "the name of who declined";
   EXPECT_TRUE(this->rematches().declinedOffersOf(ann, kStart + 5, 5).empty());
   EXPECT_EQ(this->rematches().offer(finished.id, bob, ann, "en", "fewWords", kStart + 20, day).status,
-            OfferStatus::declined);
+            OfferStatus::Declined);
 }
 
 TYPED_TEST(RematchStoreTest, AnExpiredOfferIsMadeAfreshByWhoeverAsksAndAJoinedGameIsNoLongerListed) {
   const Game finished = this->runningGame();
   const Id ann = finished.player1, bob = finished.player2;
   ASSERT_EQ(this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, kStart + 100).status,
-            OfferStatus::made);
-  EXPECT_FALSE(this->rematches().answer(finished.id, bob, RematchState::accepted, kStart + 100)) << "expired";
+            OfferStatus::Made);
+  EXPECT_FALSE(this->rematches().answer(finished.id, bob, RematchState::Accepted, kStart + 100)) << "expired";
   const auto again = this->rematches().offer(finished.id, bob, ann, "en", "oneLine", kStart + 100, kStart + 200);
-  EXPECT_EQ(again.status, OfferStatus::made);
+  EXPECT_EQ(again.status, OfferStatus::Made);
   EXPECT_EQ(again.offer.offerer, bob);
   EXPECT_EQ(again.offer.rulesType, "oneLine");
   EXPECT_EQ(again.offer.gameId, 0);
@@ -85,7 +85,7 @@ TYPED_TEST(RematchStoreTest, AnExpiredOfferIsMadeAfreshByWhoeverAsksAndAJoinedGa
   ASSERT_TRUE(this->rematches().attachGame(finished.id, bob, game, "en", "oneLine", kStart + 300));
   ASSERT_EQ(this->rematches().invitationsFor(ann, kStart + 100, 5).size(), 1u);
   const Id eve = this->newPlayer("eve");
-  ASSERT_EQ(this->store->games().joinByInviteCode(eve, 987650000, "en", kStart + kDay, 0).status, JoinStatus::joined);
+  ASSERT_EQ(this->store->games().joinByInviteCode(eve, 987650000, "en", kStart + kDay, 0).status, JoinStatus::Joined);
   EXPECT_TRUE(this->rematches().invitationsFor(ann, kStart + 100, 5).empty());
 }
 

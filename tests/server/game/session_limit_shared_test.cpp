@@ -94,7 +94,7 @@ class SharedSessionLimit : public StorageTest<B> {
       NewGame g = this->firstSave(this->newPlayer("host" + std::to_string(i)));
       g.hostFriend = friends;
       g.inviteCode = friends ? 9001 + i : 0;
-      ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::applied);
+      ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::Applied);
     }
   }
 

@@ -80,14 +80,14 @@ TEST(RatingRules, FormulaAndZeroCases) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {Outcome::won, 300, 200, "fewWords", 300 + 300 * 300 / (5 * 200)},  // PP + PP/5*(WP/LP) = 390
-      {Outcome::won, 300, 100, "fewWords", 300 + 120},                   // WP/LP capped at 2
-      {Outcome::won, 300, 0, "fewWords", 300 + 120},                     // LP 0 counts as the cap
-      {Outcome::won, 0, 0, "fewWords", 0},
-      {Outcome::won, 100, 100, "oneLine", 160 + 32},                     // 1.6 for oneLine
-      {Outcome::lost, 200, 300, "fewWords", 200},
-      {Outcome::draw, 150, 150, "oneLine", 240},
-      {Outcome::forfeited, 500, 10, "fewWords", 0},
+      {Outcome::Won, 300, 200, "fewWords", 300 + 300 * 300 / (5 * 200)},  // PP + PP/5*(WP/LP) = 390
+      {Outcome::Won, 300, 100, "fewWords", 300 + 120},                   // WP/LP capped at 2
+      {Outcome::Won, 300, 0, "fewWords", 300 + 120},                     // LP 0 counts as the cap
+      {Outcome::Won, 0, 0, "fewWords", 0},
+      {Outcome::Won, 100, 100, "oneLine", 160 + 32},                     // 1.6 for oneLine
+      {Outcome::Lost, 200, 300, "fewWords", 200},
+      {Outcome::Draw, 150, 150, "oneLine", 240},
+      {Outcome::Forfeited, 500, 10, "fewWords", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ratingPoints(c.outcome, c.own, c.other, c.rules), c.expected) << c.own << " " << c.other << " " << c.rules;

@@ -26,7 +26,7 @@ class SharedWrongCodes : public StorageTest<B> {
     NewGame g = this->firstSave(host);
     g.hostFriend = true;
     g.inviteCode = kCode;
-    ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(this->store->games().createGame(g, answerOf).status, SaveStatus::Applied);
     gameId_ = this->store->games().gamesOfPlayer(host, 0).at(0).id;
     this->newPlayer("guesser");
   }

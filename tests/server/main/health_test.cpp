@@ -12,7 +12,7 @@ class HealthCheck : public StorageTest<B> {
   verdano::server::OpenedStorage openFromSettings() {
     verdano::server::ServerSettings s;
     s.dbTimeoutMs = 300;
-    if (B::backend == Backend::sqlite) {
+    if (B::backend == Backend::Sqlite) {
       s.dbPath = this->db->target();
     } else {
       s.dbBackend = "postgresql";

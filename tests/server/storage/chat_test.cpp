@@ -19,7 +19,7 @@ constexpr int kAll = 1000;
 std::optional<ChatMessage> add(Storage& s, Id game, int seat, const std::string& text,
                                const ChatLimits& limits = kNoLimits) {
   const ChatOutcome out = s.chat().addChatMessage(game, seat, text, limits);
-  if (out.status != ChatStatus::added) return std::nullopt;
+  if (out.status != ChatStatus::Added) return std::nullopt;
   return out.message;
 }
 
@@ -136,18 +136,18 @@ TYPED_TEST(ChatTest, ASeatSendsAtMostTheBurstWithinTheWindow) {
   const Game other = this->runningGame("other");
   const ChatLimits limits{3, 5, 0};
   auto status = [&](Id game, int seat) { return s.chat().addChatMessage(game, seat, "m", limits).status; };
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(status(g.id, 1), ChatStatus::added) << i;
-  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(status(g.id, 1), ChatStatus::Added) << i;
+  EXPECT_EQ(status(g.id, 1), ChatStatus::TooFast);
   // The other seat and the same player's other game have their own allowance.
-  EXPECT_EQ(status(g.id, 2), ChatStatus::added);
-  EXPECT_EQ(status(other.id, 1), ChatStatus::added);
+  EXPECT_EQ(status(g.id, 2), ChatStatus::Added);
+  EXPECT_EQ(status(other.id, 1), ChatStatus::Added);
   this->clock->advance(4);
-  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::TooFast);
   this->clock->advance(1);  // the first three are 5 s old: out of the window
-  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
-  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
-  EXPECT_EQ(status(g.id, 1), ChatStatus::added);
-  EXPECT_EQ(status(g.id, 1), ChatStatus::tooFast);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::Added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::Added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::Added);
+  EXPECT_EQ(status(g.id, 1), ChatStatus::TooFast);
   EXPECT_EQ(s.chat().chatMessages(g.id, 0, 1, kAll).size(), 6u);
 }
 
@@ -162,7 +162,7 @@ TYPED_TEST(ChatTest, TheRateHoldsAcrossConnectionsWritingAtOnce) {
   std::atomic<int> added{0};
   auto write = [&](Storage& s) {
     for (int i = 0; i < 20; ++i) {
-      if (s.chat().addChatMessage(g.id, 1, "flood", limits).status == ChatStatus::added) ++added;
+      if (s.chat().addChatMessage(g.id, 1, "flood", limits).status == ChatStatus::Added) ++added;
     }
   };
   std::thread ta([&] { write(*a); });

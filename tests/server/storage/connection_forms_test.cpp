@@ -31,7 +31,7 @@ std::map<std::string, std::string> testServer() {
 }
 
 TEST(PostgresConnectionForms, EachFormOpensTheDatabase) {
-  auto admin = TestDatabase::create(Backend::postgresql);
+  auto admin = TestDatabase::create(Backend::Postgresql);
   const std::string name = "verdano_forms_" + std::to_string(getpid());
   admin->exec("DROP DATABASE IF EXISTS " + name);
   admin->exec("CREATE DATABASE " + name);
@@ -53,7 +53,7 @@ TEST(PostgresConnectionForms, EachFormOpensTheDatabase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     const Options options = parseDatabase(c.setting);
-    EXPECT_EQ(options.backend, Backend::postgresql);
+    EXPECT_EQ(options.backend, Backend::Postgresql);
     try {
       auto store = openStorage(options);
       EXPECT_EQ(store->schemaVersion(), latestSchemaVersion());

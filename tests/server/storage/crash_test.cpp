@@ -30,7 +30,7 @@ class CrashTest : public StorageTest<B> {
         t.record = recordFor(t.turn);
         t.points = 1;
         t.stats = {StatsDelta{t.player, 0, 0, 0, 1, 0}};
-        if (s->games().applyTurn(t, answerOf).status != SaveStatus::applied) _exit(3);
+        if (s->games().applyTurn(t, answerOf).status != SaveStatus::Applied) _exit(3);
         const std::int32_t acked = t.turn;
         if (write(ackFd, &acked, sizeof acked) != sizeof acked) _exit(4);
       }
@@ -78,8 +78,8 @@ TYPED_TEST(CrashTest, EveryAcknowledgedSaveSurvivesAKill) {
     }
     EXPECT_EQ(after.record, this->recordFor(after.currentTurn));
     // One point per turn after the first: the statistics moved with the turns.
-    const std::int64_t points = restarted->statistics().stats(g.player1, Period::all, "all").points +
-                                restarted->statistics().stats(g.player2, Period::all, "all").points;
+    const std::int64_t points = restarted->statistics().stats(g.player1, Period::All, "all").points +
+                                restarted->statistics().stats(g.player2, Period::All, "all").points;
     EXPECT_EQ(points, after.currentTurn - 1);
   }
 }

@@ -11,10 +11,10 @@ TYPED_TEST(GamesTest, TheFirstSaveCreatesAWaitingGame) {
   auto& s = *this->store;
   const Id host = this->newPlayer("host");
   const SaveOutcome out = s.games().createGame(this->firstSave(host), answerOf);
-  ASSERT_EQ(out.status, SaveStatus::applied);
+  ASSERT_EQ(out.status, SaveStatus::Applied);
   const Game& g = out.game;
   EXPECT_GT(g.id, 0);
-  EXPECT_EQ(g.state, GameState::waiting);
+  EXPECT_EQ(g.state, GameState::Waiting);
   EXPECT_EQ(g.currentTurn, 1);
   EXPECT_EQ(g.currentPlayer, 2);
   EXPECT_EQ(g.player1, host);
@@ -44,13 +44,13 @@ TYPED_TEST(GamesTest, ARepeatedFirstSaveCreatesNoSecondGame) {
     ++calls;
     return answerOf(g);
   });
-  EXPECT_EQ(again.status, SaveStatus::repeated);
+  EXPECT_EQ(again.status, SaveStatus::Repeated);
   EXPECT_EQ(again.game.id, first.game.id);
   EXPECT_EQ(again.answer, first.answer);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(s.games().openGamesOf(host), 1);
   // Other content is another game.
-  EXPECT_EQ(s.games().createGame(this->firstSave(host, "k2"), answerOf).status, SaveStatus::applied);
+  EXPECT_EQ(s.games().createGame(this->firstSave(host, "k2"), answerOf).status, SaveStatus::Applied);
   EXPECT_EQ(s.games().openGamesOf(host), 2);
   EXPECT_THROW(s.games().createGame(this->firstSave(host, ""), answerOf), std::invalid_argument);
 }
@@ -62,16 +62,16 @@ TYPED_TEST(GamesTest, InviteCodesAreUniqueOverAllGames) {
   NewGame g = this->firstSave(a);
   g.hostFriend = true;
   g.inviteCode = 482913;
-  ASSERT_EQ(s.games().createGame(g, answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().createGame(g, answerOf).status, SaveStatus::Applied);
   NewGame clash = this->firstSave(b);
   clash.hostFriend = true;
   clash.inviteCode = 482913;
   const SaveOutcome out = s.games().createGame(clash, answerOf);
-  EXPECT_EQ(out.status, SaveStatus::inviteCodeTaken);
+  EXPECT_EQ(out.status, SaveStatus::InviteCodeTaken);
   EXPECT_EQ(s.games().openGamesOf(b), 0);
   EXPECT_EQ(this->db->text("SELECT COUNT(*) FROM turns"), "1") << "a refused creation leaves no turn";
   clash.inviteCode = 482914;
-  EXPECT_EQ(s.games().createGame(clash, answerOf).status, SaveStatus::applied);
+  EXPECT_EQ(s.games().createGame(clash, answerOf).status, SaveStatus::Applied);
 }
 
 TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
@@ -80,7 +80,7 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
   NewGame friendGame = this->firstSave(host, "friend");
   friendGame.hostFriend = true;
   friendGame.inviteCode = 77;
-  ASSERT_EQ(s.games().createGame(friendGame, answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().createGame(friendGame, answerOf).status, SaveStatus::Applied);
   const Game open = s.games().createGame(this->firstSave(host, "open"), answerOf).game;
 
   const Id guest = this->newPlayer("guest");
@@ -90,20 +90,20 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
   };
   for (const Case& c : {Case{host, "en", "fewWords"}, Case{guest, "ua", "fewWords"},
                         Case{guest, "en", "oneLine"}}) {
-    EXPECT_EQ(s.games().joinRandomGame(c.player, c.language, c.rules, kStart + kDay, 0).status, JoinStatus::noneWaiting)
+    EXPECT_EQ(s.games().joinRandomGame(c.player, c.language, c.rules, kStart + kDay, 0).status, JoinStatus::NoneWaiting)
         << c.player << " " << c.language << " " << c.rules;
   }
   this->clock->advance(10);
   const JoinOutcome outcome = s.games().joinRandomGame(guest, "en", "fewWords", kStart + 10 + kDay, 0);
-  ASSERT_EQ(outcome.status, JoinStatus::joined);
+  ASSERT_EQ(outcome.status, JoinStatus::Joined);
   const Game& joined = outcome.game;
   EXPECT_EQ(joined.id, open.id);
   EXPECT_EQ(joined.player2, guest);
-  EXPECT_EQ(joined.state, GameState::running);
+  EXPECT_EQ(joined.state, GameState::Running);
   EXPECT_EQ(joined.deadline, kStart + 10 + kDay);
   EXPECT_EQ(joined.seatOf(guest), 2);
   // Taken: nobody else gets it, the friend game stays for its code.
-  EXPECT_EQ(s.games().joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart, 0).status, JoinStatus::noneWaiting);
+  EXPECT_EQ(s.games().joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart, 0).status, JoinStatus::NoneWaiting);
 }
 
 TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
@@ -116,11 +116,11 @@ TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
   s.games().createGame(hosted, answerOf);
   this->clock->set(kStart + kDay + 1);
   const Id guest = this->newPlayer("guest");
-  EXPECT_EQ(s.games().joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::noneWaiting);
-  EXPECT_EQ(s.games().joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::wrongCode);
+  EXPECT_EQ(s.games().joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::NoneWaiting);
+  EXPECT_EQ(s.games().joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::WrongCode);
   this->clock->set(kStart + kDay);  // the last second of the wait still counts
-  EXPECT_EQ(s.games().joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::joined);
-  EXPECT_EQ(s.games().joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::joined);
+  EXPECT_EQ(s.games().joinRandomGame(guest, "en", "fewWords", kStart + 2 * kDay, 0).status, JoinStatus::Joined);
+  EXPECT_EQ(s.games().joinByInviteCode(guest, 4242, "en", kStart + 2 * kDay, 0).status, JoinStatus::Joined);
 }
 
 TYPED_TEST(GamesTest, TheOldestWaitingGameIsJoinedFirst) {
@@ -154,19 +154,19 @@ TYPED_TEST(GamesTest, AnInviteCodeJoinsOnceAndOnlyItsGame) {
       {"the host himself", host, 555001, "en"},
   };
   for (const Case& c : wrong) {
-    EXPECT_EQ(s.games().joinByInviteCode(c.player, c.code, c.language, kStart, 0).status, JoinStatus::wrongCode)
+    EXPECT_EQ(s.games().joinByInviteCode(c.player, c.code, c.language, kStart, 0).status, JoinStatus::WrongCode)
         << c.what;
   }
   const JoinOutcome in = s.games().joinByInviteCode(friendId, 555001, "en", kStart + kDay, 0);
-  ASSERT_EQ(in.status, JoinStatus::joined);
+  ASSERT_EQ(in.status, JoinStatus::Joined);
   EXPECT_EQ(in.game.id, hosted.id);
   EXPECT_EQ(in.game.player2, friendId);
-  EXPECT_EQ(in.game.state, GameState::running);
+  EXPECT_EQ(in.game.state, GameState::Running);
   EXPECT_TRUE(in.game.inviteUsed);
   EXPECT_EQ(in.game.inviteCode, 555001) << "the code stays shown with the game";
   EXPECT_EQ(s.games().joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart, 0).status,
-            JoinStatus::wrongCode);
-  EXPECT_EQ(s.games().joinByInviteCode(friendId, 555001, "en", kStart, 0).status, JoinStatus::wrongCode);
+            JoinStatus::WrongCode);
+  EXPECT_EQ(s.games().joinByInviteCode(friendId, 555001, "en", kStart, 0).status, JoinStatus::WrongCode);
 }
 
 TYPED_TEST(GamesTest, TwoJoinersRacingForOneCodeGetOneSeat) {
@@ -180,7 +180,7 @@ TYPED_TEST(GamesTest, TwoJoinersRacingForOneCodeGetOneSeat) {
   auto other = this->open();
   const JoinStatus first = this->store->games().joinByInviteCode(a, 9001, "en", kStart, 0).status;
   const JoinStatus second = other->games().joinByInviteCode(b, 9001, "en", kStart, 0).status;
-  EXPECT_EQ(int(first == JoinStatus::joined) + int(second == JoinStatus::joined), 1);
+  EXPECT_EQ(int(first == JoinStatus::Joined) + int(second == JoinStatus::Joined), 1);
 }
 
 TYPED_TEST(GamesTest, ThePlayersListHoldsOpenGamesAndRecentFinishedOnes) {
@@ -192,14 +192,14 @@ TYPED_TEST(GamesTest, ThePlayersListHoldsOpenGamesAndRecentFinishedOnes) {
   TurnSave end = this->nextSave(g1, "giveup");
   end.words = "#giveUp#";
   end.end = GameEnd{1, false, false, "#giveUp#"};
-  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::Applied);
 
   EXPECT_EQ(s.games().openGamesOf(me), 1);
   const auto all = s.games().gamesOfPlayer(me, 10);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].id, g2.id);
   EXPECT_EQ(all[1].id, g1.id);
-  EXPECT_EQ(all[1].state, GameState::finished);
+  EXPECT_EQ(all[1].state, GameState::Finished);
   EXPECT_EQ(all[0].record, "") << "lists leave the records out";
   EXPECT_EQ(s.games().game(g2.id)->record, "{\"turn\":1}");
   EXPECT_EQ(s.games().gamesOfPlayer(me, 0).size(), 1u);
@@ -214,13 +214,13 @@ TYPED_TEST(GamesTest, TheGamesBetweenTwoPlayersAreTheirLatestFinishedOnesWhoever
   const Id carl = this->newPlayer("carl");
   // A finished game of host against guest, ended by a give-up of seat 2.
   auto finished = [&](Id host, Id guest, const std::string& key) {
-    EXPECT_EQ(s.games().createGame(this->firstSave(host, key), answerOf).status, SaveStatus::applied);
+    EXPECT_EQ(s.games().createGame(this->firstSave(host, key), answerOf).status, SaveStatus::Applied);
     const JoinOutcome joined = s.games().joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
-    EXPECT_EQ(joined.status, JoinStatus::joined);
+    EXPECT_EQ(joined.status, JoinStatus::Joined);
     TurnSave end = this->nextSave(joined.game, key + "-end");
     end.words = "#giveUp#";
     end.end = GameEnd{1, false, false, "#giveUp#"};
-    EXPECT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::applied);
+    EXPECT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::Applied);
     this->clock->advance(60);
     return joined.game.id;
   };
@@ -231,15 +231,15 @@ TYPED_TEST(GamesTest, TheGamesBetweenTwoPlayersAreTheirLatestFinishedOnesWhoever
   }
   finished(ann, carl, "carl");
   // One still running between them.
-  ASSERT_EQ(s.games().createGame(this->firstSave(ann, "open"), answerOf).status, SaveStatus::applied);
-  ASSERT_EQ(s.games().joinRandomGame(bob, "en", "fewWords", kStart + kDay, 0).status, JoinStatus::joined);
+  ASSERT_EQ(s.games().createGame(this->firstSave(ann, "open"), answerOf).status, SaveStatus::Applied);
+  ASSERT_EQ(s.games().joinRandomGame(bob, "en", "fewWords", kStart + kDay, 0).status, JoinStatus::Joined);
 
   for (const auto& [me, other] : {std::pair{ann, bob}, std::pair{bob, ann}}) {
     const auto games = s.games().finishedGamesBetween(me, other, 10);
     ASSERT_EQ(games.size(), 10u);
     for (std::size_t i = 0; i < games.size(); ++i) {
       EXPECT_EQ(games[i].id, between[10 - i]) << i;  // newest first, the oldest left out
-      EXPECT_EQ(games[i].state, GameState::finished);
+      EXPECT_EQ(games[i].state, GameState::Finished);
       EXPECT_EQ(games[i].record, "");
     }
     EXPECT_GT(games[0].ended, games[9].ended);

@@ -25,7 +25,7 @@ TYPED_TEST(GroupCommitTest, AFailedRequestTakesOnlyItsOwnWritesBack) {
   s.groupItem([&] { savedA = s.games().applyTurn(this->nextSave(a, "a2"), answerOf); });
   // Fails after its writes (as a handler that throws after the save): they go.
   EXPECT_THROW(s.groupItem([&] {
-    ASSERT_EQ(s.games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(s.games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::Applied);
     s.chat().addChatMessage(b.id, 1, "lost", kNoLimits);
     throw std::runtime_error("the handler failed");
   }),
@@ -42,8 +42,8 @@ TYPED_TEST(GroupCommitTest, AFailedRequestTakesOnlyItsOwnWritesBack) {
   EXPECT_EQ(other->games().game(a.id)->currentTurn, 1);
   s.commitGroup();
 
-  ASSERT_EQ(savedA.status, SaveStatus::applied);
-  ASSERT_EQ(savedC.status, SaveStatus::applied);
+  ASSERT_EQ(savedA.status, SaveStatus::Applied);
+  ASSERT_EQ(savedC.status, SaveStatus::Applied);
   const Game storedA = *other->games().game(a.id);
   EXPECT_EQ(storedA.currentTurn, 2);
   EXPECT_EQ(storedA.record, savedA.game.record) << "the outcome's game is the stored row";
@@ -57,7 +57,7 @@ TYPED_TEST(GroupCommitTest, AFailedRequestTakesOnlyItsOwnWritesBack) {
   ASSERT_EQ(chat.size(), 1u);
   EXPECT_EQ(chat[0].text, "kept");
   // The connection is back to one transaction per call.
-  EXPECT_EQ(s.games().applyTurn(this->nextSave(storedA, "a3"), answerOf).status, SaveStatus::applied);
+  EXPECT_EQ(s.games().applyTurn(this->nextSave(storedA, "a3"), answerOf).status, SaveStatus::Applied);
   EXPECT_EQ(other->games().game(a.id)->currentTurn, 3);
 }
 

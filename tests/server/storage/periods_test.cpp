@@ -26,11 +26,11 @@ TEST(Periods, KeysNameTheUtcCalendar) {
       {1767225599, "2025-12-31", "2026-W01", "2025-12", "2025"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(periodKey(Period::day, c.t), c.day) << c.t;
-    EXPECT_EQ(periodKey(Period::week, c.t), c.week) << c.t;
-    EXPECT_EQ(periodKey(Period::month, c.t), c.month) << c.t;
-    EXPECT_EQ(periodKey(Period::year, c.t), c.year) << c.t;
-    EXPECT_EQ(periodKey(Period::all, c.t), "all");
+    EXPECT_EQ(periodKey(Period::Day, c.t), c.day) << c.t;
+    EXPECT_EQ(periodKey(Period::Week, c.t), c.week) << c.t;
+    EXPECT_EQ(periodKey(Period::Month, c.t), c.month) << c.t;
+    EXPECT_EQ(periodKey(Period::Year, c.t), c.year) << c.t;
+    EXPECT_EQ(periodKey(Period::All, c.t), "all");
   }
 }
 
@@ -41,10 +41,10 @@ TEST(Periods, BoundsHoldTheTimeAndMeetTheNextPeriod) {
     UnixTime end;
   };
   const Case cases[] = {
-      {Period::day, 1772582400, 1772668800},    // 2026-03-04 .. 03-05
-      {Period::week, 1772409600, 1773014400},   // Monday 2026-03-02 .. 03-09
-      {Period::month, 1772323200, 1775001600},  // 2026-03-01 .. 04-01
-      {Period::year, 1767225600, 1798761600},   // 2026-01-01 .. 2027-01-01
+      {Period::Day, 1772582400, 1772668800},    // 2026-03-04 .. 03-05
+      {Period::Week, 1772409600, 1773014400},   // Monday 2026-03-02 .. 03-09
+      {Period::Month, 1772323200, 1775001600},  // 2026-03-01 .. 04-01
+      {Period::Year, 1767225600, 1798761600},   // 2026-01-01 .. 2027-01-01
   };
   for (const Case& c : cases) {
     EXPECT_EQ(periodStart(c.p, kWed), c.start) << periodName(c.p);
@@ -54,15 +54,15 @@ TEST(Periods, BoundsHoldTheTimeAndMeetTheNextPeriod) {
     EXPECT_NE(periodKey(c.p, c.end), periodKey(c.p, kWed)) << periodName(c.p);
     EXPECT_EQ(periodStart(c.p, c.end), c.end) << periodName(c.p);
   }
-  EXPECT_EQ(periodStart(Period::all, kWed), 0);
-  EXPECT_GT(periodEnd(Period::all, kWed), kWed);
+  EXPECT_EQ(periodStart(Period::All, kWed), 0);
+  EXPECT_GT(periodEnd(Period::All, kWed), kWed);
   // December rolls over into the next year's January.
-  EXPECT_EQ(periodEnd(Period::month, 1798761599), 1798761600);
+  EXPECT_EQ(periodEnd(Period::Month, 1798761599), 1798761600);
 }
 
 TEST(Periods, TimesBefore1970CountDownward) {
-  EXPECT_EQ(periodKey(Period::day, -1), "1969-12-31");
-  EXPECT_EQ(periodStart(Period::day, -1), -86400);
+  EXPECT_EQ(periodKey(Period::Day, -1), "1969-12-31");
+  EXPECT_EQ(periodStart(Period::Day, -1), -86400);
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ TYPED_TEST(PlayersTest, ASignInIdentityBelongsToOnePlayer) {
   auto& s = *this->store;
   const Id a = this->newPlayer("a");
   const Id b = this->newPlayer("b");
-  EXPECT_EQ(s.players().linkIdentity(a, "fb:1"), LinkStatus::linked);
-  EXPECT_EQ(s.players().linkIdentity(a, "fb:1"), LinkStatus::linked);
-  EXPECT_EQ(s.players().linkIdentity(b, "fb:1"), LinkStatus::takenByOther);
-  EXPECT_EQ(s.players().linkIdentity(b + 100, "fb:2"), LinkStatus::noPlayer);
+  EXPECT_EQ(s.players().linkIdentity(a, "fb:1"), LinkStatus::Linked);
+  EXPECT_EQ(s.players().linkIdentity(a, "fb:1"), LinkStatus::Linked);
+  EXPECT_EQ(s.players().linkIdentity(b, "fb:1"), LinkStatus::TakenByOther);
+  EXPECT_EQ(s.players().linkIdentity(b + 100, "fb:2"), LinkStatus::NoPlayer);
   EXPECT_THROW(s.players().linkIdentity(b, ""), std::invalid_argument);
   ASSERT_TRUE(s.players().playerByIdentity("fb:1").has_value());
   EXPECT_EQ(s.players().playerByIdentity("fb:1")->id, a);
@@ -83,7 +83,7 @@ TYPED_TEST(PlayersTest, ListsCarryAllTimePointsForLevels) {
   TurnSave end = this->nextSave(g, "end");
   end.end = GameEnd{2, false, false, "#gameOver#"};
   end.stats = {StatsDelta{g.player2, 1, 0, 0, 120, 10}, StatsDelta{g.player1, 0, 1, 0, 35, 0}};
-  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::Applied);
   const Id idle = this->newPlayer("idle");
 
   const auto listed = s.players().players({idle, g.player2, g.player1 + 1000, g.player1});

@@ -23,7 +23,7 @@ TYPED_TEST(PollsTest, APollSeesEachTurnAnotherConnectionSavesAtOnce) {
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->currentTurn, turn - 1);
     const SaveOutcome out = this->store->games().applyTurn(this->nextSave(current, "t" + std::to_string(turn)), answerOf);
-    ASSERT_EQ(out.status, SaveStatus::applied);
+    ASSERT_EQ(out.status, SaveStatus::Applied);
     current = out.game;
     const auto after = poller->games().turnState(g.id);
     ASSERT_TRUE(after.has_value());
@@ -35,7 +35,7 @@ TYPED_TEST(PollsTest, APollSeesEachTurnAnotherConnectionSavesAtOnce) {
 TYPED_TEST(PollsTest, OneStatementServesEveryGameWithItsOwnValues) {
   const Game a = this->runningGame("a");
   const Game b = this->runningGame("b");
-  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::Applied);
   struct Case {
     Id game;
     Id player1, player2;
@@ -55,7 +55,7 @@ TYPED_TEST(PollsTest, OneStatementServesEveryGameWithItsOwnValues) {
 TYPED_TEST(PollsTest, AWaitingGameHasNoSecondPlayer) {
   const Id host = this->newPlayer("lonely");
   const SaveOutcome out = this->store->games().createGame(this->firstSave(host), answerOf);
-  ASSERT_EQ(out.status, SaveStatus::applied);
+  ASSERT_EQ(out.status, SaveStatus::Applied);
   const auto state = this->store->games().turnState(out.game.id);
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->player1, host);
@@ -67,7 +67,7 @@ TYPED_TEST(PollsTest, AWaitingGameHasNoSecondPlayer) {
 TYPED_TEST(PollsTest, ABatchAnswersKnownGamesAndLeavesOutUnknownOnes) {
   const Game a = this->runningGame("a");
   const Game b = this->runningGame("b");
-  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(this->store->games().applyTurn(this->nextSave(b, "b2"), answerOf).status, SaveStatus::Applied);
   const Id unknown = b.id + 1000;
   struct Case {
     const char* name;

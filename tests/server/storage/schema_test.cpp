@@ -61,7 +61,7 @@ TYPED_TEST(SchemaTest, RefusesADatabaseFromANewerServer) {
 TYPED_TEST(SchemaTest, RefusesAnUnreachableDatabase) {
   Options o;
   o.backend = TypeParam::backend;
-  o.target = TypeParam::backend == Backend::sqlite ? "/nonexistent-dir/x/game.db"
+  o.target = TypeParam::backend == Backend::Sqlite ? "/nonexistent-dir/x/game.db"
                                                    : "host=127.0.0.1 port=1 dbname=none connect_timeout=2";
   o.clock = this->clock;
   EXPECT_THROW(openStorage(o), StorageError);
@@ -74,11 +74,11 @@ TEST(DatabaseSetting, NamesTheBackEnd) {
     std::string target;
   };
   const Case cases[] = {
-      {"verdano.db", Backend::sqlite, "verdano.db"},
-      {"sqlite:/var/lib/verdano/game.db", Backend::sqlite, "/var/lib/verdano/game.db"},
-      {"postgresql://u@db/verdano", Backend::postgresql, "postgresql://u@db/verdano"},
-      {"postgres://db/verdano", Backend::postgresql, "postgres://db/verdano"},
-      {"postgresql:host=db dbname=verdano", Backend::postgresql, "host=db dbname=verdano"},
+      {"verdano.db", Backend::Sqlite, "verdano.db"},
+      {"sqlite:/var/lib/verdano/game.db", Backend::Sqlite, "/var/lib/verdano/game.db"},
+      {"postgresql://u@db/verdano", Backend::Postgresql, "postgresql://u@db/verdano"},
+      {"postgres://db/verdano", Backend::Postgresql, "postgres://db/verdano"},
+      {"postgresql:host=db dbname=verdano", Backend::Postgresql, "host=db dbname=verdano"},
   };
   for (const Case& c : cases) {
     const Options o = parseDatabase(c.setting);
@@ -98,9 +98,9 @@ namespace {
 // A PostgreSQL connection that the server drops (a restart, a failover)
 // fails the call under way and is replaced for the next one.
 TEST(PostgresConnection, ALostConnectionIsReopened) {
-  auto db = TestDatabase::create(Backend::postgresql);
+  auto db = TestDatabase::create(Backend::Postgresql);
   Options o;
-  o.backend = Backend::postgresql;
+  o.backend = Backend::Postgresql;
   o.target = db->target();
   o.clock = std::make_shared<ManualClock>(kStart);
   auto store = openStorage(o);
@@ -148,8 +148,8 @@ TEST_F(PostgresOnlineIndex, IsBuiltValidOnAFreshDatabase) {
 
 TEST_F(PostgresOnlineIndex, AnInvalidLeftoverOfACutBuildIsBuiltAgain) {
   Game g = runningGame();
-  ASSERT_EQ(saveWithDraw(g, "t2"), SaveStatus::applied);
-  ASSERT_EQ(saveWithDraw(g, "t3"), SaveStatus::applied);
+  ASSERT_EQ(saveWithDraw(g, "t2"), SaveStatus::Applied);
+  ASSERT_EQ(saveWithDraw(g, "t3"), SaveStatus::Applied);
   store.reset();
   // A concurrent build that fails half-way leaves its index behind, INVALID:
   // here a unique index over two equal draws.
@@ -192,7 +192,7 @@ TEST_F(PostgresOnlineIndex, SavesGoOnWhileItIsBuilt) {
   }
   EXPECT_TRUE(waiting) << "the build never started";
   // Within the storage's statement limit (5 s), or it would fail.
-  EXPECT_EQ(saveWithDraw(g, "t2"), SaveStatus::applied);
+  EXPECT_EQ(saveWithDraw(g, "t2"), SaveStatus::Applied);
   EXPECT_EQ(validity(), "f") << "still building";
 
   PQclear(PQexec(inFlight, "COMMIT"));
@@ -200,7 +200,7 @@ TEST_F(PostgresOnlineIndex, SavesGoOnWhileItIsBuilt) {
   opener.join();
   EXPECT_EQ(buildError, "");
   EXPECT_EQ(validity(), "t");
-  EXPECT_EQ(saveWithDraw(g, "t3"), SaveStatus::applied);
+  EXPECT_EQ(saveWithDraw(g, "t3"), SaveStatus::Applied);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class StatsTest : public StorageTest<B> {
     TurnSave end = this->nextSave(g, "end" + tag);
     end.end = GameEnd{2, false, false, "#gameOver#"};
     end.stats = deltas(g);
-    ASSERT_EQ(this->store->games().applyTurn(end, answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(this->store->games().applyTurn(end, answerOf).status, SaveStatus::Applied);
     last = g;
   }
   Game last;
@@ -36,10 +36,10 @@ TYPED_TEST(StatsTest, ResultsCountInEveryPeriodHoldingTheSave) {
     return std::vector<StatsDelta>{{x.player2, 0, 0, 1, 5, 5}};
   });
   const Id other = this->last.player2;
-  EXPECT_EQ(s.statistics().stats(other, Period::day, periodKey(Period::day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
-  EXPECT_EQ(s.statistics().stats(other, Period::day, periodKey(Period::day, kStart)), PeriodStats{});
-  EXPECT_EQ(s.statistics().stats(winner, Period::day, periodKey(Period::day, kStart + kDay)), PeriodStats{});
-  EXPECT_EQ(s.statistics().stats(winner, Period::week, periodKey(Period::week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
+  EXPECT_EQ(s.statistics().stats(other, Period::Day, periodKey(Period::Day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
+  EXPECT_EQ(s.statistics().stats(other, Period::Day, periodKey(Period::Day, kStart)), PeriodStats{});
+  EXPECT_EQ(s.statistics().stats(winner, Period::Day, periodKey(Period::Day, kStart + kDay)), PeriodStats{});
+  EXPECT_EQ(s.statistics().stats(winner, Period::Week, periodKey(Period::Week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
 }
 
 TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
@@ -59,7 +59,7 @@ TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {
     t.words = st.words;
     t.points = st.points;
     t.timeTaken = st.seconds;
-    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::Applied);
     now = *s.games().game(g.id);
   }
   const TurnSummary guest = s.statistics().turnSummary(g.player2);  // DOG and #skip#
@@ -87,7 +87,7 @@ TYPED_TEST(StatsTest, LuckyDrawsAreListedForReview) {
   for (int i = 0; i < 5; ++i) {
     TurnSave t = this->nextSave(now, "t" + std::to_string(i));
     t.drawsMade = {DrawRecord{t.player, "A,B", 50, luck[i]}};
-    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::applied);
+    ASSERT_EQ(s.games().applyTurn(t, answerOf).status, SaveStatus::Applied);
     now = *s.games().game(g.id);
   }
   const auto listed = s.statistics().luckiestPlayers(2, 10);
@@ -114,29 +114,29 @@ TYPED_TEST(StatsTest, RankingOrdersByRatingPointsThenPointsThenAge) {
   TurnSave end = this->nextSave(g, "end");
   end.end = GameEnd{0, true, false, "#gameOver#"};
   end.stats = {{a, 0, 0, 1, 10, 50}, {b, 0, 0, 1, 20, 50}, {c, 0, 0, 1, 20, 50}, {d, 0, 0, 1, 99, 70}};
-  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::applied);
-  const std::string day = periodKey(Period::day, kStart);
+  ASSERT_EQ(s.games().applyTurn(end, answerOf).status, SaveStatus::Applied);
+  const std::string day = periodKey(Period::Day, kStart);
   const std::vector<RatingRow> expected = {{1, d, 70}, {2, b, 50}, {3, c, 50}, {4, a, 50}};
-  EXPECT_EQ(s.ratings().rankPeriod(Period::day, day, 10), expected);
-  EXPECT_EQ(s.ratings().rankPeriod(Period::day, day, 2).size(), 2u);
-  EXPECT_TRUE(s.ratings().rankPeriod(Period::day, periodKey(Period::day, kStart + kDay), 10).empty());
+  EXPECT_EQ(s.ratings().rankPeriod(Period::Day, day, 10), expected);
+  EXPECT_EQ(s.ratings().rankPeriod(Period::Day, day, 2).size(), 2u);
+  EXPECT_TRUE(s.ratings().rankPeriod(Period::Day, periodKey(Period::Day, kStart + kDay), 10).empty());
 }
 
 TYPED_TEST(StatsTest, StoredRatingsReplaceThePreviousOnes) {
   auto& s = *this->store;
   const Id a = this->newPlayer("a");
   const Id b = this->newPlayer("b");
-  const std::string week = periodKey(Period::week, kStart);
+  const std::string week = periodKey(Period::Week, kStart);
   EXPECT_EQ(s.ratings().ratingsComputedAt(), 0);
-  s.ratings().storeRatings(Period::week, week, {{1, a, 10}, {2, b, 5}});
+  s.ratings().storeRatings(Period::Week, week, {{1, a, 10}, {2, b, 5}});
   this->clock->advance(600);
-  s.ratings().storeRatings(Period::week, week, {{1, b, 20}, {2, a, 10}});
-  EXPECT_EQ(s.ratings().ratings(Period::week, week, 10), (std::vector<RatingRow>{{1, b, 20}, {2, a, 10}}));
-  EXPECT_EQ(s.ratings().ratingPosition(a, Period::week, week), 2);
-  EXPECT_EQ(s.ratings().ratingPosition(a, Period::day, week), 0);
+  s.ratings().storeRatings(Period::Week, week, {{1, b, 20}, {2, a, 10}});
+  EXPECT_EQ(s.ratings().ratings(Period::Week, week, 10), (std::vector<RatingRow>{{1, b, 20}, {2, a, 10}}));
+  EXPECT_EQ(s.ratings().ratingPosition(a, Period::Week, week), 2);
+  EXPECT_EQ(s.ratings().ratingPosition(a, Period::Day, week), 0);
   EXPECT_EQ(s.ratings().ratingsComputedAt(), kStart + 600);
-  s.ratings().storeRatings(Period::week, week, {});
-  EXPECT_TRUE(s.ratings().ratings(Period::week, week, 10).empty());
+  s.ratings().storeRatings(Period::Week, week, {});
+  EXPECT_TRUE(s.ratings().ratings(Period::Week, week, 10).empty());
 }
 
 TYPED_TEST(StatsTest, ClosingAPeriodKeepsBestPositionsAndAwardsTrophiesOnce) {
@@ -147,33 +147,33 @@ TYPED_TEST(StatsTest, ClosingAPeriodKeepsBestPositionsAndAwardsTrophiesOnce) {
     players.push_back(this->newPlayer("p" + std::to_string(i)));
     rows.push_back({i + 1, players.back(), 100 - i});
   }
-  const std::string day1 = periodKey(Period::day, kStart);
-  const std::string day2 = periodKey(Period::day, kStart + kDay);
-  s.ratings().storeRatings(Period::day, day1, rows);
-  s.ratings().closePeriod(Period::day, day1, 10);
-  s.ratings().closePeriod(Period::day, day1, 10);  // a second run of the same job
+  const std::string day1 = periodKey(Period::Day, kStart);
+  const std::string day2 = periodKey(Period::Day, kStart + kDay);
+  s.ratings().storeRatings(Period::Day, day1, rows);
+  s.ratings().closePeriod(Period::Day, day1, 10);
+  s.ratings().closePeriod(Period::Day, day1, 10);  // a second run of the same job
   EXPECT_EQ(s.ratings().trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
   EXPECT_EQ(s.ratings().trophies(players[9]), (TrophyCounts{1, 0, 0, 0}));
   EXPECT_EQ(s.ratings().trophies(players[10]), TrophyCounts{});
-  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::day), 4);
-  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::day), 12);
-  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::week), 0);
+  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::Day), 4);
+  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::Day), 12);
+  EXPECT_EQ(s.ratings().bestPosition(players[3], Period::Week), 0);
 
   // Next day the order turns round: best positions keep the better one.
   std::reverse(players.begin(), players.end());
   for (int i = 0; i < 12; ++i) rows[i] = {i + 1, players[i], 100 - i};
-  s.ratings().storeRatings(Period::day, day2, rows);
-  s.ratings().closePeriod(Period::day, day2, 10);
-  EXPECT_EQ(s.ratings().bestPosition(players[0], Period::day), 1) << "was 12th, now first";
-  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::day), 1) << "was first, now 12th";
+  s.ratings().storeRatings(Period::Day, day2, rows);
+  s.ratings().closePeriod(Period::Day, day2, 10);
+  EXPECT_EQ(s.ratings().bestPosition(players[0], Period::Day), 1) << "was 12th, now first";
+  EXPECT_EQ(s.ratings().bestPosition(players[11], Period::Day), 1) << "was first, now 12th";
   EXPECT_EQ(s.ratings().trophies(players[0]), (TrophyCounts{1, 0, 0, 0}));
   EXPECT_EQ(s.ratings().trophies(players[5]), (TrophyCounts{2, 0, 0, 0}));
 
-  const std::string month = periodKey(Period::month, kStart);
-  s.ratings().storeRatings(Period::month, month, {{1, players[5], 9}});
-  s.ratings().closePeriod(Period::month, month, 10);
+  const std::string month = periodKey(Period::Month, kStart);
+  s.ratings().storeRatings(Period::Month, month, {{1, players[5], 9}});
+  s.ratings().closePeriod(Period::Month, month, 10);
   EXPECT_EQ(s.ratings().trophies(players[5]), (TrophyCounts{2, 0, 1, 0}));
-  EXPECT_THROW(s.ratings().closePeriod(Period::all, "all", 10), std::invalid_argument);
+  EXPECT_THROW(s.ratings().closePeriod(Period::All, "all", 10), std::invalid_argument);
 }
 
 }  // namespace

@@ -14,16 +14,16 @@ namespace storage_test {
 using namespace server::storage;
 
 struct OnSqlite {
-  static constexpr Backend backend = Backend::sqlite;
+  static constexpr Backend backend = Backend::Sqlite;
 };
 struct OnPostgres {
-  static constexpr Backend backend = Backend::postgresql;
+  static constexpr Backend backend = Backend::Postgresql;
 };
 
 struct BackendNames {
   template <typename T>
   static std::string GetName(int) {
-    return T::backend == Backend::sqlite ? "Sqlite" : "Postgres";
+    return T::backend == Backend::Sqlite ? "Sqlite" : "Postgres";
   }
 };
 
@@ -98,9 +98,9 @@ class StorageTest : public ::testing::Test {
   Game runningGame(const std::string& tag = "") {
     const Id host = newPlayer("host" + tag);
     const Id guest = newPlayer("guest" + tag);
-    EXPECT_EQ(store->games().createGame(firstSave(host), answerOf).status, SaveStatus::applied);
+    EXPECT_EQ(store->games().createGame(firstSave(host), answerOf).status, SaveStatus::Applied);
     const JoinOutcome joined = store->games().joinRandomGame(guest, "en", "fewWords", kStart + kDay, 0);
-    EXPECT_EQ(joined.status, JoinStatus::joined);
+    EXPECT_EQ(joined.status, JoinStatus::Joined);
     return joined.game;
   }
 

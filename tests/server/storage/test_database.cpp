@@ -47,7 +47,7 @@ class SqliteDatabase final : public TestDatabase {
   }
 
  public:
-  Backend backend() const override { return Backend::sqlite; }
+  Backend backend() const override { return Backend::Sqlite; }
   std::string target() const override { return (dir_ / "game.db").string(); }
 
   void exec(const std::string& sql) override {
@@ -130,7 +130,7 @@ class PostgresDatabase final : public TestDatabase {
     }
     PQfinish(conn_);
   }
-  Backend backend() const override { return Backend::postgresql; }
+  Backend backend() const override { return Backend::Postgresql; }
   std::string target() const override { return base_ + " options='-csearch_path=" + schema_ + "'"; }
   void exec(const std::string& sql) override { run(sql); }
   std::string text(const std::string& sql) override { return run(sql); }
@@ -174,7 +174,7 @@ class PostgresDatabase final : public TestDatabase {
 }  // namespace
 
 std::unique_ptr<TestDatabase> TestDatabase::create(Backend backend) {
-  if (backend == Backend::sqlite) return std::make_unique<SqliteDatabase>();
+  if (backend == Backend::Sqlite) return std::make_unique<SqliteDatabase>();
   return std::make_unique<PostgresDatabase>();
 }
 

@@ -21,7 +21,7 @@ TYPED_TEST(TurnsTest, ASaveAppliesTheNextTurn) {
   save.drawsMade = {DrawRecord{g.player2, "A,B,,C", 80, 0.5}};
   save.stats = {StatsDelta{g.player2, 0, 0, 0, 7, 0}};
   const SaveOutcome out = s.games().applyTurn(save, answerOf);
-  ASSERT_EQ(out.status, SaveStatus::applied);
+  ASSERT_EQ(out.status, SaveStatus::Applied);
   EXPECT_EQ(out.game.currentTurn, 2);
   EXPECT_EQ(out.game.currentPlayer, 1);
   EXPECT_EQ(out.game.score2, 7);
@@ -39,7 +39,7 @@ TYPED_TEST(TurnsTest, ASaveAppliesTheNextTurn) {
   EXPECT_EQ(turns[1].points, 7);
   EXPECT_EQ(turns[1].timeTaken, 60);
   EXPECT_EQ(turns[1].created, kStart + 60);
-  EXPECT_EQ(s.statistics().stats(g.player2, Period::all, "all").points, 7);
+  EXPECT_EQ(s.statistics().stats(g.player2, Period::All, "all").points, 7);
   const LuckSummary luck = s.statistics().luckOf(g.player2);
   EXPECT_EQ(luck.draws, 1);
   EXPECT_EQ(luck.letters, 3);
@@ -52,24 +52,24 @@ TYPED_TEST(TurnsTest, ARepeatedSaveGetsTheSameAnswerAndIsNotAppliedTwice) {
   TurnSave save = this->nextSave(g, "t2");
   save.stats = {StatsDelta{g.player2, 0, 0, 0, 7, 0}};
   const SaveOutcome first = s.games().applyTurn(save, answerOf);
-  ASSERT_EQ(first.status, SaveStatus::applied);
+  ASSERT_EQ(first.status, SaveStatus::Applied);
   this->clock->advance(30);
   const SaveOutcome again = s.games().applyTurn(save, [](const Game&) { return std::string("rebuilt"); });
-  EXPECT_EQ(again.status, SaveStatus::repeated);
+  EXPECT_EQ(again.status, SaveStatus::Repeated);
   EXPECT_EQ(again.answer, first.answer);
   EXPECT_EQ(again.game.currentTurn, 2);
   EXPECT_EQ(s.games().turnsOf(g.id).size(), 2u);
-  EXPECT_EQ(s.statistics().stats(g.player2, Period::all, "all").points, 7);
+  EXPECT_EQ(s.statistics().stats(g.player2, Period::All, "all").points, 7);
   // Once the game moved on, the old save is still recognised as a repeat.
   const Game now = *s.games().game(g.id);
-  ASSERT_EQ(s.games().applyTurn(this->nextSave(now, "t3"), answerOf).status, SaveStatus::applied);
-  EXPECT_EQ(s.games().applyTurn(save, answerOf).status, SaveStatus::repeated);
+  ASSERT_EQ(s.games().applyTurn(this->nextSave(now, "t3"), answerOf).status, SaveStatus::Applied);
+  EXPECT_EQ(s.games().applyTurn(save, answerOf).status, SaveStatus::Repeated);
 }
 
 TYPED_TEST(TurnsTest, SavesThatDoNotFollowTheStoredTurnAreRefused) {
   auto& s = *this->store;
   const Game g = this->runningGame();
-  ASSERT_EQ(s.games().applyTurn(this->nextSave(g, "t2"), answerOf).status, SaveStatus::applied);
+  ASSERT_EQ(s.games().applyTurn(this->nextSave(g, "t2"), answerOf).status, SaveStatus::Applied);
   const Game after = *s.games().game(g.id);
 
   TurnSave otherContent = this->nextSave(g, "t2-other");  // turn 2 again, other content
@@ -83,9 +83,9 @@ TYPED_TEST(TurnsTest, SavesThatDoNotFollowTheStoredTurnAreRefused) {
     SaveStatus expected;
   };
   const Case cases[] = {
-      {"other content for an applied turn", otherContent, SaveStatus::staleTurn},
-      {"a turn ahead of the stored one", skipsAhead, SaveStatus::staleTurn},
-      {"a game that does not exist", unknownGame, SaveStatus::notFound},
+      {"other content for an applied turn", otherContent, SaveStatus::StaleTurn},
+      {"a turn ahead of the stored one", skipsAhead, SaveStatus::StaleTurn},
+      {"a game that does not exist", unknownGame, SaveStatus::NotFound},
   };
   for (const Case& c : cases) {
     bool built = false;
@@ -130,13 +130,13 @@ TYPED_TEST(TurnsTest, OfTwoWritersForOneTurnExactlyOneWins) {
   for (auto& t : writers) t.join();
   int applied = 0;
   for (SaveStatus r : results) {
-    if (r == SaveStatus::applied) ++applied;
-    else EXPECT_EQ(r, SaveStatus::staleTurn);
+    if (r == SaveStatus::Applied) ++applied;
+    else EXPECT_EQ(r, SaveStatus::StaleTurn);
   }
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(this->store->games().game(g.id)->currentTurn, 2);
   EXPECT_EQ(this->store->games().turnsOf(g.id).size(), 2u);
-  EXPECT_EQ(this->store->statistics().stats(g.player2, Period::all, "all").points, 7);
+  EXPECT_EQ(this->store->statistics().stats(g.player2, Period::All, "all").points, 7);
 }
 
 TYPED_TEST(TurnsTest, TheLastTurnEndsTheGameWithItsResult) {
@@ -147,18 +147,18 @@ TYPED_TEST(TurnsTest, TheLastTurnEndsTheGameWithItsResult) {
   last.end = GameEnd{2, false, false, "#gameOver#"};
   last.stats = {StatsDelta{g.player1, 0, 1, 0, 0, 0}, StatsDelta{g.player2, 1, 0, 0, 7, 12}};
   const SaveOutcome out = s.games().applyTurn(last, answerOf);
-  ASSERT_EQ(out.status, SaveStatus::applied);
-  EXPECT_EQ(out.game.state, GameState::finished);
+  ASSERT_EQ(out.status, SaveStatus::Applied);
+  EXPECT_EQ(out.game.state, GameState::Finished);
   EXPECT_EQ(out.game.winnerSeat, 2);
   EXPECT_FALSE(out.game.draw);
   EXPECT_EQ(out.game.ended, kStart + 500);
   EXPECT_EQ(out.game.endReason, "#gameOver#");
   EXPECT_FALSE(out.game.historyRead1);
-  EXPECT_EQ(s.statistics().stats(g.player2, Period::all, "all"), (PeriodStats{1, 0, 0, 7, 12}));
-  EXPECT_EQ(s.statistics().stats(g.player1, Period::all, "all"), (PeriodStats{0, 1, 0, 0, 0}));
+  EXPECT_EQ(s.statistics().stats(g.player2, Period::All, "all"), (PeriodStats{1, 0, 0, 7, 12}));
+  EXPECT_EQ(s.statistics().stats(g.player1, Period::All, "all"), (PeriodStats{0, 1, 0, 0, 0}));
   EXPECT_EQ(s.games().openGamesOf(g.player1), 0);
   // Nothing more can be played.
-  EXPECT_EQ(s.games().applyTurn(this->nextSave(out.game, "after"), answerOf).status, SaveStatus::closed);
+  EXPECT_EQ(s.games().applyTurn(this->nextSave(out.game, "after"), answerOf).status, SaveStatus::Closed);
 }
 
 TYPED_TEST(TurnsTest, ACancelledGameCountsNoStatistics) {
@@ -174,9 +174,9 @@ TYPED_TEST(TurnsTest, ACancelledGameCountsNoStatistics) {
   lapse.end = GameEnd{0, false, true, "#timeout#"};
   lapse.stats = {StatsDelta{host, 1, 0, 0, 10, 10}};
   const SaveOutcome out = s.games().applyTurn(lapse, answerOf);
-  ASSERT_EQ(out.status, SaveStatus::applied);
-  EXPECT_EQ(out.game.state, GameState::cancelled);
-  EXPECT_EQ(s.statistics().stats(host, Period::all, "all"), PeriodStats{});
+  ASSERT_EQ(out.status, SaveStatus::Applied);
+  EXPECT_EQ(out.game.state, GameState::Cancelled);
+  EXPECT_EQ(s.statistics().stats(host, Period::All, "all"), PeriodStats{});
   EXPECT_TRUE(s.games().gamesPastDeadline(10).empty());
   EXPECT_TRUE(s.games().gamesOfPlayer(host, 10).empty()) << "cancelled games are not listed";
 }
@@ -231,7 +231,7 @@ TYPED_TEST(TurnsTest, TheRepeatCheckReadsTheStoredAnswerOfThatTurnsSave) {
   auto& s = *this->store;
   const Game g = this->runningGame();
   const SaveOutcome second = s.games().applyTurn(this->nextSave(g, "t2"), answerOf);
-  ASSERT_EQ(second.status, SaveStatus::applied);
+  ASSERT_EQ(second.status, SaveStatus::Applied);
   struct Case {
     const char* what;
     Id game;
@@ -249,7 +249,7 @@ TYPED_TEST(TurnsTest, TheRepeatCheckReadsTheStoredAnswerOfThatTurnsSave) {
   // It agrees with what applyTurn answers to the same save again, and
   // changes nothing.
   const SaveOutcome again = s.games().applyTurn(this->nextSave(g, "t2"), answerOf);
-  ASSERT_EQ(again.status, SaveStatus::repeated);
+  ASSERT_EQ(again.status, SaveStatus::Repeated);
   EXPECT_EQ(s.games().repeatedSaveAnswer(g.id, 2, "t2"), again.answer);
   EXPECT_EQ(s.games().turnsOf(g.id).size(), 2u);
   EXPECT_THROW(s.games().repeatedSaveAnswer(g.id, 2, ""), std::invalid_argument);
@@ -261,7 +261,7 @@ class TurnsOnSqlite : public StorageTest<OnSqlite> {};
 TEST_F(TurnsOnSqlite, TheRepeatCheckPassesAWriterHoldingTheLock) {
   const Game g = runningGame();
   const SaveOutcome second = store->games().applyTurn(nextSave(g, "t2"), answerOf);
-  ASSERT_EQ(second.status, SaveStatus::applied);
+  ASSERT_EQ(second.status, SaveStatus::Applied);
   Options o;
   o.target = db->target();
   o.clock = clock;

@@ -54,30 +54,30 @@ INSTANTIATE_TEST_SUITE_P(Frames, Protocol, ::testing::Values(
     Exchange{"ackIgnored", {"40", "431[]"}, std::nullopt, {}},
     Exchange{"otherNamespaceDisconnectIgnored", {"40", "41/other,"}, std::nullopt, {}},
     // closes
-    Exchange{"clientClose", {"40", "1"}, CloseCode::normal, {}},
-    Exchange{"clientDisconnect", {"40", "41"}, CloseCode::normal, {}},
-    Exchange{"clientPing", {"2"}, CloseCode::policyViolation, {}},
-    Exchange{"unknownEngineType", {"9"}, CloseCode::policyViolation, {}},
-    Exchange{"emptyFrame", {""}, CloseCode::policyViolation, {}},
-    Exchange{"openFromClient", {"0{}"}, CloseCode::policyViolation, {}},
-    Exchange{"upgradeFromClient", {"5"}, CloseCode::policyViolation, {}},
-    Exchange{"unknownSocketType", {"49"}, CloseCode::policyViolation, {}},
-    Exchange{"badJson", {"40", "42[\"message\",{]"}, CloseCode::policyViolation, {}},
-    Exchange{"eventBeforeConnect", {"42[\"message\",{\"action\":\"a\"}]"}, CloseCode::policyViolation, {}},
-    Exchange{"eventOnOtherNamespace", {"40", "42/other,[\"message\",{}]"}, CloseCode::policyViolation, {}},
-    Exchange{"ackBeforeConnect", {"431[]"}, CloseCode::policyViolation, {}},
-    Exchange{"messageWithoutArgument", {"40", "42[\"message\"]"}, CloseCode::policyViolation, {}},
-    Exchange{"messageTextNotJson", {"40", "42[\"message\",\"{nope\"]"}, CloseCode::policyViolation, {}},
-    Exchange{"messageTextNotObject", {"40", "42[\"message\",\"[1,2]\"]"}, CloseCode::policyViolation, {}},
-    Exchange{"messageNumber", {"40", "42[\"message\",5]"}, CloseCode::policyViolation, {}},
-    Exchange{"connectErrorFromClient", {"44{\"message\":\"x\"}"}, CloseCode::policyViolation, {}},
+    Exchange{"clientClose", {"40", "1"}, CloseCode::Normal, {}},
+    Exchange{"clientDisconnect", {"40", "41"}, CloseCode::Normal, {}},
+    Exchange{"clientPing", {"2"}, CloseCode::PolicyViolation, {}},
+    Exchange{"unknownEngineType", {"9"}, CloseCode::PolicyViolation, {}},
+    Exchange{"emptyFrame", {""}, CloseCode::PolicyViolation, {}},
+    Exchange{"openFromClient", {"0{}"}, CloseCode::PolicyViolation, {}},
+    Exchange{"upgradeFromClient", {"5"}, CloseCode::PolicyViolation, {}},
+    Exchange{"unknownSocketType", {"49"}, CloseCode::PolicyViolation, {}},
+    Exchange{"badJson", {"40", "42[\"message\",{]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"eventBeforeConnect", {"42[\"message\",{\"action\":\"a\"}]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"eventOnOtherNamespace", {"40", "42/other,[\"message\",{}]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"ackBeforeConnect", {"431[]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"messageWithoutArgument", {"40", "42[\"message\"]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"messageTextNotJson", {"40", "42[\"message\",\"{nope\"]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"messageTextNotObject", {"40", "42[\"message\",\"[1,2]\"]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"messageNumber", {"40", "42[\"message\",5]"}, CloseCode::PolicyViolation, {}},
+    Exchange{"connectErrorFromClient", {"44{\"message\":\"x\"}"}, CloseCode::PolicyViolation, {}},
     Exchange{"binaryEvent", {"40", "451-[\"message\",{\"_placeholder\":true,\"num\":0}]"},
-             CloseCode::unsupportedData, {}}
+             CloseCode::UnsupportedData, {}}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Protocol, BinaryFramesAreRefused) {
   ConnectionProtocol protocol("S");
-  EXPECT_EQ(protocol.onBinary().close, CloseCode::unsupportedData);
+  EXPECT_EQ(protocol.onBinary().close, CloseCode::UnsupportedData);
 }
 
 TEST(Protocol, ConnectedOnlyAfterTheDefaultNamespaceJoins) {

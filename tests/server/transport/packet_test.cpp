@@ -11,7 +11,7 @@ namespace {
 struct SioCase {
   const char* input;
   bool valid;
-  SioType type = SioType::connect;
+  SioType type = SioType::Connect;
   const char* nsp = "/";
   std::optional<std::uint64_t> ackId = std::nullopt;
   const char* data = nullptr;  // expected JSON, nullptr when none
@@ -36,17 +36,17 @@ TEST_P(ParseSio, MatchesTheWireFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, ParseSio, ::testing::Values(
-    SioCase{"0", true, SioType::connect},
-    SioCase{"0{\"token\":\"x\"}", true, SioType::connect, "/", std::nullopt, "{\"token\":\"x\"}"},
-    SioCase{"0/other,", true, SioType::connect, "/other"},
-    SioCase{"0/other", true, SioType::connect, "/other"},
-    SioCase{"1", true, SioType::disconnect},
-    SioCase{"2[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]", true, SioType::event, "/", std::nullopt,
+    SioCase{"0", true, SioType::Connect},
+    SioCase{"0{\"token\":\"x\"}", true, SioType::Connect, "/", std::nullopt, "{\"token\":\"x\"}"},
+    SioCase{"0/other,", true, SioType::Connect, "/other"},
+    SioCase{"0/other", true, SioType::Connect, "/other"},
+    SioCase{"1", true, SioType::Disconnect},
+    SioCase{"2[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]", true, SioType::Event, "/", std::nullopt,
             "[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]"},
-    SioCase{"2/chat,7[\"x\"]", true, SioType::event, "/chat", 7u, "[\"x\"]"},
-    SioCase{"212[\"x\",1]", true, SioType::event, "/", 12u, "[\"x\",1]"},
-    SioCase{"35[]", true, SioType::ack, "/", 5u, "[]"},
-    SioCase{"51-[\"x\",{\"_placeholder\":true,\"num\":0}]", true, SioType::binaryEvent, "/", std::nullopt,
+    SioCase{"2/chat,7[\"x\"]", true, SioType::Event, "/chat", 7u, "[\"x\"]"},
+    SioCase{"212[\"x\",1]", true, SioType::Event, "/", 12u, "[\"x\",1]"},
+    SioCase{"35[]", true, SioType::Ack, "/", 5u, "[]"},
+    SioCase{"51-[\"x\",{\"_placeholder\":true,\"num\":0}]", true, SioType::BinaryEvent, "/", std::nullopt,
             "[\"x\",{\"_placeholder\":true,\"num\":0}]"},
     // refused
     SioCase{"", false}, SioCase{"7", false}, SioCase{"x", false},
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Packets, ParseSio, ::testing::Values(
 
 TEST(ParseEio, ReadsTheTypeDigitAndKeepsTheRest) {
   const struct { const char* frame; std::optional<EioType> type; const char* data; } cases[] = {
-      {"2", EioType::ping, ""}, {"3", EioType::pong, ""}, {"3probe", EioType::pong, "probe"},
-      {"40", EioType::message, "0"}, {"6", EioType::noop, ""}, {"1", EioType::close, ""},
+      {"2", EioType::Ping, ""}, {"3", EioType::Pong, ""}, {"3probe", EioType::Pong, "probe"},
+      {"40", EioType::Message, "0"}, {"6", EioType::Noop, ""}, {"1", EioType::Close, ""},
       {"", std::nullopt, ""}, {"7", std::nullopt, ""}, {"a4", std::nullopt, ""}, {"/", std::nullopt, ""},
   };
   for (const auto& c : cases) {
@@ -164,9 +164,9 @@ TEST(Encode, RoundTripsThroughTheParser) {
   answer["words"] = Json::array({"кіт", "a\nb"});
   const std::string frame = encodeEvent("response", answer);
   const auto eio = parseEio(frame);
-  ASSERT_TRUE(eio && eio->type == EioType::message);
+  ASSERT_TRUE(eio && eio->type == EioType::Message);
   const auto sio = parseSio(eio->data);
-  ASSERT_TRUE(sio && sio->type == SioType::event);
+  ASSERT_TRUE(sio && sio->type == SioType::Event);
   EXPECT_EQ((*sio->data)[1], answer);
 }
 

@@ -43,7 +43,7 @@ TEST(RequestLog, WritesOneLineWithActionOutcomeAndDurationButNoSecret) {
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    Logger logger(out, transport::LogLevel::info);
+    Logger logger(out, transport::LogLevel::Info);
     RequestLog log(std::make_shared<FixedHandler>(c.answer), logger);
     EXPECT_EQ(log.handle(requestWithSecrets()), c.answer);
     const std::string line = out.str();
@@ -59,7 +59,7 @@ TEST(RequestLog, WritesOneLineWithActionOutcomeAndDurationButNoSecret) {
 
 TEST(RequestLog, LogsAndPassesOnHandlerExceptions) {
   std::ostringstream out;
-  Logger logger(out, transport::LogLevel::info);
+  Logger logger(out, transport::LogLevel::Info);
   RequestLog log(std::make_shared<FixedHandler>(Json::object(), true), logger);
   EXPECT_THROW(log.handle(requestWithSecrets()), std::runtime_error);
   EXPECT_NE(out.str().find("exception"), std::string::npos);
@@ -67,7 +67,7 @@ TEST(RequestLog, LogsAndPassesOnHandlerExceptions) {
 
 TEST(RequestLog, ClientTextCannotForgeLogLines) {
   std::ostringstream out;
-  Logger logger(out, transport::LogLevel::info);
+  Logger logger(out, transport::LogLevel::Info);
   RequestLog log(std::make_shared<FixedHandler>(Json::object()), logger);
   auto request = requestWithSecrets();
   request.message["action"] = "x\n2026-01-01T00:00:00.000Z error forged";
@@ -95,7 +95,7 @@ class DeferringHandler : public transport::MessageHandler {
 
 TEST(RequestLog, ADeferredRequestIsLoggedWhenItsAnswerComesEvenAfterTheWrapperIsGone) {
   std::ostringstream out;
-  Logger logger(out, transport::LogLevel::info);
+  Logger logger(out, transport::LogLevel::Info);
   auto inner = std::make_shared<DeferringHandler>();
   Json delivered;
   {
@@ -117,7 +117,7 @@ TEST(RequestLog, ADeferredRequestIsLoggedWhenItsAnswerComesEvenAfterTheWrapperIs
 
 TEST(RequestLog, ARequestTheInnerHandlerDoesNotDeferIsLeftToTheUsualPath) {
   std::ostringstream out;
-  Logger logger(out, transport::LogLevel::info);
+  Logger logger(out, transport::LogLevel::Info);
   RequestLog log(std::make_shared<FixedHandler>(Json::object()), logger);
   EXPECT_FALSE(log.handleDeferred(requestWithSecrets(), [](Json) { ADD_FAILURE() << "no deferred answer"; }));
   EXPECT_TRUE(out.str().empty());

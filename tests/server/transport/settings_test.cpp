@@ -58,7 +58,7 @@ TEST(Settings, FileIsReadAndFlagsOverrideIt) {
   EXPECT_EQ(out.settings->port, 9002);
   EXPECT_EQ(out.settings->bindAddress, "127.0.0.1");
   EXPECT_EQ(out.settings->clientId, "game");
-  EXPECT_EQ(out.settings->logLevel, transport::LogLevel::debug);
+  EXPECT_EQ(out.settings->logLevel, transport::LogLevel::Debug);
 }
 
 TEST(Settings, SecretComesFromItsFileWithoutTheLineEnd) {
