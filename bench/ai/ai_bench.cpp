@@ -52,9 +52,11 @@ const English& english() {
         }
         // Strong's move taken from the full list (ties in generation order),
         // so the positions stay the same when the search for it changes.
-        auto moves = ai::allMoves(*out.graph, out.codes, ai::positionOf(game.board, out.codes), ai::rackOf(rack, out.codes));
+        auto moves = ai::allMoves(*out.graph, out.codes, ai::positionOf(game.board, out.codes),
+                                  ai::rackOf(rack, out.codes));
         if (turn % 2) moves = player.preference(std::move(moves), ai::Level::Medium, seed + turn);
-        const auto tiles = moves.empty() ? std::vector<ai::RackPlacement>{} : ai::rackPlacements(moves.front(), rack, out.codes);
+        const auto tiles = moves.empty() ? std::vector<ai::RackPlacement>{}
+                                         : ai::rackPlacements(moves.front(), rack, out.codes);
         if (tiles.empty()) {
           game.ConfirmSkip();
           continue;

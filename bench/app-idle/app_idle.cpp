@@ -15,13 +15,13 @@
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <functional>
 
-#include "state/global_data.h"
 #include "app_main.h"
+#include "state/global_data.h"
 
 namespace {
 
@@ -125,10 +125,13 @@ int main(int argc, char** argv) {
   long drawn = 0;
   double menuLoaded = 0;
   double menuShown = 0;
-  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-    ++drawn;
-    if (menuShown == 0 && menuUp()) menuShown = bootClock();
-  }, Qt::DirectConnection);
+  QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [&] {
+        ++drawn;
+        if (menuShown == 0 && menuUp()) menuShown = bootClock();
+      },
+      Qt::DirectConnection);
   const bool reached = waitFor(
       [&] {
         if (menuLoaded == 0 && platform.scenes().currentSceneName() == "menu") menuLoaded = bootClock();
@@ -149,8 +152,8 @@ int main(int argc, char** argv) {
   // that changed something, so the idle spells have it too.
   const auto restPointer = [&] {
     const QPointF centre(window.width() / 2.0, window.height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, centre, window.mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QMouseEvent move(QEvent::MouseMove, centre, window.mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier,
+                     QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(&window, &move);
   };
   const auto measure = [&](const char* where, int settle, int spellMs) {
@@ -167,12 +170,13 @@ int main(int argc, char** argv) {
     s.drawn = drawn - drawn0;
     s.coreFrames = static_cast<long>(platform.loop().frameCount() - core0);
     s.cpu = cpuSeconds() - cpu0;
-    std::printf("%s, idle %.1f s: %ld frames drawn (%.1f/s), %ld core frames (%.1f/s), CPU %.3f s (%.2f %% of a core, "
-                "%.3f ms a core frame), resident %.1f MB (peak %.1f MB)\n",
-                where, s.seconds, s.drawn, static_cast<double>(s.drawn) / s.seconds, s.coreFrames,
-                static_cast<double>(s.coreFrames) / s.seconds, s.cpu, 100.0 * s.cpu / s.seconds,
-                s.coreFrames > 0 ? 1000.0 * s.cpu / static_cast<double>(s.coreFrames) : 0.0,
-                statusMegabytes("VmRSS"), statusMegabytes("VmHWM"));
+    std::printf(
+        "%s, idle %.1f s: %ld frames drawn (%.1f/s), %ld core frames (%.1f/s), CPU %.3f s (%.2f %% of a core, "
+        "%.3f ms a core frame), resident %.1f MB (peak %.1f MB)\n",
+        where, s.seconds, s.drawn, static_cast<double>(s.drawn) / s.seconds, s.coreFrames,
+        static_cast<double>(s.coreFrames) / s.seconds, s.cpu, 100.0 * s.cpu / s.seconds,
+        s.coreFrames > 0 ? 1000.0 * s.cpu / static_cast<double>(s.coreFrames) : 0.0, statusMegabytes("VmRSS"),
+        statusMegabytes("VmHWM"));
   };
   if (reached && namePrompt()) {
     // Signed up, the menu drops its curtain: the idle menu a player sees.

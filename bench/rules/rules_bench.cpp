@@ -81,6 +81,11 @@ void WholeRandomGame(benchmark::State& state) {
   }
   state.counters["turns/game"] = benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(WholeRandomGame)->ArgNames({"internet", "oneLine", "players"})->Args({0, 0, 2})->Args({0, 0, 4})->Args({1, 0, 2})->Args({1, 1, 2});
+BENCHMARK(WholeRandomGame)
+    ->ArgNames({"internet", "oneLine", "players"})
+    ->Args({0, 0, 2})
+    ->Args({0, 0, 4})
+    ->Args({1, 0, 2})
+    ->Args({1, 1, 2});
 
 }  // namespace

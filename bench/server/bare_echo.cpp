@@ -6,7 +6,8 @@
 //   verdano-bare-echo [--port P] [--threads T]
 // One io_context per thread, each accepting on its own; prints
 // "listening on port N" to stderr.
-#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
+#include <sys/socket.h>
+#include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,14 +16,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <algorithm>
-#include <sys/socket.h>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <vector>
 
 namespace asio = boost::asio;
@@ -37,9 +37,10 @@ asio::awaitable<void> serve(tcp::socket socket) {
   try {
     co_await ws.async_accept(asio::use_awaitable);
     ws.text(true);
-    co_await ws.async_write(asio::buffer(std::string(
-                                R"(0{"sid":"bare","upgrades":[],"pingInterval":600000,"pingTimeout":600000,"maxPayload":1000000})")),
-                            asio::use_awaitable);
+    co_await ws.async_write(
+        asio::buffer(std::string(
+            R"(0{"sid":"bare","upgrades":[],"pingInterval":600000,"pingTimeout":600000,"maxPayload":1000000})")),
+        asio::use_awaitable);
     beast::flat_buffer buffer;
     for (;;) {
       buffer.clear();

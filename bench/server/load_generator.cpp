@@ -8,7 +8,6 @@
 // all G games instead (connection c asks for c+1, c+1+N, ... wrapping at G),
 // so that a game is asked for only once every G/N rounds, as when many real
 // clients poll every few seconds.
-#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/co_spawn.hpp>
@@ -25,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <vector>
 
 namespace asio = boost::asio;
@@ -141,9 +141,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (opt.port.empty() || opt.connections <= 0 || opt.threads <= 0 ||
-      (opt.games != 0 && opt.games < opt.connections)) {
-    std::fprintf(stderr, "usage: %s --port P [--connections N] [--seconds S] [--warmup S] [--threads T] [--bytes B] [--games G>=N]\n", argv[0]);
+  if (opt.port.empty() || opt.connections <= 0 || opt.threads <= 0 || (opt.games != 0 && opt.games < opt.connections)) {
+    std::fprintf(
+        stderr,
+        "usage: %s --port P [--connections N] [--seconds S] [--warmup S] [--threads T] [--bytes B] [--games G>=N]\n",
+        argv[0]);
     return 2;
   }
 
@@ -170,7 +172,9 @@ int main(int argc, char** argv) {
   std::vector<double> all;
   for (auto& v : shared.latencies) all.insert(all.end(), v.begin(), v.end());
   std::sort(all.begin(), all.end());
-  auto pct = [&all](double p) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0; };
+  auto pct = [&all](double p) {
+    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
+  };
   std::printf("connections %d (joined %d, failed %ld), %.1f s: %.0f req/s, p50 %.2f ms, p99 %.2f ms, refused %ld\n",
               opt.connections, shared.connected.load(), shared.failures.load(), elapsed,
               static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99), shared.refused.load());

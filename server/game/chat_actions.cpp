@@ -18,9 +18,9 @@ Json GameService::sendChatMessage(const Form& form, Caller& caller) {
   const storage::ChatLimits limits{settings_.chatBurst, settings_.chatWindowSeconds, settings_.chatKeep};
   const auto outcome = db().chat().addChatMessage(seated->game.id, seated->seat, text, limits);
   if (outcome.status == storage::ChatStatus::TooFast) {
-    return failed("sendChatMessage", reason::kTooManyMessages,
-                  "at most " + std::to_string(limits.burst) + " messages in " +
-                      std::to_string(limits.windowSeconds) + " seconds");
+    return failed(
+        "sendChatMessage", reason::kTooManyMessages,
+        "at most " + std::to_string(limits.burst) + " messages in " + std::to_string(limits.windowSeconds) + " seconds");
   }
   if (outcome.status != storage::ChatStatus::Added) return failed("sendChatMessage", reason::kNoGame);
   notifyChat(seated->game, seated->seat, outcome.message.id);
@@ -82,8 +82,7 @@ Json GameService::reportChatMessage(const Form& form, Caller& caller) {
   const auto messageId = form.integer("messageId");
   if (!messageId || *messageId < 2) return failed("reportChatMessage", reason::kBadRequest, "messageId");
   // Only the opponent's messages of this game can be reported.
-  const auto report =
-      db().chatReports().report(seated->game.id, seated->seat, caller.player->id, *messageId, now());
+  const auto report = db().chatReports().report(seated->game.id, seated->seat, caller.player->id, *messageId, now());
   if (!report) return failed("reportChatMessage", reason::kNoMessage);
   if (log_) {
     log_(verdano::transport::LogLevel::Info,

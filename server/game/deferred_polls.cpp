@@ -17,9 +17,7 @@ namespace server::game {
 namespace {
 
 // Answered as a busy database: the client polls again.
-std::exception_ptr stoppingError() {
-  return std::make_exception_ptr(storage::StorageError("the server is stopping"));
-}
+std::exception_ptr stoppingError() { return std::make_exception_ptr(storage::StorageError("the server is stopping")); }
 
 // Woken by the first poll of a round, a drain thread that preempts the network
 // thread on a shared core queries for that one poll and leaves the rest of
@@ -47,8 +45,7 @@ struct DeferredPolls::State {
   std::thread thread;  // started with the first poll
 };
 
-DeferredPolls::DeferredPolls(Lookup lookup, std::size_t maxBatch)
-    : state_(std::make_shared<State>()) {
+DeferredPolls::DeferredPolls(Lookup lookup, std::size_t maxBatch) : state_(std::make_shared<State>()) {
   state_->lookup = std::move(lookup);
   state_->maxBatch = maxBatch < 1 ? 1 : maxBatch;
 }

@@ -26,8 +26,7 @@ class DeferredPolls {
  public:
   // Reads the turn states of ids; games that do not exist are left out. May
   // throw: every poll of the batch then gets the exception.
-  using Lookup =
-      std::function<std::vector<std::pair<storage::Id, storage::TurnState>>(const std::vector<storage::Id>&)>;
+  using Lookup = std::function<std::vector<std::pair<storage::Id, storage::TurnState>>(const std::vector<storage::Id>&)>;
   // Gets the turn state, or nullopt when there is no such game, or the
   // exception the batch's query threw.
   using Answer = std::function<void(std::optional<storage::TurnState>, std::exception_ptr)>;

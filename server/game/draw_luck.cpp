@@ -26,9 +26,7 @@ std::vector<std::string> splitLetters(const std::string& text) {
 }
 
 // log C(n, k) for 0 <= k <= n.
-double logChoose(int n, int k) {
-  return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0);
-}
+double logChoose(int n, int k) { return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0); }
 
 // P(K = k) for K jokers among n tiles drawn from a bag of size holding j jokers.
 std::vector<double> hypergeometric(int size, int j, int n) {

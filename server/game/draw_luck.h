@@ -36,9 +36,9 @@ double jokerTail(const std::vector<storage::JokerChance>& chances, int observed,
 // few draws, and he is judged again after every batch. Of 80,000 simulated
 // fair careers (docs/server-operations.md) 5 reached z 5 and none these.
 struct Thresholds {
-  int minDraws = 60;         // below this nobody is flagged
-  double worthZ = 6.0;       // flag at or above this z-score of the tiles' worth
-  double jokerTail = 1e-7;   // flag at or below this chance of the jokers drawn
+  int minDraws = 60;        // below this nobody is flagged
+  double worthZ = 6.0;      // flag at or above this z-score of the tiles' worth
+  double jokerTail = 1e-7;  // flag at or below this chance of the jokers drawn
 };
 
 // The review figures of a player and whether they are strong enough to flag.

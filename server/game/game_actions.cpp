@@ -41,8 +41,8 @@ Json GameService::joinOrLoadGame(const Form& form, Caller& caller) {
   if (db().games().openGamesOf(me.id) >= settings_.maxSessions) return failed(action, reason::kTooManySessions);
   const bool host = form.flag("hostFriendsGame");
   if (!host) {
-    const auto joined =
-        db().games().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds, settings_.maxSessions);
+    const auto joined = db().games().joinRandomGame(me.id, language, rulesType, now() + settings_.turnSeconds,
+                                                    settings_.maxSessions);
     if (joined.status == storage::JoinStatus::TooManyGames) return failed(action, reason::kTooManySessions);
     if (joined.status == storage::JoinStatus::Joined) {
       const auto game = db().games().game(joined.game.id);
@@ -90,8 +90,8 @@ Json GameService::joinFriendsGame(const Form& form, Caller& caller) {
     return failed(action, reason::kTooManySessions);
   }
   if (code && *code > 0 && isKnownLanguage(language)) {
-    const auto outcome =
-        db().games().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds, settings_.maxSessions);
+    const auto outcome = db().games().joinByInviteCode(me.id, *code, language, now() + settings_.turnSeconds,
+                                                       settings_.maxSessions);
     if (outcome.status == storage::JoinStatus::TooManyGames) {
       forgive();
       return failed(action, reason::kTooManySessions);

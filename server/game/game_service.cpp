@@ -156,7 +156,8 @@ Json GameService::handleMessage(const Json& message, const std::string& peerAddr
     if (!caller.player && !playerFree) return failed(action, reason::kNoPlayer);
     Json answer = (this->*(it->second))(form, caller);
     // The client keeps the account the server linked.
-    if (!caller.account.empty() && answer.is_object() && !answer.contains("failed")) answer["facebookId"] = caller.account;
+    if (!caller.account.empty() && answer.is_object() && !answer.contains("failed"))
+      answer["facebookId"] = caller.account;
     if (!caller.signInRefused.empty() && answer.is_object()) answer["signInRefused"] = caller.signInRefused;
     return answer;
   } catch (const storage::StorageError&) {
@@ -234,8 +235,8 @@ std::int64_t GameService::timeLeft(const storage::Game& game) const {
   return left > 0 ? left : 0;
 }
 
-std::optional<GameService::SeatedGame> GameService::seatedGame(const Form& form, const Caller& caller,
-                                                               bool withRecord, Json& refusal) {
+std::optional<GameService::SeatedGame> GameService::seatedGame(const Form& form, const Caller& caller, bool withRecord,
+                                                               Json& refusal) {
   const std::string action = form.action();
   const auto id = form.integer("gameId");
   if (!id || *id <= 0) {

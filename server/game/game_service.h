@@ -8,17 +8,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#include <optional>
-#include <string>
 
 #include "game/address_limits.h"
-#include "game/form.h"
 #include "game/deferred_polls.h"
-#include "game/grouped_writes.h"
+#include "game/form.h"
 #include "game/game_settings.h"
+#include "game/grouped_writes.h"
 #include "game/identity.h"
 #include "game/word_data.h"
 #include "game/wrong_code_limit.h"
@@ -98,9 +98,9 @@ class GameService final : public verdano::transport::MessageHandler {
   struct Caller {
     std::string deviceId;
     std::optional<storage::Player> player;
-    std::string account;  // a sign-in account the token proved; empty when none
+    std::string account;        // a sign-in account the token proved; empty when none
     std::string signInRefused;  // why the token proved nothing; empty when none was sent or it was good
-    std::string address;  // the network peer; empty when none
+    std::string address;        // the network peer; empty when none
   };
   void signIn(const Form& form, Caller& caller);
   using Handler = Json (GameService::*)(const Form&, Caller&);

@@ -52,8 +52,7 @@ struct GroupedWrites::State {
   std::thread thread;  // started with the first request
 };
 
-GroupedWrites::GroupedWrites(std::shared_ptr<storage::Storage> connection, Run run, Refusal refusal,
-                             std::size_t maxBatch)
+GroupedWrites::GroupedWrites(std::shared_ptr<storage::Storage> connection, Run run, Refusal refusal, std::size_t maxBatch)
     : state_(std::make_shared<State>()) {
   state_->connection = std::move(connection);
   state_->run = std::move(run);

@@ -15,8 +15,9 @@ constexpr int kLeaseSeconds = 300;
 // Names the player by id only: what an operator needs to look him up.
 std::string flagLine(const storage::LuckReview& r) {
   char figures[160];
-  std::snprintf(figures, sizeof figures, "worth z %.2f over %d draws (%d letters), jokers %d (expected %.2f, chance %.3g)",
-                r.worthZ, r.draws, r.letters, r.jokers, r.expectedJokers, r.jokerTail);
+  std::snprintf(figures, sizeof figures,
+                "worth z %.2f over %d draws (%d letters), jokers %d (expected %.2f, chance %.3g)", r.worthZ, r.draws,
+                r.letters, r.jokers, r.expectedJokers, r.jokerTail);
   return "luck review: player " + std::to_string(r.player) + " flagged for " + r.flagReason + ": " + figures +
          "; see verdano-luck-review";
 }

@@ -36,9 +36,10 @@ NameCheck checkNickname(std::string_view text) {
   }
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  const icu::UnicodeString composed =
-      U_SUCCESS(status) ? nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))), status)
-                        : icu::UnicodeString();
+  const icu::UnicodeString composed = U_SUCCESS(status) ? nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                                                             text.data(), int32_t(text.size()))),
+                                                                         status)
+                                                        : icu::UnicodeString();
   if (U_FAILURE(status)) {
     out.refusal = "notUtf8";
     return out;

@@ -10,7 +10,8 @@ void GameService::registerPushId(const Form& form, const storage::Player& me) {
   const std::string id = form.text("oneSignalUserId");
   if (id.empty()) return;
   if (!push::isPushId(id)) {
-    if (log_) log_(verdano::transport::LogLevel::Warning, "push identifier refused: not 8 to 64 letters, digits or '-'");
+    if (log_)
+      log_(verdano::transport::LogLevel::Warning, "push identifier refused: not 8 to 64 letters, digits or '-'");
     return;
   }
   try {

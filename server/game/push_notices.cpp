@@ -48,10 +48,8 @@ std::string noticeText(std::string_view kind, std::string_view language, std::st
 
 void queue(storage::Storage& db, const Event& e, const verdano::transport::LogSink& log) {
   if (e.addressee == 0) return;
-  nlohmann::json payload = {{"kind", e.kind},
-                            {"gameId", e.gameId},
-                            {"title", "Verdano"},
-                            {"body", noticeText(e.kind, e.language, e.otherName)}};
+  nlohmann::json payload = {
+      {"kind", e.kind}, {"gameId", e.gameId}, {"title", "Verdano"}, {"body", noticeText(e.kind, e.language, e.otherName)}};
   storage::NoticeDraft d;
   d.player = e.addressee;
   d.kind = e.kind;

@@ -20,15 +20,15 @@ struct Field {
 
 // Every member recordToJson writes.
 constexpr Field kFields[] = {
-    {"game_id", Kind::Integer},          {"playersCount", Kind::Integer},      {"youArePlayer", Kind::Integer},
-    {"currentTurn", Kind::Integer},      {"timeout", Kind::Integer},           {"boardData", Kind::TextMap},
-    {"LettersFeed", Kind::Texts},        {"tilesOnHands", Kind::RackMap},      {"currentPlayer", Kind::Integer},
-    {"scores", Kind::IntegerMap},        {"newTurnLetterIds", Kind::Texts},    {"lastTurnWords", Kind::Text},
-    {"names", Kind::TextMap},            {"avatarsId", Kind::IntegerMap},      {"noOpponent", Kind::Integer},
-    {"pointsToAdd", Kind::Integer},      {"skipCount", Kind::Integer},         {"noWordsTurnsCount", Kind::Integer},
-    {"winnerId", Kind::Integer},         {"gameEndedDate", Kind::Text},        {"hostFriendsGame", Kind::Text},
-    {"inviteCode", Kind::Integer},       {"justCompletedPlay", Kind::Boolean}, {"language", Kind::Text},
-    {"gameRulesType", Kind::Text},       {"jokerCells", Kind::Integers},
+    {"game_id", Kind::Integer},     {"playersCount", Kind::Integer},      {"youArePlayer", Kind::Integer},
+    {"currentTurn", Kind::Integer}, {"timeout", Kind::Integer},           {"boardData", Kind::TextMap},
+    {"LettersFeed", Kind::Texts},   {"tilesOnHands", Kind::RackMap},      {"currentPlayer", Kind::Integer},
+    {"scores", Kind::IntegerMap},   {"newTurnLetterIds", Kind::Texts},    {"lastTurnWords", Kind::Text},
+    {"names", Kind::TextMap},       {"avatarsId", Kind::IntegerMap},      {"noOpponent", Kind::Integer},
+    {"pointsToAdd", Kind::Integer}, {"skipCount", Kind::Integer},         {"noWordsTurnsCount", Kind::Integer},
+    {"winnerId", Kind::Integer},    {"gameEndedDate", Kind::Text},        {"hostFriendsGame", Kind::Text},
+    {"inviteCode", Kind::Integer},  {"justCompletedPlay", Kind::Boolean}, {"language", Kind::Text},
+    {"gameRulesType", Kind::Text},  {"jokerCells", Kind::Integers},
 };
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 
@@ -133,7 +133,9 @@ class Reader {
     depth_ = 1;
     const std::string_view name = kFields[field_].name;
     switch (kind()) {
-      case Kind::Texts: (name == "LettersFeed" ? record.LettersFeed : record.newTurnLetterIds) = std::move(texts_); break;
+      case Kind::Texts:
+        (name == "LettersFeed" ? record.LettersFeed : record.newTurnLetterIds) = std::move(texts_);
+        break;
       case Kind::Integers: record.jokerCells = std::move(integers_); break;
       case Kind::TextMap: (name == "boardData" ? record.boardData : record.names) = textMap_.take(); break;
       case Kind::IntegerMap: (name == "scores" ? record.scores : record.avatarsId) = integerMap_.take(); break;

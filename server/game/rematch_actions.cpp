@@ -46,8 +46,8 @@ Json GameService::offerRematch(const Form& form, Caller& caller) {
   }
   const storage::Player& me = *caller.player;
   const storage::Id other = finished.playerAt(3 - seated->seat);
-  const auto outcome = db().rematches().offer(finished.id, me.id, other, finished.language, finished.rulesType,
-                                              now(), now() + settings_.turnSeconds);
+  const auto outcome = db().rematches().offer(finished.id, me.id, other, finished.language, finished.rulesType, now(),
+                                              now() + settings_.turnSeconds);
   const storage::RematchOffer& offer = outcome.offer;
   Json a = rematchAnswer(action, finished.id, offerResult(outcome.status));
   a["rematchGameId"] = offer.gameId;
@@ -85,8 +85,8 @@ Json GameService::acceptRematch(const Form& form, Caller& caller) {
   }
   const auto game = offer->gameId > 0 && !offer->expiredAt(now()) ? db().games().game(offer->gameId) : std::nullopt;
   if (!game || game->inviteCode == 0) return rematchAnswer(action, *id, "gone");
-  const auto joined = db().games().joinByInviteCode(me.id, game->inviteCode, offer->language, now() + settings_.turnSeconds,
-                                            settings_.maxSessions);
+  const auto joined = db().games().joinByInviteCode(me.id, game->inviteCode, offer->language,
+                                                    now() + settings_.turnSeconds, settings_.maxSessions);
   if (joined.status == storage::JoinStatus::TooManyGames) return failed(action, reason::kTooManySessions);
   // Someone else came in with the code first, or the wait lapsed.
   if (joined.status != storage::JoinStatus::Joined) return rematchAnswer(action, *id, "gone");
@@ -114,8 +114,7 @@ void GameService::attachRematch(const Form& form, const storage::Player& me, con
   const auto finished = form.integer("rematchOf");
   if (!finished || *finished <= 0 || !created.hostFriend) return;
   // A save that names another game than the offerer's pending offer ties nothing.
-  if (!db().rematches().attachGame(*finished, me.id, created.id, created.language, created.rulesType,
-                                   created.deadline)) {
+  if (!db().rematches().attachGame(*finished, me.id, created.id, created.language, created.rulesType, created.deadline)) {
     if (log_) {
       log_(verdano::transport::LogLevel::Info,
            "a rematch save of game " + std::to_string(*finished) + " found no pending offer");

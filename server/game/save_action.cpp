@@ -176,7 +176,8 @@ storage::NewGame newGameOf(storage::Id host, const std::string& language, const 
   g.contentKey = recordKey(g.record);
   // Counted in the creating transaction: creating saves sent at once cannot pass it together.
   g.maxOpenGames = settings.maxSessions;
-  if (const auto pts = statPoints(turn.verdict.points, g.rulesType); pts > 0) g.stats.push_back({host, 0, 0, 0, pts, 0});
+  if (const auto pts = statPoints(turn.verdict.points, g.rulesType); pts > 0)
+    g.stats.push_back({host, 0, 0, 0, pts, 0});
   return g;
 }
 
@@ -231,8 +232,7 @@ std::vector<storage::DrawRecord> drawsOf(storage::Id mover, const rules::TurnVer
                                          const rules::ProgressData& before, const std::string& language) {
   if (v.drawnLetters.empty()) return {};
   const auto bag = bagOf(before);
-  return {{mover, joinWords(v.drawnLetters, ","), static_cast<int>(bag.size()),
-           luckOf(v.drawnLetters, bag, language)}};
+  return {{mover, joinWords(v.drawnLetters, ","), static_cast<int>(bag.size()), luckOf(v.drawnLetters, bag, language)}};
 }
 
 storage::TurnSave turnSaveOf(const storage::Game& game, int seat, storage::Id mover, const CheckedTurn& turn,

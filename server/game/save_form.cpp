@@ -49,8 +49,8 @@ std::optional<int32_t> int32Field(const Form& form, const char* key) {
 
 bool isEnvelopeKey(std::string_view key) {
   static constexpr std::array<std::string_view, 8> keys = {
-      "deviceModel", "deviceUniqueIdentifier", "deviceName", "facebookId",
-      "language",    "version",                "auth",       "accessToken"};
+      "deviceModel", "deviceUniqueIdentifier", "deviceName", "facebookId", "language", "version", "auth",
+      "accessToken"};
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 

@@ -1,8 +1,8 @@
 // Work that runs on a schedule rather than per request: deadlines and
 // ratings. Each piece runs once however many server processes share the
 // database: a game ends through the turn number lock, ratings through job claims.
-#include "game/luck_review_job.h"
 #include "game/game_service.h"
+#include "game/luck_review_job.h"
 #include "game/rating_rules.h"
 
 namespace server::game {
@@ -14,8 +14,8 @@ constexpr int kRankedPlayers = 100000;
 constexpr int kTrophyPlaces = 10;
 constexpr int kLeaseSeconds = 300;
 
-const std::vector<storage::Period> kClosingKinds = {storage::Period::Day, storage::Period::Week,
-                                                    storage::Period::Month, storage::Period::Year};
+const std::vector<storage::Period> kClosingKinds = {storage::Period::Day, storage::Period::Week, storage::Period::Month,
+                                                    storage::Period::Year};
 
 }  // namespace
 
@@ -80,8 +80,8 @@ void GameService::endLapsedGame(storage::Id id) {
     end.winnerSeat = waiting;
     const int winnerScore = waiting == 1 ? game->score1 : game->score2;
     const int lateScore = late == 1 ? game->score1 : game->score2;
-    storage::StatsDelta won{game->playerAt(waiting), 1, 0, 0, 0,
-                            ratingPoints(Outcome::Won, winnerScore, lateScore, game->rulesType)};
+    storage::StatsDelta won{
+        game->playerAt(waiting), 1, 0, 0, 0, ratingPoints(Outcome::Won, winnerScore, lateScore, game->rulesType)};
     storage::StatsDelta lost{game->playerAt(late), 0, 1, 0, 0, 0};
     s.stats = {won, lost};
   }

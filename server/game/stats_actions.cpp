@@ -12,8 +12,8 @@ namespace {
 // The games between the caller and another player that his statistics list.
 constexpr int kHeadToHeadGames = 10;
 
-const std::vector<storage::Period> kClosedKinds = {storage::Period::Day, storage::Period::Week,
-                                                   storage::Period::Month, storage::Period::Year};
+const std::vector<storage::Period> kClosedKinds = {storage::Period::Day, storage::Period::Week, storage::Period::Month,
+                                                   storage::Period::Year};
 
 // The last finished games of `me` against `other`, newest first, from me's side.
 Json headToHead(storage::Storage& db, storage::Id me, storage::Id other) {
@@ -81,7 +81,8 @@ Json GameService::getPlayerStats(const Form& form, Caller& caller) {
     a[name + "_points"] = s.points;
     a[name + "_rating_points"] = s.ratingPoints;
   }
-  if (caller.player && caller.player->id != player->id) a["headToHead"] = headToHead(db(), caller.player->id, player->id);
+  if (caller.player && caller.player->id != player->id)
+    a["headToHead"] = headToHead(db(), caller.player->id, player->id);
   return a;
 }
 

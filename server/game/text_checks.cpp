@@ -14,8 +14,8 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // C0, DEL, C1, the line and paragraph separators, and the bidirectional
 // overrides and isolates (which could reverse the text around a name).
 bool isControl(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
-         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ std::string lowerWord(std::string_view word) {
   out.reserve(word.size());
   for (char32_t cp : text::codePoints(word)) {
     if (cp >= 'A' && cp <= 'Z') cp += 0x20;
-    else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;   // А..Я
-    else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;   // Ѐ..Џ: Ё, Є, І, Ї
-    else if (cp == 0x490) cp = 0x491;                  // Ґ
-    else if (cp == 0x2019 || cp == 0x2BC) cp = '\'';   // a phone's apostrophe: the lists' '
+    else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;  // А..Я
+    else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;  // Ѐ..Џ: Ё, Є, І, Ї
+    else if (cp == 0x490) cp = 0x491;                 // Ґ
+    else if (cp == 0x2019 || cp == 0x2BC) cp = '\'';  // a phone's apostrophe: the lists' '
     text::appendUtf8(out, cp);
   }
   return out;

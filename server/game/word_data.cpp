@@ -71,8 +71,7 @@ WordData WordData::load(const std::string& dirs) {
   };
   WordData data;
   for (const auto& lang : languages()) {
-    data.setLanguage(lang, first({lang, lang + ".txt"}), first({lang + "_meanings.tsv"}),
-                     first({lang + "_marks.tsv"}));
+    data.setLanguage(lang, first({lang, lang + ".txt"}), first({lang + "_meanings.tsv"}), first({lang + "_marks.tsv"}));
   }
   return data;
 }

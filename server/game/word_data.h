@@ -38,8 +38,7 @@ class WordData {
   // Loads what the folders hold; a language without a list knows no words.
   static WordData load(const std::string& dirs);
 
-  void setLanguage(const std::string& language, std::string listText, std::string meaningsText,
-                   std::string marksText);
+  void setLanguage(const std::string& language, std::string listText, std::string meaningsText, std::string marksText);
 
   bool knowsLanguage(std::string_view language) const;
   std::size_t numberOfWords(std::string_view language) const;

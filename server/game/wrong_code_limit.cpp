@@ -41,8 +41,8 @@ std::int64_t WrongCodeLimiter::waitFor(storage::Storage& db, storage::Id player,
   return waitAfter(db.wrongCodes().limitReachedAt(player, device, limit_, now - window_), now);
 }
 
-WrongCodeLimiter::Attempt WrongCodeLimiter::begin(storage::Storage& db, storage::Id player,
-                                                  const std::string& device, storage::UnixTime now) {
+WrongCodeLimiter::Attempt WrongCodeLimiter::begin(storage::Storage& db, storage::Id player, const std::string& device,
+                                                  storage::UnixTime now) {
   const auto check = db.wrongCodes().recordUnlessLimited(player, device, limit_, now - window_, now);
   Attempt out;
   if (check.attempt == 0) {

@@ -25,8 +25,7 @@ class WrongCodeLimiter {
   explicit WrongCodeLimiter(int limit = 10, int windowSeconds = 600);
 
   // Seconds until the player on this device may try a code again; 0: now.
-  std::int64_t waitFor(storage::Storage& db, storage::Id player, const std::string& device,
-                       storage::UnixTime now) const;
+  std::int64_t waitFor(storage::Storage& db, storage::Id player, const std::string& device, storage::UnixTime now) const;
 
   // A code about to be checked. While the caller must wait it is refused
   // and counts for nothing. Otherwise it counts as a wrong code at once, so

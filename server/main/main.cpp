@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "game/game_service.h"
-#include "push/delivery_worker.h"
 #include "main/request_log.h"
 #include "main/server_app.h"
 #include "main/storage_health.h"
+#include "push/delivery_worker.h"
 #include "storage/storage.h"
 
 namespace {
@@ -37,9 +37,9 @@ void startJobs(const std::weak_ptr<server::game::GameService>& weak, verdano::se
 
 // The delivery worker lives as long as the process; without a broker the
 // notices wait in the outbox (another process, or a later run, sends them).
-std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(
-    const verdano::server::ServerSettings& settings, const std::shared_ptr<const server::storage::Clock>& clock,
-    verdano::server::Logger& logger) {
+std::shared_ptr<server::push::DeliveryWorker> startPushDelivery(const verdano::server::ServerSettings& settings,
+                                                                const std::shared_ptr<const server::storage::Clock>& clock,
+                                                                verdano::server::Logger& logger) {
   using verdano::transport::LogLevel;
   if (settings.pushBroker.empty()) {
     logger.write(LogLevel::Warning, "no push broker set (push-broker): push notices stay queued");
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
       auto manual = std::make_shared<st::ManualClock>(settings.testClockStart);
       advance = [manual](std::int64_t seconds) { manual->advance(seconds); };
       clock = manual;
-      logger.write(verdano::transport::LogLevel::Warning, "test clock: the server clock moves only when a test says so");
+      logger.write(verdano::transport::LogLevel::Warning,
+                   "test clock: the server clock moves only when a test says so");
     } else {
       clock = std::make_shared<st::SystemClock>();
     }
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
     auto service = std::make_shared<game::GameService>(opened.storage, words, clock, gs, advance, identities);
     // One database connection per worker thread, so that requests do not
     // queue behind each other's round trips.
-    for (unsigned i = 1; i < settings.workerThreads; ++i) service->addConnection(openStorageFrom(settings, clock).storage);
+    for (unsigned i = 1; i < settings.workerThreads; ++i)
+      service->addConnection(openStorageFrom(settings, clock).storage);
     service->setPollConnection(openStorageFrom(settings, clock).storage);
     // SQLite has one writer at a time and an fsync per commit: its saves and
     // chat are committed in groups by one writer. PostgreSQL takes several

@@ -92,14 +92,18 @@ std::string Metrics::render(const Gauges& gauges) const {
   for (const auto& [action, l] : latency_) {
     out += histogram("verdano_request_duration_seconds", "action=\"" + escaped(action) + "\"", l);
   }
-  out += "# HELP verdano_database_waits_total Requests answered tryAgain: a database statement waited beyond db-timeout-ms.\n";
+  out +=
+      "# HELP verdano_database_waits_total Requests answered tryAgain: a database statement waited beyond "
+      "db-timeout-ms.\n";
   out += "# TYPE verdano_database_waits_total counter\n";
   std::uint64_t waits = 0;
   for (const auto& [key, count] : requests_) {
     if (key.second == "failed:tryAgain") waits += count;
   }
   out += "verdano_database_waits_total " + std::to_string(waits) + "\n";
-  out += "# HELP verdano_database_pool_wait_seconds Time a request waited for a worker thread and its database connection.\n";
+  out +=
+      "# HELP verdano_database_pool_wait_seconds Time a request waited for a worker thread and its database "
+      "connection.\n";
   out += "# TYPE verdano_database_pool_wait_seconds histogram\n";
   out += histogram("verdano_database_pool_wait_seconds", "", poolWait_);
   out += "# HELP verdano_database_pool_waiting Requests waiting for a worker thread and its database connection now.\n";

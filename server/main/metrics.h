@@ -19,7 +19,7 @@ class Metrics {
   static constexpr std::size_t kMaxLabelValues = 64;
   // Upper bounds of the latency buckets, in seconds.
   static constexpr std::array<double, 14> kBuckets{0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05,
-                                                   0.1,    0.25,  0.5,    1.0,   2.5,   5.0,  10.0};
+                                                   0.1,    0.25,  0.5,    1.0,   2.5,  5.0,   10.0};
 
   // Read by the caller at the moment of the page.
   struct Gauges {

@@ -29,8 +29,8 @@ void logLine(Logger& logger, Metrics* metrics, const std::string& action, const 
   if (!logger.enabled(transport::LogLevel::Info)) return;
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.1fms", ms);
-  logger.write(transport::LogLevel::Info, "request action=" + loggable(action) + " conn=" +
-                                              connectionId.substr(0, 6) + " " + outcome + " " + duration);
+  logger.write(transport::LogLevel::Info, "request action=" + loggable(action) + " conn=" + connectionId.substr(0, 6) +
+                                              " " + outcome + " " + duration);
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ bool RequestLog::handleDeferred(const transport::Request& request, std::function
   Logger& logger = logger_;
   Metrics* metrics = metrics_;
   return inner_->handleDeferred(
-      request, [&logger, metrics, action = textMember(request.message, "action"), connectionId = request.connectionId, started,
-                answer = std::move(answer)](transport::Json a) {
+      request, [&logger, metrics, action = textMember(request.message, "action"), connectionId = request.connectionId,
+                started, answer = std::move(answer)](transport::Json a) {
         logLine(logger, metrics, action, connectionId, outcomeOf(a), started);
         answer(std::move(a));
       });

@@ -24,7 +24,6 @@ class RequestLog final : public transport::MessageHandler {
   bool handleDeferred(const transport::Request& request, std::function<void(transport::Json)> answer) override;
 
  private:
-
   std::shared_ptr<transport::MessageHandler> inner_;
   Logger& logger_;
   Metrics* metrics_;

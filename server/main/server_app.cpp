@@ -82,8 +82,8 @@ int runServer(int argc, const char* const* argv, const ServicesFactory& makeServ
     transport::TransportServer server(config, std::make_shared<RequestLog>(services.handler, logger, &metrics));
     server.start();
     // On stdout whatever the log level, for scripts that start the server on port 0.
-    std::cout << "listening on " << settings.bindAddress << ": plain port " << server.plainPort()
-              << ", TLS port " << server.tlsPort() << std::endl;
+    std::cout << "listening on " << settings.bindAddress << ": plain port " << server.plainPort() << ", TLS port "
+              << server.tlsPort() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

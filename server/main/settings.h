@@ -10,15 +10,15 @@ namespace verdano::server {
 
 struct ServerSettings {
   std::string bindAddress = "0.0.0.0";
-  int port = 8080;     // plain WebSocket; -1 off, 0 any free port
-  int tlsPort = -1;    // secure WebSocket; -1 off, 0 any free port
+  int port = 8080;          // plain WebSocket; -1 off, 0 any free port
+  int tlsPort = -1;         // secure WebSocket; -1 off, 0 any free port
   std::string certificate;  // PEM chain
   std::string privateKey;   // PEM
 
   std::string dbBackend = "sqlite";  // sqlite | postgresql
   std::string dbPath = "verdano.sqlite";
-  std::string dbUrl;                  // PostgreSQL connection string
-  int dbTimeoutMs = 5000;             // longest wait of one database statement
+  std::string dbUrl;       // PostgreSQL connection string
+  int dbTimeoutMs = 5000;  // longest wait of one database statement
   std::string wordsDir = "data/words";
 
   std::string clientId;
@@ -54,12 +54,12 @@ struct ServerSettings {
 
   int chatBurst = 10;  // messages a seat may send in any chat-window-seconds; 0: no limit
   int chatWindowSeconds = 5;
-  int chatKeep = 500;            // newest messages a game keeps; 0: all
-  int chatAnswerMessages = 50;   // newest messages of one "getChatMessages" answer
+  int chatKeep = 500;           // newest messages a game keeps; 0: all
+  int chatAnswerMessages = 50;  // newest messages of one "getChatMessages" answer
 
-  std::string pushBroker;                      // MQTT broker "host:port"; empty: notices stay queued
+  std::string pushBroker;                         // MQTT broker "host:port"; empty: notices stay queued
   std::string pushTopicPrefix = "verdano/push/";  // + the device's push identifier
-  int pushIntervalMs = 500;                    // between rounds of the delivery worker
+  int pushIntervalMs = 500;                       // between rounds of the delivery worker
 };
 
 struct SettingsOutcome {

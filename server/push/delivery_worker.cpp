@@ -47,8 +47,8 @@ int DeliveryWorker::runOnce() {
   std::string error;
   if (!publisher_->ensureConnected(error)) {
     if (!outage_) {
-      log(LogLevel::Warning, "push broker " + publisher_->where() + " unreachable (" + error +
-                                 "): notices stay queued until it is back");
+      log(LogLevel::Warning,
+          "push broker " + publisher_->where() + " unreachable (" + error + "): notices stay queued until it is back");
       outage_ = true;
     }
     return 0;
@@ -62,8 +62,8 @@ int DeliveryWorker::runOnce() {
   for (const auto& n : outbox.claimDue(now, options_.batch, options_.retryAfter)) {
     if (!publisher_->publish(topicFor(n.pushId), withId(n), error)) {
       // Claimed: it is due again after its wait; the rest of the batch too.
-      log(LogLevel::Warning, "push notice " + std::to_string(n.id) + " not acknowledged (" + error +
-                                 "), attempt " + std::to_string(n.attempts) + ": tried again later");
+      log(LogLevel::Warning, "push notice " + std::to_string(n.id) + " not acknowledged (" + error + "), attempt " +
+                                 std::to_string(n.attempts) + ": tried again later");
       break;
     }
     outbox.markSent(n.id, clock_->now());

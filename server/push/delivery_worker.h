@@ -28,8 +28,7 @@ struct DeliveryOptions {
 class DeliveryWorker {
  public:
   DeliveryWorker(std::shared_ptr<storage::Storage> db, std::shared_ptr<const storage::Clock> clock,
-                 std::unique_ptr<MqttPublisher> publisher, verdano::transport::LogSink log,
-                 DeliveryOptions options = {});
+                 std::unique_ptr<MqttPublisher> publisher, verdano::transport::LogSink log, DeliveryOptions options = {});
   ~DeliveryWorker();
 
   // One round: expire, connect if needed, send what is due. Returns how many were sent.

@@ -40,7 +40,9 @@ void MqttPublisher::onConnect(struct mosquitto*, void* self, int rc) {
   p->connected_ = rc == 0;
 }
 
-void MqttPublisher::onDisconnect(struct mosquitto*, void* self, int) { static_cast<MqttPublisher*>(self)->connected_ = false; }
+void MqttPublisher::onDisconnect(struct mosquitto*, void* self, int) {
+  static_cast<MqttPublisher*>(self)->connected_ = false;
+}
 
 void MqttPublisher::onPublish(struct mosquitto*, void* self, int mid) {
   auto* p = static_cast<MqttPublisher*>(self);

@@ -3,8 +3,8 @@
 #include <soci/soci.h>
 
 #include "storage/guarded_call.h"
-#include "storage/soci_connection.h"
 #include "storage/prepared_statements.h"
+#include "storage/soci_connection.h"
 #include "storage/transaction.h"
 
 namespace server::storage::detail {
@@ -32,8 +32,7 @@ auto SociChatReports::locked(F&& f) -> decltype(f()) {
   return guardedCall(mutex_, afterError_, std::forward<F>(f));
 }
 
-std::optional<ChatReport> SociChatReports::report(Id game, int reporterSeat, Id reporter, Id messageId,
-                                                  UnixTime now) {
+std::optional<ChatReport> SociChatReports::report(Id game, int reporterSeat, Id reporter, Id messageId, UnixTime now) {
   const ll gid = game, seat = reporterSeat, rid = reporter, mid = messageId, at = now;
   return locked([&]() -> std::optional<ChatReport> {
     WriteTransaction tx(sql_, backend_);
@@ -71,9 +70,9 @@ std::vector<ChatReport> SociChatReports::reports(int limit) {
   const ll n = limit < 0 ? 0 : limit;
   return locked([&] {
     std::vector<ChatReport> out;
-    prepared_.query<ReportColumns>(std::string("SELECT ") + kReportColumns +
-                                       " FROM chat_reports ORDER BY id DESC LIMIT :n",
-                                   [&](const ReportColumns& row) { out.push_back(toReport(row)); }, n);
+    prepared_.query<ReportColumns>(
+        std::string("SELECT ") + kReportColumns + " FROM chat_reports ORDER BY id DESC LIMIT :n",
+        [&](const ReportColumns& row) { out.push_back(toReport(row)); }, n);
     return out;
   });
 }

@@ -49,8 +49,7 @@ ChatOutcome SociChat::addChatMessage(Id gameId, int seat, const std::string& tex
       db_.firstRow<ll>("SELECT id FROM games WHERE id = :g FOR UPDATE", gid);
     }
     // Only the seats: the game's record can be kilobytes.
-    const auto seats = db_.firstRow<ll, ll>(
-        "SELECT player1, COALESCE(player2, 0) FROM games WHERE id = :g", gid);
+    const auto seats = db_.firstRow<ll, ll>("SELECT player1, COALESCE(player2, 0) FROM games WHERE id = :g", gid);
     if (!seats) return {};
     const ll sender = seat == 1 ? std::get<0>(*seats) : seat == 2 ? std::get<1>(*seats) : 0;
     if (sender == 0) return {};
@@ -99,8 +98,8 @@ std::vector<ChatMessage> SociChat::chatMessages(Id gameId, Id afterId, int fromS
         "SELECT id, game_id, seat, sender, text, created, is_read FROM chat_messages WHERE "
         "game_id = :g AND id > :a AND seat = :s ORDER BY id DESC LIMIT :n";
     db_.prepared().query<ChatRow>(
-        fromSeat == 0 ? bothSeats : oneSeat,
-        [&](const ChatRow& row) { out.push_back(row.toMessage()); }, gid, after, seat, limit);
+        fromSeat == 0 ? bothSeats : oneSeat, [&](const ChatRow& row) { out.push_back(row.toMessage()); }, gid, after,
+        seat, limit);
     std::reverse(out.begin(), out.end());
     return out;
   });
@@ -109,10 +108,10 @@ std::vector<ChatMessage> SociChat::chatMessages(Id gameId, Id afterId, int fromS
 int SociChat::markChatRead(Id gameId, int readerSeat) {
   const ll gid = gameId, seat = readerSeat;
   return db_.guarded([&] {
-    return int(db_.prepared().execute(
-                       "UPDATE chat_messages SET is_read = 1 WHERE game_id = :g AND seat <> :s "
-                       "AND is_read = 0",
-                       gid, seat));
+    return int(
+        db_.prepared().execute("UPDATE chat_messages SET is_read = 1 WHERE game_id = :g AND seat <> :s "
+                               "AND is_read = 0",
+                               gid, seat));
   });
 }
 
@@ -120,8 +119,7 @@ int SociChat::unreadChatCount(Id gameId, int readerSeat) {
   const ll gid = gameId, seat = readerSeat;
   return db_.guarded([&] {
     const auto n = db_.firstRow<ll>(
-        "SELECT COUNT(*) FROM chat_messages WHERE game_id = :g AND seat <> :s AND is_read = 0", gid,
-        seat);
+        "SELECT COUNT(*) FROM chat_messages WHERE game_id = :g AND seat <> :s AND is_read = 0", gid, seat);
     return n ? int(std::get<0>(*n)) : 0;
   });
 }

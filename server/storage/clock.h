@@ -19,9 +19,7 @@ class Clock {
 class SystemClock final : public Clock {
  public:
   UnixTime now() const override {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   }
 };
 

@@ -31,9 +31,9 @@ GameState parseState(const std::string& s) {
 
 // Column buffers of one games row.
 struct GameRow {
-  ll id = 0, playersCount = 0, hostFriend = 0, inviteCode = 0, inviteUsed = 0, currentTurn = 0,
-     currentPlayer = 0, deadline = 0, player1 = 0, player2 = 0, score1 = 0, score2 = 0,
-     winnerSeat = 0, draw = 0, created = 0, ended = 0, read1 = 0, read2 = 0;
+  ll id = 0, playersCount = 0, hostFriend = 0, inviteCode = 0, inviteUsed = 0, currentTurn = 0, currentPlayer = 0,
+     deadline = 0, player1 = 0, player2 = 0, score1 = 0, score2 = 0, winnerSeat = 0, draw = 0, created = 0, ended = 0,
+     read1 = 0, read2 = 0;
   std::string language, rulesType, state, lastTurnWords, record, endReason;
 
   void bind(soci::statement& st) {
@@ -93,7 +93,6 @@ struct GameRow {
   }
 };
 
-
 int countLetters(const std::string& letters) {
   int n = 0;
   bool inPiece = false;
@@ -139,12 +138,11 @@ std::vector<Game> SociGames::gameSummariesWhere(const std::string& where, const 
 }
 
 template <typename... Args>
-std::vector<Game> SociGames::gamesSelect(const std::string& columns, const std::string& where,
-                                         const Args&... args) {
+std::vector<Game> SociGames::gamesSelect(const std::string& columns, const std::string& where, const Args&... args) {
   std::vector<Game> out;
   db_.prepared().query<GameRow>(
-      "SELECT " + columns + " FROM games WHERE " + where,
-      [&](const GameRow& row) { out.push_back(row.toGame()); }, args...);
+      "SELECT " + columns + " FROM games WHERE " + where, [&](const GameRow& row) { out.push_back(row.toGame()); },
+      args...);
   return out;
 }
 
@@ -152,14 +150,14 @@ std::optional<Game> SociGames::gameWhere(ll id) {
   // The statement's text built once: it is the key of the prepared statement.
   static const std::string text = std::string("SELECT ") + kGameColumns + " FROM games WHERE id = :i";
   std::optional<Game> out;
-  db_.prepared().query<GameRow>(text, [&](const GameRow& row) { out = row.toGame(); }, id);
+  db_.prepared().query<GameRow>(
+      text, [&](const GameRow& row) { out = row.toGame(); }, id);
   return out;
 }
 
 std::optional<SaveOutcome> SociGames::repeatedCreation(ll host, const std::string& key) {
-  auto created =
-      db_.firstRow<ll, std::string>("SELECT id, create_answer FROM games WHERE player1 = :p AND create_key = :k",
-                                host, key);
+  auto created = db_.firstRow<ll, std::string>(
+      "SELECT id, create_answer FROM games WHERE player1 = :p AND create_key = :k", host, key);
   if (!created) return std::nullopt;
   SaveOutcome out;
   out.status = SaveStatus::Repeated;
@@ -171,15 +169,13 @@ std::optional<SaveOutcome> SociGames::repeatedCreation(ll host, const std::strin
 void SociGames::insertTurn(ll game, ll number, ll player, ll seat, const std::string& words, ll points,
                            const std::string& record, ll timeTaken, const std::string& key, ll now) {
   db_.prepared().execute(
-          "INSERT INTO turns (game_id, number, player, seat, words, points, record, time_taken, "
-          "created, content_key) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k)",
-          game, number, player, seat, words, points, record,
-          timeTaken, now, key);
+      "INSERT INTO turns (game_id, number, player, seat, words, points, record, time_taken, "
+      "created, content_key) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k)",
+      game, number, player, seat, words, points, record, timeTaken, now, key);
 }
 
 void SociGames::storeTurnAnswer(ll game, ll number, const std::string& answer) {
-  db_.prepared().execute("UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", answer,
-          game, number);
+  db_.prepared().execute("UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", answer, game, number);
 }
 
 void SociGames::insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws) {
@@ -187,9 +183,9 @@ void SociGames::insertDraws(ll game, ll turn, const std::vector<DrawRecord>& dra
     const ll player = d.player, count = countLetters(d.letters), bag = d.bagBefore;
     const double luck = d.luck;
     db_.prepared().execute(
-            "INSERT INTO draws (game_id, turn, player, letters, letter_count, bag_before, luck) "
-            "VALUES (:g, :t, :p, :l, :c, :b, :k)",
-            game, turn, player, d.letters, count, bag, luck);
+        "INSERT INTO draws (game_id, turn, player, letters, letter_count, bag_before, luck) "
+        "VALUES (:g, :t, :p, :l, :c, :b, :k)",
+        game, turn, player, d.letters, count, bag, luck);
   }
 }
 
@@ -209,17 +205,16 @@ SaveOutcome SociGames::createGame(const NewGame& g, const AnswerBuilder& answer)
       return out;
     }
     const ll now = db_.now();
-    const ll hostFriend = g.hostFriend ? 1 : 0, code = g.inviteCode, player = g.currentPlayer,
-             s1 = g.score1, s2 = g.score2, deadline = g.deadline;
+    const ll hostFriend = g.hostFriend ? 1 : 0, code = g.inviteCode, player = g.currentPlayer, s1 = g.score1,
+             s2 = g.score2, deadline = g.deadline;
     soci::indicator codeInd = g.inviteCode == 0 ? soci::i_null : soci::i_ok;
     ll id = 0;
     db_.sql() << "INSERT INTO games (language, rules_type, host_friend, invite_code, state, current_turn, "
-            "current_player, deadline, player1, score1, score2, last_turn_words, record, created, "
-            "create_key) VALUES (:l, :r, :h, :c, 'waiting', 1, :cp, :d, :p1, :s1, :s2, :w, :rec, "
-            ":t, :k) ON CONFLICT DO NOTHING RETURNING id",
-        use(g.language), use(g.rulesType), use(hostFriend), use(code, codeInd), use(player),
-        use(deadline), use(host), use(s1), use(s2), use(g.words), use(g.record), use(now),
-        use(g.contentKey), into(id);
+                 "current_player, deadline, player1, score1, score2, last_turn_words, record, created, "
+                 "create_key) VALUES (:l, :r, :h, :c, 'waiting', 1, :cp, :d, :p1, :s1, :s2, :w, :rec, "
+                 ":t, :k) ON CONFLICT DO NOTHING RETURNING id",
+        use(g.language), use(g.rulesType), use(hostFriend), use(code, codeInd), use(player), use(deadline), use(host),
+        use(s1), use(s2), use(g.words), use(g.record), use(now), use(g.contentKey), into(id);
     if (!db_.sql().got_data()) {
       tx.rollback();
       // Either the same creation raced in from another process, or the code is taken.
@@ -254,8 +249,7 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
     }
     out.game = *before;
     // A repeat of a save that was applied: answer as before, change nothing.
-    static const std::string storedTurn =
-        "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n";
+    static const std::string storedTurn = "SELECT content_key, answer FROM turns WHERE game_id = :g AND number = :n";
     if (auto stored = db_.firstRow<std::string, std::string>(storedTurn, gid, turn)) {
       const auto& [key, storedAnswer] = *stored;
       out.status = key == s.contentKey ? SaveStatus::Repeated : SaveStatus::StaleTurn;
@@ -272,20 +266,19 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
     const ll now = db_.now();
     const ll cp = s.currentPlayer, s1 = s.score1, s2 = s.score2, deadline = s.deadline;
     const ll previous = turn - 1;
-    const std::string state(s.end ? (s.end->cancelled ? "cancelled" : "finished")
-                                  : gameStateName(before->state));
+    const std::string state(s.end ? (s.end->cancelled ? "cancelled" : "finished") : gameStateName(before->state));
     const ll winner = s.end ? s.end->winnerSeat : 0;
     const ll draw = s.end && s.end->draw ? 1 : 0;
     const ll ended = s.end ? now : 0;
     const std::string reason = s.end ? s.end->reason : std::string();
     // The turn number is the optimistic lock: only one save of turn N can
     // find the stored turn at N - 1.
-    const ll changed = db_.prepared().execute("UPDATE games SET current_turn = :n, current_player = :cp, score1 = :s1, score2 = :s2, "
+    const ll changed = db_.prepared().execute(
+        "UPDATE games SET current_turn = :n, current_player = :cp, score1 = :s1, score2 = :s2, "
         "last_turn_words = :w, record = :r, deadline = :d, state = :st, winner_seat = :ws, "
         "draw = :dr, ended = :e, end_reason = :er WHERE id = :g AND current_turn = :prev AND "
         "state IN ('waiting', 'running')",
-        turn, cp, s1, s2, s.words, s.record, deadline, state,
-        winner, draw, ended, reason, gid, previous);
+        turn, cp, s1, s2, s.words, s.record, deadline, state, winner, draw, ended, reason, gid, previous);
     if (changed != 1) {
       // Another process applied this turn (or a later one) meanwhile; it
       // may have been this very save, sent twice.
@@ -299,8 +292,7 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
       if (auto after = gameWhere(gid)) out.game = *after;
       return out;
     }
-    insertTurn(gid, s.turn, s.player, s.seat, s.words, s.points, s.record, s.timeTaken, s.contentKey,
-               now);
+    insertTurn(gid, s.turn, s.player, s.seat, s.words, s.points, s.record, s.timeTaken, s.contentKey, now);
     insertDraws(gid, s.turn, s.drawsMade);
     if (!(s.end && s.end->cancelled)) addStats(db_, s.stats, now);
     // The row as the update left it, without reading it (and its record) again.
@@ -415,10 +407,9 @@ JoinOutcome SociGames::joinRandomGame(Id playerId, const std::string& language, 
           language, rulesType, pid, now);
       if (!waiting) break;
       const ll id = std::get<0>(*waiting);
-      if (db_.prepared().execute(
-                  "UPDATE games SET player2 = :p, state = 'running', deadline = :d "
-                  "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
-                  pid, d, id) == 1) {
+      if (db_.prepared().execute("UPDATE games SET player2 = :p, state = 'running', deadline = :d "
+                                 "WHERE id = :i AND state = 'waiting' AND player2 IS NULL",
+                                 pid, d, id) == 1) {
         out.status = JoinStatus::Joined;
         out.game = *gameWhere(id);
         break;
@@ -429,8 +420,8 @@ JoinOutcome SociGames::joinRandomGame(Id playerId, const std::string& language, 
   });
 }
 
-JoinOutcome SociGames::joinByInviteCode(Id playerId, std::int64_t code, const std::string& language,
-                                        UnixTime deadline, int maxOpenGames) {
+JoinOutcome SociGames::joinByInviteCode(Id playerId, std::int64_t code, const std::string& language, UnixTime deadline,
+                                        int maxOpenGames) {
   JoinOutcome out;
   if (code == 0) return out;
   const ll pid = playerId, c = code, d = deadline, now = db_.now();
@@ -442,12 +433,11 @@ JoinOutcome SociGames::joinByInviteCode(Id playerId, std::int64_t code, const st
       return out;
     }
     // One statement: the code is used at most once however many join at once.
-    if (db_.prepared().execute(
-                "UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
-                "WHERE invite_code = :c AND invite_used = 0 AND state = 'waiting' AND "
-                "language = :l AND player1 <> :p1 AND player2 IS NULL AND "
-                "(deadline = 0 OR deadline >= :t)",
-                pid, d, c, language, pid, now) == 1) {
+    if (db_.prepared().execute("UPDATE games SET player2 = :p, state = 'running', invite_used = 1, deadline = :d "
+                               "WHERE invite_code = :c AND invite_used = 0 AND state = 'waiting' AND "
+                               "language = :l AND player1 <> :p1 AND player2 IS NULL AND "
+                               "(deadline = 0 OR deadline >= :t)",
+                               pid, d, c, language, pid, now) == 1) {
       const auto joined = db_.firstRow<ll>("SELECT id FROM games WHERE invite_code = :c", c);
       if (!joined) throw StorageError("joined game vanished");
       out.status = JoinStatus::Joined;
@@ -462,8 +452,7 @@ std::vector<Game> SociGames::gamesOfPlayer(Id playerId, int finishedLimit) {
   const ll pid = playerId, limit = std::max(0, finishedLimit);
   return db_.guarded([&] {
     std::vector<Game> out = gameSummariesWhere(
-        "state IN ('waiting', 'running') AND (player1 = :a OR player2 = :b) ORDER BY id DESC", pid,
-        pid);
+        "state IN ('waiting', 'running') AND (player1 = :a OR player2 = :b) ORDER BY id DESC", pid, pid);
     std::vector<Game> finished = gameSummariesWhere(
         "state = 'finished' AND (player1 = :a OR player2 = :b) ORDER BY ended DESC, id DESC "
         "LIMIT :n",
@@ -503,13 +492,13 @@ int SociGames::markHistoryRead(Id playerId) {
   return db_.guarded([&] {
     auto tx = db_.writeTransaction();
     const ll a = db_.prepared().execute(
-                         "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
-                         "state = 'finished' AND history_read1 = 0",
-                         pid);
+        "UPDATE games SET history_read1 = 1 WHERE player1 = :p AND "
+        "state = 'finished' AND history_read1 = 0",
+        pid);
     const ll b = db_.prepared().execute(
-                         "UPDATE games SET history_read2 = 1 WHERE player2 = :p AND "
-                         "state = 'finished' AND history_read2 = 0",
-                         pid);
+        "UPDATE games SET history_read2 = 1 WHERE player2 = :p AND "
+        "state = 'finished' AND history_read2 = 0",
+        pid);
     tx.commit();
     return int(a + b);
   });
@@ -525,8 +514,7 @@ std::vector<Turn> SociGames::turnsOf(Id gameId) {
         "FROM turns WHERE game_id = :g ORDER BY number",
         [&](const Row& row) {
           const auto& [gameCol, number, player, seat, words, points, time, created] = row.values;
-          out.push_back(Turn{gameCol, int(number), player, int(seat), words, int(points), int(time),
-                             created});
+          out.push_back(Turn{gameCol, int(number), player, int(seat), words, int(points), int(time), created});
         },
         gid);
     return out;
@@ -536,8 +524,7 @@ std::vector<Turn> SociGames::turnsOf(Id gameId) {
 std::optional<std::string> SociGames::turnRecord(Id gameId, int number) {
   const ll gid = gameId, n = number;
   return db_.guarded([&]() -> std::optional<std::string> {
-    auto record = db_.firstRow<std::string>("SELECT record FROM turns WHERE game_id = :g AND number = :n",
-                                        gid, n);
+    auto record = db_.firstRow<std::string>("SELECT record FROM turns WHERE game_id = :g AND number = :n", gid, n);
     if (!record) return std::nullopt;
     return std::get<0>(std::move(*record));
   });
@@ -554,6 +541,5 @@ std::optional<std::string> SociGames::repeatedSaveAnswer(Id gameId, int number, 
     return std::get<1>(std::move(*stored));
   });
 }
-
 
 }  // namespace server::storage::detail

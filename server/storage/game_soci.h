@@ -17,8 +17,8 @@ class SociGames final : public GameStore {
   std::optional<Game> gameSummary(Id id) override;
   std::optional<TurnState> turnState(Id id) override;
   std::vector<std::pair<Id, TurnState>> turnStates(const std::vector<Id>& ids) override;
-  JoinOutcome joinRandomGame(Id player, const std::string& language, const std::string& rulesType,
-                             UnixTime deadline, int maxOpenGames) override;
+  JoinOutcome joinRandomGame(Id player, const std::string& language, const std::string& rulesType, UnixTime deadline,
+                             int maxOpenGames) override;
   JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language, UnixTime deadline,
                                int maxOpenGames) override;
   std::vector<Game> gamesOfPlayer(Id player, int finishedLimit) override;

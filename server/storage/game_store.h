@@ -43,8 +43,8 @@ class GameStore {
                                      UnixTime deadline, int maxOpenGames) = 0;
   // A code joins once, only a waiting game of another player in this
   // language whose wait has not lapsed.
-  virtual JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language,
-                                       UnixTime deadline, int maxOpenGames) = 0;
+  virtual JoinOutcome joinByInviteCode(Id player, std::int64_t code, const std::string& language, UnixTime deadline,
+                                       int maxOpenGames) = 0;
   // Open games and the latest finished ones (at most finishedLimit), newest
   // first. Lists carry no game record (Game::record is empty); game() has it.
   virtual std::vector<Game> gamesOfPlayer(Id player, int finishedLimit) = 0;

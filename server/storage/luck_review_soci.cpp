@@ -39,8 +39,8 @@ struct ReviewRow {
     st.exchange(into(updatedAt));
   }
   LuckReview toReview() const {
-    return LuckReview{player, int(draws), int(letters), worthZ, int(jokers), expectedJokers, jokerTail,
-                      flagged != 0, reason, flaggedAt, updatedAt};
+    return LuckReview{player,    int(draws),   int(letters), worthZ,    int(jokers), expectedJokers,
+                      jokerTail, flagged != 0, reason,       flaggedAt, updatedAt};
   }
 };
 
@@ -92,15 +92,14 @@ int SociLuckReview::scoreDraws(const std::vector<DrawScore>& scores) {
     WriteTransaction tx(sql_, backend_);
     int scored = 0;
     for (const DrawScore& d : scores) {
-      const ll state = d.scorable ? 1 : 2, jokers = d.jokers, bagJokers = d.bagJokers, game = d.gameId,
-               turn = d.turn, player = d.player;
+      const ll state = d.scorable ? 1 : 2, jokers = d.jokers, bagJokers = d.bagJokers, game = d.gameId, turn = d.turn,
+               player = d.player;
       const double worth = d.worth, expected = d.expectedWorth, variance = d.worthVariance;
-      soci::statement st =
-          (sql_.prepare << "UPDATE draws SET scored = :s, worth = :w, expected_worth = :e, "
-                           "worth_variance = :v, jokers = :j, bag_jokers = :b "
-                           "WHERE game_id = :g AND turn = :t AND player = :p AND scored = 0",
-           use(state), use(worth), use(expected), use(variance), use(jokers), use(bagJokers), use(game),
-           use(turn), use(player));
+      soci::statement st = (sql_.prepare << "UPDATE draws SET scored = :s, worth = :w, expected_worth = :e, "
+                                            "worth_variance = :v, jokers = :j, bag_jokers = :b "
+                                            "WHERE game_id = :g AND turn = :t AND player = :p AND scored = 0",
+                            use(state), use(worth), use(expected), use(variance), use(jokers), use(bagJokers),
+                            use(game), use(turn), use(player));
       st.execute(true);
       scored += static_cast<int>(st.get_affected_rows());
     }
@@ -138,8 +137,8 @@ std::vector<JokerChance> SociLuckReview::jokerChances(Id playerId) {
 }
 
 void SociLuckReview::storeReview(const LuckReview& r) {
-  const ll player = r.player, draws = r.draws, letters = r.letters, jokers = r.jokers,
-           flagged = r.flagged ? 1 : 0, flaggedAt = r.flagged ? r.flaggedAt : 0, updatedAt = r.updatedAt;
+  const ll player = r.player, draws = r.draws, letters = r.letters, jokers = r.jokers, flagged = r.flagged ? 1 : 0,
+           flaggedAt = r.flagged ? r.flaggedAt : 0, updatedAt = r.updatedAt;
   const double worthZ = r.worthZ, expectedJokers = r.expectedJokers, jokerTail = r.jokerTail;
   const std::string reason = r.flagged ? r.flagReason : "";
   locked([&] {

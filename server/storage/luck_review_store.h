@@ -16,7 +16,7 @@ struct PendingDraw {
   Id gameId = 0;
   int turn = 0;
   Id player = 0;
-  std::string letters;       // comma-separated, as recorded
+  std::string letters;  // comma-separated, as recorded
   std::string language;
   std::string recordBefore;  // empty when that turn is missing
 };
@@ -56,13 +56,13 @@ struct LuckReview {
   Id player = 0;
   int draws = 0;
   int letters = 0;
-  double worthZ = 0;         // standard deviations above a fair draw's worth
+  double worthZ = 0;  // standard deviations above a fair draw's worth
   int jokers = 0;
   double expectedJokers = 0;
-  double jokerTail = 1;      // chance of at least this many jokers from fair draws
+  double jokerTail = 1;  // chance of at least this many jokers from fair draws
   bool flagged = false;
-  std::string flagReason;    // "worth", "jokers" or "worth,jokers"
-  UnixTime flaggedAt = 0;    // when first flagged
+  std::string flagReason;  // "worth", "jokers" or "worth,jokers"
+  UnixTime flaggedAt = 0;  // when first flagged
   UnixTime updatedAt = 0;
 };
 

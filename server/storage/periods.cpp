@@ -21,9 +21,7 @@ std::int64_t dayNumber(UnixTime t) { return floorDiv(t, kDay); }
 
 year_month_day civil(std::int64_t day) { return year_month_day{sys_days{days{day}}}; }
 
-std::int64_t dayOf(year_month_day ymd) {
-  return sys_days{ymd}.time_since_epoch().count();
-}
+std::int64_t dayOf(year_month_day ymd) { return sys_days{ymd}.time_since_epoch().count(); }
 
 // Monday = 0; 1970-01-01 was a Thursday.
 std::int64_t isoWeekday(std::int64_t day) { return (day + 3) - floorDiv(day + 3, 7) * 7; }

@@ -12,8 +12,8 @@ namespace server::storage {
 
 enum class Period { Day, Week, Month, Year, All };
 
-inline constexpr std::array<Period, 5> kAllPeriods = {Period::Day, Period::Week, Period::Month,
-                                                      Period::Year, Period::All};
+inline constexpr std::array<Period, 5> kAllPeriods = {Period::Day, Period::Week, Period::Month, Period::Year,
+                                                      Period::All};
 
 // "day", "week", "month", "year", "all".
 std::string_view periodName(Period p);

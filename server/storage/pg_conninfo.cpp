@@ -10,7 +10,7 @@ namespace server::storage::detail {
 std::string keywordConninfo(const std::string& conninfo) {
   char* error = nullptr;
   std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(conninfo.c_str(), &error),
-                                                                     &PQconninfoFree);
+                                                                       &PQconninfoFree);
   if (!options) {
     std::string why = error ? error : "out of memory";
     PQfreemem(error);

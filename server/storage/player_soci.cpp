@@ -34,11 +34,8 @@ struct PlayerRow {
     st.exchange(into(points));
   }
 
-  Player toPlayer() const {
-    return Player{id, identity, name, int(avatar), created, lastSeen, timePlayed, points};
-  }
+  Player toPlayer() const { return Player{id, identity, name, int(avatar), created, lastSeen, timePlayed, points}; }
 };
-
 
 void checkAvatar(int avatar) {
   if (avatar < 0 || avatar > kMaxAvatar) {
@@ -69,9 +66,9 @@ Player SociPlayers::createPlayer(const std::string& deviceId, const std::string&
     const ll now = db_.now();
     const ll av = avatar;
     db_.prepared().execute(
-            "INSERT INTO players (device_hash, name, avatar, created, last_seen) "
-            "VALUES (:h, :n, :a, :c, :s) ON CONFLICT DO NOTHING",
-            hash, name, av, now, now);
+        "INSERT INTO players (device_hash, name, avatar, created, last_seen) "
+        "VALUES (:h, :n, :a, :c, :s) ON CONFLICT DO NOTHING",
+        hash, name, av, now, now);
     auto created = playerWhere("p.device_hash = :h", hash);
     tx.commit();
     if (!created) throw StorageError("player row vanished");
@@ -103,8 +100,8 @@ std::vector<Player> SociPlayers::players(const std::vector<Id>& ids) {
     PlayerRow row;
     std::vector<Player> out;
     oneTimeQuery(
-        db_.sql(), kPlayerSelect + ("p.id IN (" + list + ") ORDER BY p.id"), row,
-        [](soci::statement&) {}, [&] { out.push_back(row.toPlayer()); });
+        db_.sql(), kPlayerSelect + ("p.id IN (" + list + ") ORDER BY p.id"), row, [](soci::statement&) {},
+        [&] { out.push_back(row.toPlayer()); });
     return out;
   });
 }
@@ -126,25 +123,20 @@ LinkStatus SociPlayers::linkIdentity(Id playerId, const std::string& identity) {
 
 bool SociPlayers::setPlayerName(Id playerId, const std::string& name) {
   const ll pid = playerId;
-  return db_.guarded([&] {
-    return db_.prepared().execute("UPDATE players SET name = :n WHERE id = :p", name, pid) == 1;
-  });
+  return db_.guarded([&] { return db_.prepared().execute("UPDATE players SET name = :n WHERE id = :p", name, pid) == 1; });
 }
 
 bool SociPlayers::setPlayerAvatar(Id playerId, int avatar) {
   checkAvatar(avatar);
   const ll pid = playerId, av = avatar;
-  return db_.guarded([&] {
-    return db_.prepared().execute("UPDATE players SET avatar = :a WHERE id = :p", av, pid) == 1;
-  });
+  return db_.guarded([&] { return db_.prepared().execute("UPDATE players SET avatar = :a WHERE id = :p", av, pid) == 1; });
 }
 
 bool SociPlayers::touchPlayer(Id playerId, std::int64_t secondsPlayed) {
   const ll pid = playerId, add = std::max<ll>(0, secondsPlayed), now = db_.now();
   return db_.guarded([&] {
-    return db_.prepared().execute(
-                   "UPDATE players SET last_seen = :n, time_played = time_played + :t WHERE id = :p",
-                   now, add, pid) == 1;
+    return db_.prepared().execute("UPDATE players SET last_seen = :n, time_played = time_played + :t WHERE id = :p",
+                                  now, add, pid) == 1;
   });
 }
 

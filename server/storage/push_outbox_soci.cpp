@@ -164,8 +164,7 @@ std::vector<PushNotice> SociPushOutbox::claimDue(UnixTime now, int limit, int (*
 void SociPushOutbox::markSent(Id notice, UnixTime at) {
   const ll id = notice, t = at;
   locked([&] {
-    sql_ << "UPDATE push_notices SET state = 'sent', sent_at = :t WHERE id = :i AND state = 'queued'", use(t),
-        use(id);
+    sql_ << "UPDATE push_notices SET state = 'sent', sent_at = :t WHERE id = :i AND state = 'queued'", use(t), use(id);
   });
 }
 

@@ -23,10 +23,10 @@ std::vector<RatingRow> SociRatings::rankPeriod(Period period, const std::string&
   return db_.guarded([&] {
     std::vector<RatingRow> out;
     ll player = 0, points = 0;
-    soci::statement st =
-        (db_.sql().prepare << "SELECT player, rating_points FROM stats WHERE period = :n AND "
-                         "period_key = :k ORDER BY rating_points DESC, points DESC, player LIMIT :l",
-         use(name), use(key), use(n), into(player), into(points));
+    soci::statement st = (db_.sql().prepare
+                              << "SELECT player, rating_points FROM stats WHERE period = :n AND "
+                                 "period_key = :k ORDER BY rating_points DESC, points DESC, player LIMIT :l",
+                          use(name), use(key), use(n), into(player), into(points));
     st.execute(false);
     while (st.fetch()) out.push_back(RatingRow{int(out.size()) + 1, player, points});
     return out;
@@ -38,19 +38,18 @@ void SociRatings::storeRatings(Period period, const std::string& key, const std:
   const ll now = db_.now();
   db_.guarded([&] {
     auto tx = db_.writeTransaction();
-    db_.prepared().execute("DELETE FROM rating_positions WHERE period = :n AND period_key = :k", name,
-            key);
+    db_.prepared().execute("DELETE FROM rating_positions WHERE period = :n AND period_key = :k", name, key);
     for (const RatingRow& r : rows) {
       const ll pos = r.position, player = r.player, points = r.points;
       db_.prepared().execute(
-              "INSERT INTO rating_positions (period, period_key, position, player, points) "
-              "VALUES (:n, :k, :pos, :p, :pts)",
-              name, key, pos, player, points);
+          "INSERT INTO rating_positions (period, period_key, position, player, points) "
+          "VALUES (:n, :k, :pos, :p, :pts)",
+          name, key, pos, player, points);
     }
     db_.prepared().execute(
-            "INSERT INTO rating_updates (period, period_key, computed_at) VALUES (:n, :k, :t) "
-            "ON CONFLICT (period, period_key) DO UPDATE SET computed_at = excluded.computed_at",
-            name, key, now);
+        "INSERT INTO rating_updates (period, period_key, computed_at) VALUES (:n, :k, :t) "
+        "ON CONFLICT (period, period_key) DO UPDATE SET computed_at = excluded.computed_at",
+        name, key, now);
     tx.commit();
     return 0;
   });
@@ -62,10 +61,10 @@ std::vector<RatingRow> SociRatings::ratings(Period period, const std::string& ke
   return db_.guarded([&] {
     std::vector<RatingRow> out;
     ll pos = 0, player = 0, points = 0;
-    soci::statement st =
-        (db_.sql().prepare << "SELECT position, player, points FROM rating_positions WHERE period = :n "
-                         "AND period_key = :k ORDER BY position LIMIT :l",
-         use(name), use(key), use(n), into(pos), into(player), into(points));
+    soci::statement st = (db_.sql().prepare
+                              << "SELECT position, player, points FROM rating_positions WHERE period = :n "
+                                 "AND period_key = :k ORDER BY position LIMIT :l",
+                          use(name), use(key), use(n), into(pos), into(player), into(points));
     st.execute(false);
     while (st.fetch()) out.push_back(RatingRow{int(pos), player, points});
     return out;
@@ -100,18 +99,18 @@ void SociRatings::closePeriod(Period period, const std::string& key, int trophyP
     auto tx = db_.writeTransaction();
     // The WHERE of each SELECT also keeps SQLite from reading ON CONFLICT as a join.
     db_.prepared().execute(
-            "INSERT INTO best_positions (player, period, position, period_key) "
-            "SELECT player, period, position, period_key FROM rating_positions "
-            "WHERE period = :n AND period_key = :k "
-            "ON CONFLICT (player, period) DO UPDATE SET position = excluded.position, "
-            "period_key = excluded.period_key WHERE excluded.position < best_positions.position",
-            name, key);
+        "INSERT INTO best_positions (player, period, position, period_key) "
+        "SELECT player, period, position, period_key FROM rating_positions "
+        "WHERE period = :n AND period_key = :k "
+        "ON CONFLICT (player, period) DO UPDATE SET position = excluded.position, "
+        "period_key = excluded.period_key WHERE excluded.position < best_positions.position",
+        name, key);
     db_.prepared().execute(
-            "INSERT INTO trophies (player, period, period_key, position) "
-            "SELECT player, period, period_key, position FROM rating_positions "
-            "WHERE period = :n AND period_key = :k AND position <= :l "
-            "ON CONFLICT (period, period_key, player) DO NOTHING",
-            name, key, places);
+        "INSERT INTO trophies (player, period, period_key, position) "
+        "SELECT player, period, period_key, position FROM rating_positions "
+        "WHERE period = :n AND period_key = :k AND position <= :l "
+        "ON CONFLICT (period, period_key, player) DO NOTHING",
+        name, key, places);
     tx.commit();
     return 0;
   });
@@ -121,8 +120,7 @@ int SociRatings::bestPosition(Id playerId, Period period) {
   const std::string name(periodName(period));
   const ll pid = playerId;
   return db_.guarded([&] {
-    const auto pos =
-        db_.firstRow<ll>("SELECT position FROM best_positions WHERE player = :p AND period = :n", pid, name);
+    const auto pos = db_.firstRow<ll>("SELECT position FROM best_positions WHERE player = :p AND period = :n", pid, name);
     return pos ? int(std::get<0>(*pos)) : 0;
   });
 }
@@ -133,9 +131,9 @@ TrophyCounts SociRatings::trophies(Id playerId) {
     TrophyCounts out;
     std::string period;
     ll n = 0;
-    soci::statement st =
-        (db_.sql().prepare << "SELECT period, COUNT(*) FROM trophies WHERE player = :p GROUP BY period",
-         use(pid), into(period), into(n));
+    soci::statement st = (db_.sql().prepare
+                              << "SELECT period, COUNT(*) FROM trophies WHERE player = :p GROUP BY period",
+                          use(pid), into(period), into(n));
     st.execute(false);
     while (st.fetch()) {
       if (period == "day") out.day = int(n);

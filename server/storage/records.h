@@ -200,9 +200,9 @@ struct ChatMessage {
 // How much one seat may write and a game keeps. Counted in the database, in
 // the insert's transaction, so that every server process on it shares them.
 struct ChatLimits {
-  int burst = 0;          // messages one seat may send within windowSeconds; 0: no limit
+  int burst = 0;  // messages one seat may send within windowSeconds; 0: no limit
   int windowSeconds = 0;
-  int keep = 0;           // newest messages a game keeps, older ones are deleted; 0: all
+  int keep = 0;  // newest messages a game keeps, older ones are deleted; 0: all
 };
 
 enum class ChatStatus { Added, NoSeat, TooFast };

@@ -13,8 +13,7 @@ namespace {
 
 using ll = long long;
 using OfferColumns = Columns<ll, ll, ll, ll, std::string, std::string, ll, std::string, ll, ll, ll>;
-using InvitationColumns =
-    Columns<ll, ll, ll, ll, std::string, std::string, ll, std::string, ll, ll, ll, std::string, ll>;
+using InvitationColumns = Columns<ll, ll, ll, ll, std::string, std::string, ll, std::string, ll, ll, ll, std::string, ll>;
 
 constexpr const char* kOfferColumns =
     "r.id, r.finished_game, r.offerer, r.addressee, r.language, r.rules_type, r.game_id, r.state, r.created, "
@@ -67,9 +66,9 @@ auto SociRematches::locked(F&& f) -> decltype(f()) {
 std::optional<RematchOffer> SociRematches::read(Id finishedGame) {
   const ll fid = finishedGame;
   std::optional<RematchOffer> out;
-  prepared_.query<OfferColumns>(std::string("SELECT ") + kOfferColumns +
-                                    " FROM rematch_offers r WHERE r.finished_game = :f",
-                                [&](const OfferColumns& row) { out = toOffer(row); }, fid);
+  prepared_.query<OfferColumns>(
+      std::string("SELECT ") + kOfferColumns + " FROM rematch_offers r WHERE r.finished_game = :f",
+      [&](const OfferColumns& row) { out = toOffer(row); }, fid);
   return out;
 }
 

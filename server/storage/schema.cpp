@@ -401,8 +401,8 @@ void migrate(soci::session& sql, Backend backend) {
     }
     const long long version = m.version;
     const long long now = SystemClock().now();
-    sql << "INSERT INTO schema_version (version, name, applied_at) VALUES (:v, :n, :t)",
-        soci::use(version), soci::use(m.name), soci::use(now);
+    sql << "INSERT INTO schema_version (version, name, applied_at) VALUES (:v, :n, :t)", soci::use(version),
+        soci::use(m.name), soci::use(now);
     tx.commit();
   }
   if (backend == Backend::Postgresql) {

@@ -52,7 +52,11 @@ class SociConnection {
   std::optional<std::tuple<Ts...>> firstRow(const std::string& text, const Args&... args) {
     std::optional<std::tuple<Ts...>> out;
     prepared_.query<Columns<Ts...>>(
-        text, [&](const Columns<Ts...>& row) { if (!out) out = row.values; }, args...);
+        text,
+        [&](const Columns<Ts...>& row) {
+          if (!out) out = row.values;
+        },
+        args...);
     return out;
   }
 

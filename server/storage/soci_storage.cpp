@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "storage/chat_report_soci.h"
-#include "storage/rematch_soci.h"
 #include "storage/chat_soci.h"
 #include "storage/game_soci.h"
 #include "storage/job_soci.h"
@@ -14,6 +13,7 @@
 #include "storage/proposal_soci.h"
 #include "storage/push_outbox_soci.h"
 #include "storage/rating_soci.h"
+#include "storage/rematch_soci.h"
 #include "storage/schema.h"
 #include "storage/soci_connection.h"
 #include "storage/statistics_soci.h"
@@ -109,9 +109,7 @@ Options parseDatabase(const std::string& database) {
   return o;
 }
 
-std::unique_ptr<Storage> openStorage(const Options& options) {
-  return std::make_unique<SociStorage>(options);
-}
+std::unique_ptr<Storage> openStorage(const Options& options) { return std::make_unique<SociStorage>(options); }
 
 int latestSchemaVersion() { return detail::migrations().back().version; }
 

@@ -38,15 +38,15 @@ TurnSummary SociStatistics::turnSummary(Id playerId) {
     double avg = 0;
     // A timeout is the server's record of a turn nobody took.
     db_.sql() << "SELECT COUNT(*), COALESCE(AVG(time_taken), 0) FROM turns WHERE player = :p AND "
-            "words <> '#timeout#'",
+                 "words <> '#timeout#'",
         use(pid), into(turns), into(avg);
     out.turns = int(turns);
     out.averageTurnSeconds = avg;
     ll points = 0;
     std::string words, language;
     db_.sql() << "SELECT t.words, t.points, g.language FROM turns t JOIN games g ON g.id = t.game_id "
-            "WHERE t.player = :p AND t.words NOT LIKE '#%' AND t.words <> '' "
-            "ORDER BY t.points DESC, t.created, t.game_id LIMIT 1",
+                 "WHERE t.player = :p AND t.words NOT LIKE '#%' AND t.words <> '' "
+                 "ORDER BY t.points DESC, t.created, t.game_id LIMIT 1",
         use(pid), into(words), into(points), into(language);
     if (db_.sql().got_data()) {
       out.bestWords = words;
@@ -63,7 +63,7 @@ LuckSummary SociStatistics::luckOf(Id playerId) {
     ll draws = 0, letters = 0;
     double luck = 0;
     db_.sql() << "SELECT COUNT(*), COALESCE(SUM(letter_count), 0), COALESCE(SUM(luck), 0) FROM draws "
-            "WHERE player = :p",
+                 "WHERE player = :p",
         use(pid), into(draws), into(letters), into(luck);
     return LuckSummary{pid, int(draws), int(letters), luck};
   });
@@ -75,11 +75,10 @@ std::vector<LuckSummary> SociStatistics::luckiestPlayers(int minDraws, int limit
     std::vector<LuckSummary> out;
     ll player = 0, draws = 0, letters = 0;
     double luck = 0;
-    soci::statement st =
-        (db_.sql().prepare << "SELECT player, COUNT(*), SUM(letter_count), SUM(luck) FROM draws "
-                         "GROUP BY player HAVING COUNT(*) >= :m ORDER BY SUM(luck) DESC, player "
-                         "LIMIT :n",
-         use(m), use(n), into(player), into(draws), into(letters), into(luck));
+    soci::statement st = (db_.sql().prepare << "SELECT player, COUNT(*), SUM(letter_count), SUM(luck) FROM draws "
+                                               "GROUP BY player HAVING COUNT(*) >= :m ORDER BY SUM(luck) DESC, player "
+                                               "LIMIT :n",
+                          use(m), use(n), into(player), into(draws), into(letters), into(luck));
     st.execute(false);
     while (st.fetch()) out.push_back(LuckSummary{player, int(draws), int(letters), luck});
     return out;
@@ -89,22 +88,20 @@ std::vector<LuckSummary> SociStatistics::luckiestPlayers(int minDraws, int limit
 // One upsert per player and period. Players go in id order so that two
 // concurrent saves lock the same rows in the same order (no deadlock).
 void addStats(SociConnection& db, std::vector<StatsDelta> deltas, UnixTime now) {
-  std::sort(deltas.begin(), deltas.end(),
-            [](const StatsDelta& a, const StatsDelta& b) { return a.player < b.player; });
+  std::sort(deltas.begin(), deltas.end(), [](const StatsDelta& a, const StatsDelta& b) { return a.player < b.player; });
   for (const StatsDelta& d : deltas) {
-    const ll player = d.player, w = d.wins, l = d.losses, dr = d.draws, p = d.points,
-             r = d.ratingPoints;
+    const ll player = d.player, w = d.wins, l = d.losses, dr = d.draws, p = d.points, r = d.ratingPoints;
     for (Period period : kAllPeriods) {
       const std::string name(periodName(period));
       const std::string key = periodKey(period, now);
       db.prepared().execute(
-              "INSERT INTO stats (player, period, period_key, wins, losses, draws, points, "
-              "rating_points) VALUES (:p, :n, :k, :w, :l, :d, :pt, :r) "
-              "ON CONFLICT (player, period, period_key) DO UPDATE SET "
-              "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
-              "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
-              "rating_points = stats.rating_points + excluded.rating_points",
-              player, name, key, w, l, dr, p, r);
+          "INSERT INTO stats (player, period, period_key, wins, losses, draws, points, "
+          "rating_points) VALUES (:p, :n, :k, :w, :l, :d, :pt, :r) "
+          "ON CONFLICT (player, period, period_key) DO UPDATE SET "
+          "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
+          "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
+          "rating_points = stats.rating_points + excluded.rating_points",
+          player, name, key, w, l, dr, p, r);
     }
   }
 }

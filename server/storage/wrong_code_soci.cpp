@@ -9,8 +9,8 @@
 #include "storage/advisory_locks.h"
 #include "storage/device_hash.h"
 #include "storage/guarded_call.h"
-#include "storage/soci_connection.h"
 #include "storage/prepared_statements.h"
+#include "storage/soci_connection.h"
 #include "storage/transaction.h"
 
 namespace server::storage::detail {
@@ -56,8 +56,8 @@ UnixTime SociWrongCodes::limitReachedAt(Id player, const std::string& deviceId, 
   return locked([&] { return reachedAt(player, hash, limit, since); });
 }
 
-WrongCodeCheck SociWrongCodes::recordUnlessLimited(Id player, const std::string& deviceId, int limit,
-                                                   UnixTime since, UnixTime now) {
+WrongCodeCheck SociWrongCodes::recordUnlessLimited(Id player, const std::string& deviceId, int limit, UnixTime since,
+                                                   UnixTime now) {
   const std::string hash = hashOf(deviceId);
   return locked([&] {
     // SQLite: BEGIN IMMEDIATE already admits one writer at a time.

@@ -25,8 +25,8 @@ class WrongCodeStore {
   // code at `now`, in one transaction that concurrent checks of the same
   // player or device wait for (in any process): of many guesses sent at
   // once no more than the limit pass.
-  virtual WrongCodeCheck recordUnlessLimited(Id player, const std::string& deviceId, int limit,
-                                             UnixTime since, UnixTime now) = 0;
+  virtual WrongCodeCheck recordUnlessLimited(Id player, const std::string& deviceId, int limit, UnixTime since,
+                                             UnixTime now) = 0;
   // Takes back a recorded attempt: its code was right after all.
   virtual void forget(Id attempt) = 0;
   // Deletes the wrong codes from before `before`; returns how many.

@@ -26,16 +26,12 @@ ConnectionProtocol::Step ConnectionProtocol::onText(std::string_view frame) {
       step.pong = true;
       return step;
     }
-    case EioType::Noop:
-      return {};
-    case EioType::Close:
-      return closeWith(CloseCode::Normal, "client closed");
-    case EioType::Message:
-      return onSocketIo(packet->data);
+    case EioType::Noop: return {};
+    case EioType::Close: return closeWith(CloseCode::Normal, "client closed");
+    case EioType::Message: return onSocketIo(packet->data);
     case EioType::Ping:  // pings go from server to client only
     case EioType::Open:
-    case EioType::Upgrade:
-      break;
+    case EioType::Upgrade: break;
   }
   return closeWith(CloseCode::PolicyViolation, "unexpected packet type");
 }
@@ -87,18 +83,17 @@ ConnectionProtocol::Step ConnectionProtocol::onSocketIo(std::string_view payload
     case SioType::Ack:
       if (!connected_) return closeWith(CloseCode::PolicyViolation, "ack before connect");
       return {};  // this server never asks for acknowledgements
-    case SioType::ConnectError:
-      return closeWith(CloseCode::PolicyViolation, "connect_error from client");
+    case SioType::ConnectError: return closeWith(CloseCode::PolicyViolation, "connect_error from client");
     case SioType::BinaryEvent:
-    case SioType::BinaryAck:
-      return closeWith(CloseCode::UnsupportedData, "binary attachment");
+    case SioType::BinaryAck: return closeWith(CloseCode::UnsupportedData, "binary attachment");
   }
   return closeWith(CloseCode::PolicyViolation, "unknown packet");
 }
 
 ConnectionProtocol::Step ConnectionProtocol::tooLarge() const {
-  return closeWith(CloseCode::TooBig, "request over " + std::to_string(requestLimits_.values) + " values or a string over " +
-                                          std::to_string(requestLimits_.stringBytes) + " bytes");
+  return closeWith(CloseCode::TooBig, "request over " + std::to_string(requestLimits_.values) +
+                                          " values or a string over " + std::to_string(requestLimits_.stringBytes) +
+                                          " bytes");
 }
 
 ConnectionProtocol::Step ConnectionProtocol::requestFrom(std::string_view jsonText) const {

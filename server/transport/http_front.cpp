@@ -18,22 +18,19 @@ namespace {
 template <class Stream>
 class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
  public:
-  HttpFront(std::shared_ptr<ServerCore> core, Stream stream, std::string peer,
-            std::unique_ptr<SocketSlot> slot)
+  HttpFront(std::shared_ptr<ServerCore> core, Stream stream, std::string peer, std::unique_ptr<SocketSlot> slot)
       : core_(std::move(core)), stream_(std::move(stream)), peer_(std::move(peer)), slot_(std::move(slot)) {}
 
   void run() {
     beast::get_lowest_layer(stream_).expires_after(core_->config.handshakeTimeout);
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      stream_.async_handshake(asio::ssl::stream_base::server,
-                              [self = this->shared_from_this()](beast::error_code ec) {
-                                if (ec) {
-                                  self->core_->log(LogLevel::Debug, "TLS handshake failed from " +
-                                                                        self->peer_ + ": " + ec.message());
-                                  return;
-                                }
-                                self->readRequest();
-                              });
+      stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+        if (ec) {
+          self->core_->log(LogLevel::Debug, "TLS handshake failed from " + self->peer_ + ": " + ec.message());
+          return;
+        }
+        self->readRequest();
+      });
     } else {
       readRequest();
     }
@@ -45,9 +42,7 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
     parser_->header_limit(static_cast<std::uint32_t>(core_->config.maxHeaderBytes));
     parser_->body_limit(0);
     http::async_read(stream_, buffer_, *parser_,
-                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                       self->onRequest(ec);
-                     });
+                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
   }
 
   void onRequest(beast::error_code ec) {
@@ -119,17 +114,15 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
   }
 
   void respond(const Refusal& refusal) {
-    auto res = std::make_shared<http::response<http::string_body>>(
-        static_cast<http::status>(refusal.status), 11);
+    auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(refusal.status), 11);
     res->set(http::field::server, "verdano");
     res->set(http::field::content_type, refusal.contentType);
     res->set(http::field::cache_control, "no-store");
     res->keep_alive(false);
     res->body() = refusal.body;
     res->prepare_payload();
-    http::async_write(stream_, *res, [self = this->shared_from_this(), res](beast::error_code ec, std::size_t) {
-      self->finish(ec);
-    });
+    http::async_write(stream_, *res,
+                      [self = this->shared_from_this(), res](beast::error_code ec, std::size_t) { self->finish(ec); });
   }
 
   void finish(beast::error_code ec) {
@@ -154,16 +147,12 @@ class HttpFront : public std::enable_shared_from_this<HttpFront<Stream>> {
 
 }  // namespace
 
-void serveHttp(std::shared_ptr<ServerCore> core, PlainStream stream, std::string peer,
-               std::unique_ptr<SocketSlot> slot) {
-  std::make_shared<HttpFront<PlainStream>>(std::move(core), std::move(stream), std::move(peer), std::move(slot))
-      ->run();
+void serveHttp(std::shared_ptr<ServerCore> core, PlainStream stream, std::string peer, std::unique_ptr<SocketSlot> slot) {
+  std::make_shared<HttpFront<PlainStream>>(std::move(core), std::move(stream), std::move(peer), std::move(slot))->run();
 }
 
-void serveHttp(std::shared_ptr<ServerCore> core, TlsStream stream, std::string peer,
-               std::unique_ptr<SocketSlot> slot) {
-  std::make_shared<HttpFront<TlsStream>>(std::move(core), std::move(stream), std::move(peer), std::move(slot))
-      ->run();
+void serveHttp(std::shared_ptr<ServerCore> core, TlsStream stream, std::string peer, std::unique_ptr<SocketSlot> slot) {
+  std::make_shared<HttpFront<TlsStream>>(std::move(core), std::move(stream), std::move(peer), std::move(slot))->run();
 }
 
 }  // namespace verdano::transport::detail

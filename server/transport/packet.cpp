@@ -165,18 +165,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool dataFits(SioType type, const std::optional<Json>& data) {
   switch (type) {
-    case SioType::Connect:
-      return !data || data->is_object();
-    case SioType::Disconnect:
-      return !data;
+    case SioType::Connect: return !data || data->is_object();
+    case SioType::Disconnect: return !data;
     case SioType::Event:
-    case SioType::BinaryEvent:
-      return data && data->is_array() && !data->empty() && (*data)[0].is_string();
+    case SioType::BinaryEvent: return data && data->is_array() && !data->empty() && (*data)[0].is_string();
     case SioType::Ack:
-    case SioType::BinaryAck:
-      return data && data->is_array();
-    case SioType::ConnectError:
-      return data && (data->is_object() || data->is_string());
+    case SioType::BinaryAck: return data && data->is_array();
+    case SioType::ConnectError: return data && (data->is_object() || data->is_string());
   }
   return false;
 }
@@ -190,8 +185,7 @@ std::optional<std::string> readJsonString(std::string_view text, std::size_t& po
   while (i < text.size()) {
     // Copy the run up to the next quote, backslash or control character at once.
     std::size_t run = i;
-    while (run < text.size() && text[run] != '"' && text[run] != '\\' &&
-           static_cast<unsigned char>(text[run]) >= 0x20) {
+    while (run < text.size() && text[run] != '"' && text[run] != '\\' && static_cast<unsigned char>(text[run]) >= 0x20) {
       ++run;
     }
     out.append(text.substr(i, run - i));
@@ -228,8 +222,7 @@ std::optional<std::string> readJsonString(std::string_view text, std::size_t& po
         text::appendUtf8(out, static_cast<char32_t>(cp));
         break;
       }
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
     ++i;
   }
@@ -307,9 +300,7 @@ std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& li
   return packet;
 }
 
-std::string dumpJson(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string encodeOpen(const OpenParams& params) {
   Json open = Json::object();

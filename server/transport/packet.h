@@ -1,8 +1,8 @@
 #pragma once
 // Engine.IO 4 / Socket.IO 5 text packets as they travel over WebSocket: one
 // Engine.IO packet per text frame, a Socket.IO packet inside each "4" message.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +14,16 @@ namespace verdano::transport {
 // Insertion-ordered, so answers keep the member order their handler wrote.
 using Json = nlohmann::ordered_json;
 
-enum class EioType : char {
-  Open = '0', Close = '1', Ping = '2', Pong = '3', Message = '4', Upgrade = '5', Noop = '6'
-};
+enum class EioType : char { Open = '0', Close = '1', Ping = '2', Pong = '3', Message = '4', Upgrade = '5', Noop = '6' };
 
 enum class SioType : char {
-  Connect = '0', Disconnect = '1', Event = '2', Ack = '3', ConnectError = '4',
-  BinaryEvent = '5', BinaryAck = '6'
+  Connect = '0',
+  Disconnect = '1',
+  Event = '2',
+  Ack = '3',
+  ConnectError = '4',
+  BinaryEvent = '5',
+  BinaryAck = '6'
 };
 
 struct EioPacket {
@@ -67,8 +70,7 @@ struct TextEvent {
   std::string text;
 };
 std::optional<TextEvent> scanTextEvent(std::string_view data);
-std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& limits = {},
-                                  bool* overLimit = nullptr);
+std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& limits = {}, bool* overLimit = nullptr);
 
 struct OpenParams {
   std::string sid;

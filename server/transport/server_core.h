@@ -85,7 +85,7 @@ struct ServerCore {
   std::mutex mutex;
   std::condition_variable changed;
   std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
-  std::atomic<std::size_t> inFlight{0};  // requests with the handler, all connections
+  std::atomic<std::size_t> inFlight{0};          // requests with the handler, all connections
   std::atomic<std::size_t> waitingForWorker{0};  // posted to the workers, not yet taken
   // Deferred answers arrive on threads the transport does not own: they post
   // to a connection only while the network threads' contexts still exist.
@@ -119,13 +119,11 @@ class SocketSlot {
 
 // Reads the HTTP request of a fresh connection: answers /health and refusals
 // itself, hands a valid Socket.IO upgrade to a WebSocket session.
-void serveHttp(std::shared_ptr<ServerCore> core, PlainStream stream, std::string peer,
-               std::unique_ptr<SocketSlot> slot);
-void serveHttp(std::shared_ptr<ServerCore> core, TlsStream stream, std::string peer,
-               std::unique_ptr<SocketSlot> slot);
+void serveHttp(std::shared_ptr<ServerCore> core, PlainStream stream, std::string peer, std::unique_ptr<SocketSlot> slot);
+void serveHttp(std::shared_ptr<ServerCore> core, TlsStream stream, std::string peer, std::unique_ptr<SocketSlot> slot);
 
 template <class Stream>
-void startSession(std::shared_ptr<ServerCore> core, Stream stream, HttpRequest request,
-                  std::string peer, std::unique_ptr<SocketSlot> slot);
+void startSession(std::shared_ptr<ServerCore> core, Stream stream, HttpRequest request, std::string peer,
+                  std::unique_ptr<SocketSlot> slot);
 
 }  // namespace verdano::transport::detail

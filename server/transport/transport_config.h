@@ -34,21 +34,21 @@ struct TransportConfig {
 
   std::chrono::milliseconds pingInterval{25000};
   std::chrono::milliseconds pingTimeout{20000};
-  std::chrono::milliseconds connectTimeout{45000};   // for the client's "40"
-  std::chrono::milliseconds handshakeTimeout{10000}; // TCP/TLS/HTTP up to the upgrade
-  std::chrono::milliseconds closeTimeout{5000};      // a close handshake, then the socket goes
+  std::chrono::milliseconds connectTimeout{45000};    // for the client's "40"
+  std::chrono::milliseconds handshakeTimeout{10000};  // TCP/TLS/HTTP up to the upgrade
+  std::chrono::milliseconds closeTimeout{5000};       // a close handshake, then the socket goes
 
   // The largest request a client sends is a save form of some 6 KB (see
   // docs/server-operations.md, "Limits"); a frame is parsed on the network
   // thread, so the limit stays near what the protocol needs.
-  std::size_t maxPayload = 65536;            // bytes of one frame
-  std::size_t maxRequestValues = 1024;       // JSON values of one request (a save has some 250)
-  std::size_t maxRequestStringBytes = 16384; // one string or member name of a request
-  std::size_t maxHeaderBytes = 8192;         // the HTTP request before the upgrade
-  std::size_t maxQueuedBytes = 4u << 20;     // unsent answers of one connection
-  std::size_t maxInFlightPerConnection = 16; // requests being handled; reading pauses beyond
+  std::size_t maxPayload = 65536;             // bytes of one frame
+  std::size_t maxRequestValues = 1024;        // JSON values of one request (a save has some 250)
+  std::size_t maxRequestStringBytes = 16384;  // one string or member name of a request
+  std::size_t maxHeaderBytes = 8192;          // the HTTP request before the upgrade
+  std::size_t maxQueuedBytes = 4u << 20;      // unsent answers of one connection
+  std::size_t maxInFlightPerConnection = 16;  // requests being handled; reading pauses beyond
   std::size_t maxConnections = 20000;
-  std::size_t maxConnectionsPerAddress = 50; // any stage, IPv6 by /64; 0: no cap
+  std::size_t maxConnectionsPerAddress = 50;  // any stage, IPv6 by /64; 0: no cap
   // Each connection reads at most readBytesPerSecond on average, readBurstBytes
   // at once; a frame costs at least minFrameCost. Beyond, reading pauses
   // until the allowance has grown back. 0: no pacing.

@@ -93,9 +93,8 @@ void ServerCore::releaseAddress(const std::string& key) {
 
 void ServerCore::logAddressRefusal(const std::string& key) {
   const auto refused = ++refusedSinceLog;
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   std::int64_t last = lastRefusalLogMs.load();
   if (now - last < 1000 || !lastRefusalLogMs.compare_exchange_strong(last, now)) return;
   refusedSinceLog -= refused;
@@ -156,9 +155,11 @@ class ContextPool {
 
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
-  Listener(ContextPool& pool, std::shared_ptr<ServerCore> core, asio::ssl::context* tls,
-           const tcp::endpoint& endpoint)
-      : pool_(pool), core_(std::move(core)), tls_(tls), acceptor_(asio::make_strand(pool.first())),
+  Listener(ContextPool& pool, std::shared_ptr<ServerCore> core, asio::ssl::context* tls, const tcp::endpoint& endpoint)
+      : pool_(pool),
+        core_(std::move(core)),
+        tls_(tls),
+        acceptor_(asio::make_strand(pool.first())),
         retry_(acceptor_.get_executor()) {
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -228,9 +229,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
 std::unique_ptr<asio::ssl::context> makeTlsContext(const TlsFiles& files) {
   auto ctx = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
-  ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                   asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                   asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+  ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
+                   asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
   SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
   // TLS 1.2: forward secrecy and AEAD only, in the server's order (the
   // client's would let it pick the weakest). TLS 1.3 keeps OpenSSL's suites.
@@ -292,13 +292,14 @@ void TransportServer::start() {
   try {
     const auto address = asio::ip::make_address(cfg.bindAddress);
     if (cfg.plainPort >= 0) {
-      impl_->plain = std::make_shared<detail::Listener>(impl_->pool, impl_->core, nullptr,
-                                                        detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.plainPort)));
+      impl_->plain = std::make_shared<detail::Listener>(
+          impl_->pool, impl_->core, nullptr, detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.plainPort)));
     }
     if (cfg.tlsPort >= 0) {
       impl_->tls = detail::makeTlsContext(cfg.tls);
-      impl_->secure = std::make_shared<detail::Listener>(impl_->pool, impl_->core, impl_->tls.get(),
-                                                         detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.tlsPort)));
+      impl_->secure = std::make_shared<detail::Listener>(
+          impl_->pool, impl_->core, impl_->tls.get(),
+          detail::tcp::endpoint(address, static_cast<unsigned short>(cfg.tlsPort)));
     }
   } catch (const boost::system::system_error& e) {
     throw std::runtime_error("cannot listen on " + cfg.bindAddress + ": " + e.what());

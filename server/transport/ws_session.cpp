@@ -45,7 +45,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   void start() {
     const auto& cfg = core_->config;
     websocket::stream_base::timeout timeouts{};
-    timeouts.handshake_timeout = cfg.handshakeTimeout;  // also bounds the close handshake
+    timeouts.handshake_timeout = cfg.handshakeTimeout;       // also bounds the close handshake
     timeouts.idle_timeout = websocket::stream_base::none();  // Engine.IO pings watch liveness
     timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
@@ -54,9 +54,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     ws_.read_message_max(cfg.maxPayload);
     ws_.auto_fragment(false);
     beast::get_lowest_layer(ws_).expires_never();
-    ws_.async_accept(request_, [self = this->shared_from_this()](beast::error_code ec) {
-      self->onAccept(ec);
-    });
+    ws_.async_accept(request_, [self = this->shared_from_this()](beast::error_code ec) { self->onAccept(ec); });
   }
 
   void refuseNewRequests() override {
@@ -64,9 +62,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   }
 
   void shutdown(CloseCode code) override {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this(), code] {
-      self->beginClose(code, "server shutting down");
-    });
+    asio::post(ws_.get_executor(),
+               [self = this->shared_from_this(), code] { self->beginClose(code, "server shutting down"); });
   }
 
  private:
@@ -81,8 +78,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     core_->log(LogLevel::Debug, "connection " + sid_.substr(0, 6) + " open from " + peer_);
 
     const auto& cfg = core_->config;
-    send(encodeOpen({sid_, static_cast<int>(cfg.pingInterval.count()),
-                     static_cast<int>(cfg.pingTimeout.count()), cfg.maxPayload}));
+    send(encodeOpen(
+        {sid_, static_cast<int>(cfg.pingInterval.count()), static_cast<int>(cfg.pingTimeout.count()), cfg.maxPayload}));
     connectTimer_.expires_after(cfg.connectTimeout);
     connectTimer_.async_wait([self = this->shared_from_this()](beast::error_code e) {
       if (!e && !self->protocol_.connected()) self->beginClose(CloseCode::PolicyViolation, "connect timeout");
@@ -122,9 +119,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       });
       return;
     }
-    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-      self->onRead(ec);
-    });
+    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
   }
 
   // ---- pacing: a byte allowance that grows by readBytesPerSecond up to
@@ -267,8 +262,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (queuedBytes_ + frame.size() > core_->config.maxQueuedBytes) {
       // Answers are kept below the cap (ServerCore::answerFrame), so this is
       // a client whose answers pile up: say how long its socket took none.
-      const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - lastWritten_);
+      const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              lastWritten_);
       core_->log(LogLevel::Warning, "connection " + sid_.substr(0, 6) + " from " + peer_ +
                                         " closed: it does not read its answers (" + std::to_string(queuedBytes_) +
                                         " bytes unsent, nothing written for " + std::to_string(idle.count()) +
@@ -285,9 +280,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     writing_ = true;
     ws_.text(true);
     ws_.async_write(asio::buffer(queue_.front()),
-                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                      self->onWrite(ec);
-                    });
+                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
   }
 
   void onWrite(beast::error_code ec) {
@@ -380,16 +373,16 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 }  // namespace
 
 template <class Stream>
-void startSession(std::shared_ptr<ServerCore> core, Stream stream, HttpRequest request,
-                  std::string peer, std::unique_ptr<SocketSlot> slot) {
-  std::make_shared<WsSession<Stream>>(std::move(core), std::move(stream), std::move(request),
-                                      std::move(peer), std::move(slot))
+void startSession(std::shared_ptr<ServerCore> core, Stream stream, HttpRequest request, std::string peer,
+                  std::unique_ptr<SocketSlot> slot) {
+  std::make_shared<WsSession<Stream>>(std::move(core), std::move(stream), std::move(request), std::move(peer),
+                                      std::move(slot))
       ->start();
 }
 
-template void startSession<PlainStream>(std::shared_ptr<ServerCore>, PlainStream, HttpRequest,
-                                        std::string, std::unique_ptr<SocketSlot>);
-template void startSession<TlsStream>(std::shared_ptr<ServerCore>, TlsStream, HttpRequest,
-                                      std::string, std::unique_ptr<SocketSlot>);
+template void startSession<PlainStream>(std::shared_ptr<ServerCore>, PlainStream, HttpRequest, std::string,
+                                        std::unique_ptr<SocketSlot>);
+template void startSession<TlsStream>(std::shared_ptr<ServerCore>, TlsStream, HttpRequest, std::string,
+                                      std::unique_ptr<SocketSlot>);
 
 }  // namespace verdano::transport::detail

@@ -16,7 +16,9 @@ namespace ai::few_words_cells {
 using Cells = std::array<uint64_t, 4>;  // one bit per board cell
 
 inline void setCell(Cells& c, int32_t cell) { c[static_cast<std::size_t>(cell) >> 6] |= uint64_t{1} << (cell & 63); }
-inline bool hasCell(const Cells& c, int32_t cell) { return (c[static_cast<std::size_t>(cell) >> 6] >> (cell & 63)) & 1u; }
+inline bool hasCell(const Cells& c, int32_t cell) {
+  return (c[static_cast<std::size_t>(cell) >> 6] >> (cell & 63)) & 1u;
+}
 inline bool meet(const Cells& a, const Cells& b) {
   return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
 }

@@ -123,7 +123,9 @@ std::optional<FewWordsMove> FewWordsSearch::exhaustiveBest(const Position& posit
       for (const int32_t step : {1, kSide}) {
         auto before = [&](int32_t c) { return step == kSide ? c >= kSide : c % kSide > 0; };
         auto after = [&](int32_t c) { return step == kSide ? c + kSide < kCells : c % kSide + 1 < kSide; };
-        auto filled = [&](int32_t c) { return position.letter[static_cast<std::size_t>(c)] != kNoLetter || hasCell(inSet, c); };
+        auto filled = [&](int32_t c) {
+          return position.letter[static_cast<std::size_t>(c)] != kNoLetter || hasCell(inSet, c);
+        };
         int32_t a = cells[i], e = cells[i];
         while (before(a) && filled(a - step)) a -= step;
         while (after(e) && filled(e + step)) e += step;
@@ -180,8 +182,8 @@ std::optional<FewWordsMove> FewWordsSearch::exhaustiveBest(const Position& posit
   };
   auto joined = [&](int32_t c) {
     const int32_t r = c / kSide, col = c % kSide;
-    for (const int32_t n : {r > 0 ? c - kSide : -1, r + 1 < kSide ? c + kSide : -1, col > 0 ? c - 1 : -1,
-                            col + 1 < kSide ? c + 1 : -1}) {
+    for (const int32_t n :
+         {r > 0 ? c - kSide : -1, r + 1 < kSide ? c + kSide : -1, col > 0 ? c - 1 : -1, col + 1 < kSide ? c + 1 : -1}) {
       if (n >= 0 && (position.letter[static_cast<std::size_t>(n)] != kNoLetter || hasCell(inSet, n))) return true;
     }
     return false;

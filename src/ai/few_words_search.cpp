@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <tuple>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "ai/one_line_generator.h"
 #include "rules/move_check.h"
@@ -56,7 +56,8 @@ struct Kinds {
   static bool fits(uint64_t bag, uint64_t within) { return (((within | kHigh) - bag) & kHigh) == kHigh; }
   int32_t indexOf(uint64_t bag) const {
     int32_t i = 0;
-    for (int k = 0; k < count; ++k) i += static_cast<int32_t>((bag >> (8 * k)) & 0xFF) * stride[static_cast<std::size_t>(k)];
+    for (int k = 0; k < count; ++k)
+      i += static_cast<int32_t>((bag >> (8 * k)) & 0xFF) * stride[static_cast<std::size_t>(k)];
     return i;
   }
   uint64_t bagOf(int32_t index) const {
@@ -82,7 +83,8 @@ struct Group {
 
 class GroupSink final : public MoveSink {
  public:
-  GroupSink(const Kinds& kinds, int32_t rackTiles, std::vector<Group>& out) : kinds_(kinds), rackTiles_(rackTiles), out_(out) {}
+  GroupSink(const Kinds& kinds, int32_t rackTiles, std::vector<Group>& out)
+      : kinds_(kinds), rackTiles_(rackTiles), out_(out) {}
   void add(const Move& m) override {
     Group g;
     g.tiles = newTiles(m);
@@ -115,7 +117,6 @@ struct Part {
   bool touches = false;
   Cells cells{};
 };
-
 
 class PartSink final : public MoveSink {
  public:
@@ -321,8 +322,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   return best(position, rack, nullptr, stats);
 }
 
-std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const RackCounts& rack, const MoveValue* value,
-                                                 FewWordsStats* stats) {
+std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const RackCounts& rack,
+                                                 const MoveValue* value, FewWordsStats* stats) {
   FewWordsStats local;
   if (!stats) stats = &local;
   const int32_t rackTiles = rack.tiles();
@@ -375,8 +376,9 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       const auto& p = parts[i];
       const auto bagIndex = static_cast<uint64_t>(kinds.indexOf(p.bag));
       const auto worse = static_cast<uint64_t>(0xFFFF - std::clamp(p.score, 0, 0xFFFF));
-      sorted.emplace_back((static_cast<uint64_t>(p.key) << 40) | (uint64_t{p.touches ? 0u : 1u} << 32) | (bagIndex << 16) | worse,
-                          static_cast<uint32_t>(i));
+      sorted.emplace_back(
+          (static_cast<uint64_t>(p.key) << 40) | (uint64_t{p.touches ? 0u : 1u} << 32) | (bagIndex << 16) | worse,
+          static_cast<uint32_t>(i));
     }
     std::sort(sorted.begin(), sorted.end());
     out.clear();
@@ -519,7 +521,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   auto forEachLadder = [&](auto&& take) {
     auto freeBetween = [&](int32_t a, int32_t b, int32_t step) {
       int32_t n = 0;
-      for (int32_t c = a + step; c < b; c += step) n += position.letter[static_cast<std::size_t>(c)] == kNoLetter ? 1 : 0;
+      for (int32_t c = a + step; c < b; c += step)
+        n += position.letter[static_cast<std::size_t>(c)] == kNoLetter ? 1 : 0;
       return n;
     };
     for (int32_t x1 = 0; x1 < kCells; ++x1) {
@@ -534,7 +537,9 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
           const int32_t y1 = r1 * kSide + c2, y2 = r2 * kSide + c2;
           const int32_t top = freeBetween(x1, y1, 1);
           if (left + top > rackTiles - 4) break;
-          if (position.letter[static_cast<std::size_t>(y1)] != kNoLetter || position.letter[static_cast<std::size_t>(y2)] != kNoLetter) continue;
+          if (position.letter[static_cast<std::size_t>(y1)] != kNoLetter ||
+              position.letter[static_cast<std::size_t>(y2)] != kNoLetter)
+            continue;
           if (left + top + freeBetween(x2, y2, 1) + freeBetween(y1, y2, kSide) > rackTiles - 4) continue;
           take(Ladder{x1, x2, y1, y2, {}});
         }
@@ -679,7 +684,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       bestCross[m] = std::max(bestCross[m], combBest[static_cast<std::size_t>(sizeOf(m))]);
     }
   }
-  const bool anyCross = std::any_of(bestCross.begin(), bestCross.end(), [](int32_t b) { return b != GroupSearch::kNone; });
+  const bool anyCross = std::any_of(bestCross.begin(), bestCross.end(),
+                                    [](int32_t b) { return b != GroupSearch::kNone; });
   if (groups.empty() && !anyCross) return std::nullopt;
   auto order = [](std::vector<Group>& list, const Position& p) {
     std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) { return a.score > b.score; });
@@ -700,42 +706,48 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         promising[x] = b != GroupSearch::kNone && b + oneLine.bound(rackIndex - m) > beat;
       }
     }
-    forEachBucketPair(&promising, [](int32_t) {}, [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
-      const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
-      if (ab.best + db.best <= need) return;
-      for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
-        const auto& a = across[acrossOrder[ai].second];
-        if (a.score + db.best <= need) break;  // each bucket is best first
-        for (std::size_t di = db.begin; di < db.end; ++di) {
-          const auto& d = down[downOrder[di].second];
-          if (a.score + d.score <= need) break;
-          ++kept;
-          Group g;
-          g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
-          g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
-          for (int32_t i = 0; i < d.count; ++i) {
-            if (d.tiles[static_cast<std::size_t>(i)].cell != x) g.tiles.push_back(d.tiles[static_cast<std::size_t>(i)]);
+    forEachBucketPair(
+        &promising, [](int32_t) {},
+        [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
+          const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+          if (ab.best + db.best <= need) return;
+          for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
+            const auto& a = across[acrossOrder[ai].second];
+            if (a.score + db.best <= need) break;  // each bucket is best first
+            for (std::size_t di = db.begin; di < db.end; ++di) {
+              const auto& d = down[downOrder[di].second];
+              if (a.score + d.score <= need) break;
+              ++kept;
+              Group g;
+              g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
+              g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
+              for (int32_t i = 0; i < d.count; ++i) {
+                if (d.tiles[static_cast<std::size_t>(i)].cell != x)
+                  g.tiles.push_back(d.tiles[static_cast<std::size_t>(i)]);
+              }
+              std::sort(g.tiles.begin(), g.tiles.end(),
+                        [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+              g.bag = bag;
+              g.cells = a.cells;
+              for (int i = 0; i < 4; ++i) g.cells[static_cast<std::size_t>(i)] |= d.cells[static_cast<std::size_t>(i)];
+              g.score = a.score + d.score;
+              groups.push_back(std::move(g));
+            }
           }
-          std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
-          g.bag = bag;
-          g.cells = a.cells;
-          for (int i = 0; i < 4; ++i) g.cells[static_cast<std::size_t>(i)] |= d.cells[static_cast<std::size_t>(i)];
-          g.score = a.score + d.score;
-          groups.push_back(std::move(g));
-        }
-      }
-    });
+        });
     // The best bound of any rest of the rack, by its size.
     std::array<double, kMaxKinds + 1> restBound;
     restBound.fill(-1e18);
     for (std::size_t m = 0; m < subsets; ++m) {
-      restBound[static_cast<std::size_t>(sizeOf(m))] = std::max(restBound[static_cast<std::size_t>(sizeOf(m))], oneLine.bound(m));
+      restBound[static_cast<std::size_t>(sizeOf(m))] = std::max(restBound[static_cast<std::size_t>(sizeOf(m))],
+                                                                oneLine.bound(m));
     }
     // A group of three lines has four tiles or more.
     const double restMax = *std::max_element(restBound.begin(), restBound.begin() + std::max(0, rackTiles - 4) + 1);
     auto worth = [&](const std::array<int32_t, kMaxKinds + 1>& best) {
       for (std::size_t n = 0; n < best.size() && static_cast<int32_t>(n) <= rackTiles; ++n) {
-        if (best[n] != GroupSearch::kNone && best[n] + restBound[static_cast<std::size_t>(rackTiles) - n] > beat) return true;
+        if (best[n] != GroupSearch::kNone && best[n] + restBound[static_cast<std::size_t>(rackTiles) - n] > beat)
+          return true;
       }
       return false;
     };
@@ -797,8 +809,10 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
           const auto [lo2, hi2, best2] = keyRange(secondBuckets, k2);
           if (lo2 == hi2) continue;
           if (sb.best + best1 + best2 + restMax <= beat) continue;
-          const uint64_t shared = (uint64_t{1} << (8 * kinds.kindOfTile({sp.x1, static_cast<Code>(k1 / 2), (k1 & 1) != 0}))) +
-                                  (uint64_t{1} << (8 * kinds.kindOfTile({sp.x2, static_cast<Code>(k2 / 2), (k2 & 1) != 0})));
+          const uint64_t shared = (uint64_t{1}
+                                   << (8 * kinds.kindOfTile({sp.x1, static_cast<Code>(k1 / 2), (k1 & 1) != 0}))) +
+                                  (uint64_t{1}
+                                   << (8 * kinds.kindOfTile({sp.x2, static_cast<Code>(k2 / 2), (k2 & 1) != 0})));
           for (auto b1 = lo1; b1 != hi1; ++b1) {
             if (sb.best + b1->best + best2 + restMax <= beat) continue;
             for (auto b2 = lo2; b2 != hi2; ++b2) {
@@ -821,15 +835,19 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                     Group g;
                     g.tiles.assign(s.tiles.begin(), s.tiles.begin() + s.count);
                     for (int32_t i = 0; i < a.count; ++i) {
-                      if (a.tiles[static_cast<std::size_t>(i)].cell != sp.x1) g.tiles.push_back(a.tiles[static_cast<std::size_t>(i)]);
+                      if (a.tiles[static_cast<std::size_t>(i)].cell != sp.x1)
+                        g.tiles.push_back(a.tiles[static_cast<std::size_t>(i)]);
                     }
                     for (int32_t i = 0; i < b.count; ++i) {
-                      if (b.tiles[static_cast<std::size_t>(i)].cell != sp.x2) g.tiles.push_back(b.tiles[static_cast<std::size_t>(i)]);
+                      if (b.tiles[static_cast<std::size_t>(i)].cell != sp.x2)
+                        g.tiles.push_back(b.tiles[static_cast<std::size_t>(i)]);
                     }
-                    std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+                    std::sort(g.tiles.begin(), g.tiles.end(),
+                              [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
                     g.bag = bag;
                     for (int i = 0; i < 4; ++i) {
-                      g.cells[static_cast<std::size_t>(i)] = s.cells[static_cast<std::size_t>(i)] | a.cells[static_cast<std::size_t>(i)] |
+                      g.cells[static_cast<std::size_t>(i)] = s.cells[static_cast<std::size_t>(i)] |
+                                                             a.cells[static_cast<std::size_t>(i)] |
                                                              b.cells[static_cast<std::size_t>(i)];
                     }
                     g.score = s.score + a.score + b.score;
@@ -875,7 +893,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         bool none = false;
         for (int i = 0; i < 4 && !none; ++i) {
           generateLadderPart(ld, i, parts[static_cast<std::size_t>(i)], sinks[static_cast<std::size_t>(i)]);
-          bucket(parts[static_cast<std::size_t>(i)], orders[static_cast<std::size_t>(i)], buckets[static_cast<std::size_t>(i)]);
+          bucket(parts[static_cast<std::size_t>(i)], orders[static_cast<std::size_t>(i)],
+                 buckets[static_cast<std::size_t>(i)]);
           none = parts[static_cast<std::size_t>(i)].empty();
         }
         if (none) continue;
@@ -926,42 +945,46 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
               const auto [bottomLo, bottomHi] = bucketsOf(buckets[3], bk->first);
               for (auto leftIt = leftLo; leftIt != leftHi; ++leftIt) {
                 const auto& left = *leftIt;
-          for (auto top = topLo; top != topHi; ++top) {
-            for (auto right = rightLo; right != rightHi; ++right) {
-              for (auto bottom = bottomLo; bottom != bottomHi; ++bottom) {
-                if (!left.touches && !top->touches && !right->touches && !bottom->touches) continue;
-                const uint64_t bag = left.bag + top->bag + right->bag + bottom->bag - kindBit(ld.x1, kx1) - kindBit(ld.x2, kx2) -
-                                     kindBit(ld.y1, ky1) - kindBit(ld.y2, ky2);
-                if (!Kinds::fits(bag, kinds.full)) continue;
-                const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
-                if (left.best + top->best + right->best + bottom->best <= need) continue;
-                for (std::size_t i0 = left.begin; i0 < left.end; ++i0) {
-                  const auto& p0 = parts[0][orders[0][i0].second];
-                  if (p0.score + top->best + right->best + bottom->best <= need) break;
-                  for (std::size_t i1 = right->begin; i1 < right->end; ++i1) {
-                    const auto& p1 = parts[1][orders[1][i1].second];
-                    if (p0.score + p1.score + top->best + bottom->best <= need) break;
-                    if (meetOpposite(p0, p1, true, ld)) continue;
-                    for (std::size_t i2 = top->begin; i2 < top->end; ++i2) {
-                      const auto& p2 = parts[2][orders[2][i2].second];
-                      if (p0.score + p1.score + p2.score + bottom->best <= need) break;
-                      for (std::size_t i3 = bottom->begin; i3 < bottom->end; ++i3) {
-                        const auto& p3 = parts[3][orders[3][i3].second];
-                        if (p0.score + p1.score + p2.score + p3.score <= need) break;
-                        if (meetOpposite(p2, p3, false, ld)) continue;
-                        ++kept;
-                        Group g;
-                        for (const Part* p : {&p0, &p1, &p2, &p3}) {
-                          for (int32_t i = 0; i < p->count; ++i) {
-                            const auto& t = p->tiles[static_cast<std::size_t>(i)];
-                            if (!hasCell(g.cells, t.cell)) g.tiles.push_back(t);
-                            setCell(g.cells, t.cell);
+                for (auto top = topLo; top != topHi; ++top) {
+                  for (auto right = rightLo; right != rightHi; ++right) {
+                    for (auto bottom = bottomLo; bottom != bottomHi; ++bottom) {
+                      if (!left.touches && !top->touches && !right->touches && !bottom->touches) continue;
+                      const uint64_t bag = left.bag + top->bag + right->bag + bottom->bag - kindBit(ld.x1, kx1) -
+                                           kindBit(ld.x2, kx2) - kindBit(ld.y1, ky1) - kindBit(ld.y2, ky2);
+                      if (!Kinds::fits(bag, kinds.full)) continue;
+                      const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+                      if (left.best + top->best + right->best + bottom->best <= need) continue;
+                      for (std::size_t i0 = left.begin; i0 < left.end; ++i0) {
+                        const auto& p0 = parts[0][orders[0][i0].second];
+                        if (p0.score + top->best + right->best + bottom->best <= need) break;
+                        for (std::size_t i1 = right->begin; i1 < right->end; ++i1) {
+                          const auto& p1 = parts[1][orders[1][i1].second];
+                          if (p0.score + p1.score + top->best + bottom->best <= need) break;
+                          if (meetOpposite(p0, p1, true, ld)) continue;
+                          for (std::size_t i2 = top->begin; i2 < top->end; ++i2) {
+                            const auto& p2 = parts[2][orders[2][i2].second];
+                            if (p0.score + p1.score + p2.score + bottom->best <= need) break;
+                            for (std::size_t i3 = bottom->begin; i3 < bottom->end; ++i3) {
+                              const auto& p3 = parts[3][orders[3][i3].second];
+                              if (p0.score + p1.score + p2.score + p3.score <= need) break;
+                              if (meetOpposite(p2, p3, false, ld)) continue;
+                              ++kept;
+                              Group g;
+                              for (const Part* p : {&p0, &p1, &p2, &p3}) {
+                                for (int32_t i = 0; i < p->count; ++i) {
+                                  const auto& t = p->tiles[static_cast<std::size_t>(i)];
+                                  if (!hasCell(g.cells, t.cell)) g.tiles.push_back(t);
+                                  setCell(g.cells, t.cell);
+                                }
+                              }
+                              std::sort(g.tiles.begin(), g.tiles.end(),
+                                        [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+                              g.bag = bag;
+                              g.score = p0.score + p1.score + p2.score + p3.score;
+                              groups.push_back(std::move(g));
+                            }
                           }
                         }
-                        std::sort(g.tiles.begin(), g.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
-                        g.bag = bag;
-                        g.score = p0.score + p1.score + p2.score + p3.score;
-                        groups.push_back(std::move(g));
                       }
                     }
                   }
@@ -970,9 +993,6 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
             }
           }
         }
-              }
-            }
-          }
       }
     }
     stats->groups = groups.size();
@@ -989,7 +1009,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     move.tiles.insert(move.tiles.end(), g.tiles.begin(), g.tiles.end());
     move.score += g.score;
   }
-  std::sort(move.tiles.begin(), move.tiles.end(), [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+  std::sort(move.tiles.begin(), move.tiles.end(),
+            [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
   if (static_cast<int32_t>(move.tiles.size()) == rackTiles) move.score += rules::kRackBonus;
   return move;
 }

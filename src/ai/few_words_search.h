@@ -76,8 +76,7 @@ class FewWordsSearch {
   // The points of laying tiles under the "fewWords" rules, or none when the
   // move is not legal (a cell taken, not joined to the board, a word not in
   // the list). rackTiles: tiles in hand, for the bonus.
-  std::optional<int32_t> score(const Position& position, const std::vector<PlacedLetter>& tiles,
-                               int32_t rackTiles) const;
+  std::optional<int32_t> score(const Position& position, const std::vector<PlacedLetter>& tiles, int32_t rackTiles) const;
 
  private:
   const WordGraph& graph_;

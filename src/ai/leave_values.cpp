@@ -68,7 +68,8 @@ std::string LeaveValues::format(const LetterCodes& codes, const std::array<doubl
   std::string out = "# " + comment + "\n# letter\tkept\teach further copy\n";
   char buf[64];
   for (int c = 1; c <= codes.count(); ++c) {
-    std::snprintf(buf, sizeof buf, "\t%.2f\t%.2f\n", single[static_cast<std::size_t>(c)], further[static_cast<std::size_t>(c)]);
+    std::snprintf(buf, sizeof buf, "\t%.2f\t%.2f\n", single[static_cast<std::size_t>(c)],
+                  further[static_cast<std::size_t>(c)]);
     out += codes.letter(static_cast<Code>(c)) + buf;
   }
   std::snprintf(buf, sizeof buf, "\t%.2f\t%.2f\n", joker, jokerFurther);

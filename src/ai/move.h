@@ -12,9 +12,9 @@
 namespace ai {
 
 struct Move {
-  int32_t start = 0;    // the word's first cell
-  bool down = false;    // reads downwards; otherwise to the right
-  int32_t length = 0;   // letters in the word along the line
+  int32_t start = 0;   // the word's first cell
+  bool down = false;   // reads downwards; otherwise to the right
+  int32_t length = 0;  // letters in the word along the line
   std::array<Code, kSide> word{};
   uint16_t placed = 0;  // bit i: the word's letter i is a new tile
   uint16_t jokers = 0;  // bit i: that new tile is a joker

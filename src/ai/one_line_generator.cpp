@@ -12,7 +12,8 @@ constexpr uint64_t bitOf(Code c) { return uint64_t{1} << c; }
 }  // namespace
 
 OneLineGenerator::OneLineGenerator(const WordGraph& graph, const LetterCodes& codes) : graph_(graph), codes_(codes) {
-  for (int c = 1; c <= codes.count(); ++c) letterScore_[static_cast<std::size_t>(c)] = codes.score(static_cast<Code>(c));
+  for (int c = 1; c <= codes.count(); ++c)
+    letterScore_[static_cast<std::size_t>(c)] = codes.score(static_cast<Code>(c));
 }
 
 void OneLineGenerator::crossChecks(const Position& p) {
@@ -25,7 +26,8 @@ void OneLineGenerator::crossChecks(const Position& p) {
     const int32_t r = cell / kSide;
     const int32_t c = cell % kSide;
     auto occupied = [&](int32_t rr, int32_t cc) {
-      return rr >= 0 && rr < kSide && cc >= 0 && cc < kSide && p.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter;
+      return rr >= 0 && rr < kSide && cc >= 0 && cc < kSide &&
+             p.letter[static_cast<std::size_t>(rr * kSide + cc)] != kNoLetter;
     };
     anchor_[ci] = empty ? cell == rules::kCentreCell
                         : occupied(r - 1, c) || occupied(r + 1, c) || occupied(r, c - 1) || occupied(r, c + 1);
@@ -294,12 +296,13 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
       }
     }
   }
-  }
+}
 
 void OneLineGenerator::record(int32_t end, int32_t score) {
   // A lone new tile with a word across is the across pass's placement.
   if (throughPos_ >= 0) {
-    if (placedCount_ < 2 || throughPos_ < startPos_ || throughPos_ > end || !((move_.placed >> throughPos_) & 1u)) return;
+    if (placedCount_ < 2 || throughPos_ < startPos_ || throughPos_ > end || !((move_.placed >> throughPos_) & 1u))
+      return;
     if (throughPos2_ >= 0 && (throughPos2_ > end || !((move_.placed >> throughPos2_) & 1u))) return;
   } else if (down_ && placedCount_ == 1) {
     for (int32_t i = startPos_; i <= end; ++i) {
@@ -313,7 +316,8 @@ void OneLineGenerator::record(int32_t end, int32_t score) {
   m.start = lineFirst_ + startPos_ * step;
   m.down = down_;
   m.length = end - startPos_ + 1;
-  for (int32_t i = 0; i < m.length; ++i) m.word[static_cast<std::size_t>(i)] = move_.word[static_cast<std::size_t>(startPos_ + i)];
+  for (int32_t i = 0; i < m.length; ++i)
+    m.word[static_cast<std::size_t>(i)] = move_.word[static_cast<std::size_t>(startPos_ + i)];
   const uint16_t span = static_cast<uint16_t>(((1u << m.length) - 1u) << startPos_);
   m.placed = static_cast<uint16_t>((move_.placed & span) >> startPos_);
   m.jokers = static_cast<uint16_t>((move_.jokers & span) >> startPos_);

@@ -76,7 +76,7 @@ class OneLineGenerator {
   int32_t anchorPos_ = 0;
   int32_t startPos_ = 0;
   int32_t placedCount_ = 0;
-  int32_t throughPos_ = -1;  // the line position generateThrough must cover
+  int32_t throughPos_ = -1;   // the line position generateThrough must cover
   int32_t throughPos2_ = -1;  // and a second one, after it
   Move move_{};
   std::array<Code, kSide> left_{};  // the left part being grown

@@ -260,8 +260,9 @@ std::vector<FewWordsMove> Player::strongOrder(const Position& position, const Ra
     equity.emplace_back(m.score + (kept.tiles() == 0 ? 0.0 : leaves->leaveValue(kept)), i);
   }
   const std::size_t keep = std::min(kStrongKeep, equity.size());
-  std::partial_sort(equity.begin(), equity.begin() + static_cast<std::ptrdiff_t>(keep), equity.end(),
-                    [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+  std::partial_sort(
+      equity.begin(), equity.begin() + static_cast<std::ptrdiff_t>(keep), equity.end(),
+      [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
   for (std::size_t i = 0; i < keep; ++i) out.push_back(fromOneLine(all[equity[i].second]));
   return out;
 }
@@ -279,7 +280,8 @@ Proposal Player::propose(const rules::Board& board, const rules::Rack& rack, Lev
   if (level == Level::Strong) {
     order = strongOrder(position, counts, context);
   } else {
-    for (const auto& m : preference(allMoves(graph_, codes_, position, counts), level, seed)) order.push_back(fromOneLine(m));
+    for (const auto& m : preference(allMoves(graph_, codes_, position, counts), level, seed))
+      order.push_back(fromOneLine(m));
   }
   auto take = [&](const FewWordsMove& m, const EngineVerdict& verdict) {
     p.placed = m.tiles;

@@ -16,7 +16,7 @@ inline constexpr int kCells = rules::kCellCount;
 inline constexpr Code kForeignLetter = 63;
 
 struct Position {
-  std::array<Code, kCells> letter{};      // kNoLetter on a free cell
+  std::array<Code, kCells> letter{};        // kNoLetter on a free cell
   std::array<int32_t, kCells> tileScore{};  // what the tile there scores (0 for a joker)
   bool empty() const;
 };

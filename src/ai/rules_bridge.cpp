@@ -58,9 +58,8 @@ EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack
   return checkWithEngine(board, rack, newTiles(move), gameRulesType, graph, codes);
 }
 
-EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack,
-                              const std::vector<PlacedLetter>& placed, std::string_view gameRulesType,
-                              const WordGraph& graph, const LetterCodes& codes) {
+EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack, const std::vector<PlacedLetter>& placed,
+                              std::string_view gameRulesType, const WordGraph& graph, const LetterCodes& codes) {
   EngineVerdict v;
   const auto tiles = rackPlacements(placed, rack, codes);
   if (tiles.empty()) {

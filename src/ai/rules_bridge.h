@@ -35,10 +35,10 @@ std::vector<RackPlacement> rackPlacements(const std::vector<PlacedLetter>& tiles
 
 struct EngineVerdict {
   bool accepted = false;
-  int32_t errorCode = 0;   // the move check's code
-  int32_t score = 0;       // the move check's points
+  int32_t errorCode = 0;  // the move check's code
+  int32_t score = 0;      // the move check's points
   std::vector<std::string> words;
-  std::string problem;     // why it was refused, for the log
+  std::string problem;  // why it was refused, for the log
 };
 
 // Lays the move on a copy of the board and runs the engine's move check
@@ -46,8 +46,7 @@ struct EngineVerdict {
 // the tiles.
 EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack, const Move& move,
                               std::string_view gameRulesType, const WordGraph& graph, const LetterCodes& codes);
-EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack,
-                              const std::vector<PlacedLetter>& tiles, std::string_view gameRulesType,
-                              const WordGraph& graph, const LetterCodes& codes);
+EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack, const std::vector<PlacedLetter>& tiles,
+                              std::string_view gameRulesType, const WordGraph& graph, const LetterCodes& codes);
 
 }  // namespace ai

@@ -1,23 +1,22 @@
 #include "app/application.h"
 
-#include "state/colour_scheme.h"
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "app/screen_reader_texts.h"
 #include "app/splash_screen_controller.h"
 #include "board/camera_scale.h"
-#include "board/connection_game_link.h"
 #include "board/connection_game_link.h"
 #include "board/game_controller.h"
 #include "board/screen_reader_labels.h"
 #include "board/swiper.h"
 #include "dictionary/vocabulary_cache.h"
+#include "locale/language.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
 #include "menu/menu_profile.h"
 #include "net/connection.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/colour_scheme.h"
+#include "state/global_data.h"
 
 Application::Application(platform::Services& services, AppSettings settings)
     : services_(services),

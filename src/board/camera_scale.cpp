@@ -23,12 +23,13 @@ float lerp(float from, float to, double t) {
   return from + (to - from) * k;
 }
 
-Vec3 lerp(Vec3 from, Vec3 to, double t) { return {lerp(from.x, to.x, t), lerp(from.y, to.y, t), lerp(from.z, to.z, t)}; }
+Vec3 lerp(Vec3 from, Vec3 to, double t) {
+  return {lerp(from.x, to.x, t), lerp(from.y, to.y, t), lerp(from.z, to.z, t)};
+}
 
 }  // namespace
 
-CameraScale::CameraScale(platform::Services& services, BoardInputHooks hooks)
-    : s_(services), hooks_(std::move(hooks)) {
+CameraScale::CameraScale(platform::Services& services, BoardInputHooks hooks) : s_(services), hooks_(std::move(hooks)) {
   Start();
   frame_ = s_.loop->onFrame([this](double dt) { Update(dt); });
 }

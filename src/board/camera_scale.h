@@ -52,7 +52,7 @@ class CameraScale {
   platform::Vec3 startPos{};  // the camera position of the full view
   platform::Vec3 prevPos{};   // pointer positions for panning, screen pixels
   platform::Vec3 currentPos{};
-  platform::Vec3 nextPos{};   // the position being approached; z is always -10
+  platform::Vec3 nextPos{};  // the position being approached; z is always -10
   // Bounds of nextPos while zoomed; the screen's layout may lower yMin.
   float xMin = 0;
   float xMax = 0;
@@ -65,7 +65,7 @@ class CameraScale {
   static constexpr float kBoardHalfWidth = 7.5f;
   static constexpr float kBoardTop = 7.5f;
   static constexpr float kCameraZ = -10;
-  static constexpr float kSizeRate = 20;      // per second of frame time
+  static constexpr float kSizeRate = 20;  // per second of frame time
   static constexpr float kPositionRate = 17.2f;
 
  private:

@@ -1,12 +1,12 @@
 #include "board/chat_dialog.h"
 
-#include "locale/language.h"
 #include "board/transformer.h"
-#include "views/avatar.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "net/local_date.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "views/avatar.h"
 
 namespace net {
 

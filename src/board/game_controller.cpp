@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-#include "state/global_data.h"
-#include "locale/language.h"
+#include "board/chat_dialog.h"
+#include "board/meanings_dialog.h"
 #include "board/sound_controller.h"
 #include "board/transformer.h"
-#include "board/meanings_dialog.h"
-#include "dictionary/word_case.h"
 #include "board/word_dictionary.h"
-#include "board/chat_dialog.h"
+#include "dictionary/word_case.h"
+#include "locale/language.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 #include "rules/save_file.h"
+#include "state/global_data.h"
 
 namespace board {
 
@@ -115,7 +115,8 @@ void GameController::StartGame() {
   if (localGame() && !record.hasBoard() && !enoughPersons()) return;
   ResetData();
   // The header shows this game's players; their levels belong to the menu.
-  for (const auto& avatar : {timeLinePlayer1Avatar, timeLinePlayer2Avatar}) avatar.find("levelContainer").setActive(false);
+  for (const auto& avatar : {timeLinePlayer1Avatar, timeLinePlayer2Avatar})
+    avatar.find("levelContainer").setActive(false);
   rules::StartResult started;
   if (record.hasBoard()) {
     started = engine.StartGame(record);
@@ -141,7 +142,8 @@ void GameController::StartGame() {
     started = engine.StartNewGame(std::clamp(count, 2, rules::kMaxPlayers), record);
   }
   for (int32_t k = 0; k < engine.playersCount; ++k) {
-    players[static_cast<std::size_t>(k)].scoreTxt.setText(std::to_string(engine.players[static_cast<std::size_t>(k)].score));
+    players[static_cast<std::size_t>(k)].scoreTxt.setText(
+        std::to_string(engine.players[static_cast<std::size_t>(k)].score));
     if (!localGame()) {
       auto& p = players[static_cast<std::size_t>(k)];
       const auto& name = engine.players[static_cast<std::size_t>(k)].name;
@@ -419,12 +421,14 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
   if (r.bannerPlayer) {
     std::string banner;
     if (localGame()) {
-      banner = Language::instance ? Language::instance->getFormattedString("game_player_turn_local",
-                                                                          std::to_string(*r.bannerPlayer))
-                                  : std::to_string(*r.bannerPlayer);
+      banner = Language::instance
+                   ? Language::instance->getFormattedString("game_player_turn_local", std::to_string(*r.bannerPlayer))
+                   : std::to_string(*r.bannerPlayer);
     } else {
       const auto& name = engine.current().name;
-      banner = Language::instance ? Language::instance->getFormattedString("game_player_turn", dictionary::upperCaseWord(name)) : name;
+      banner = Language::instance
+                   ? Language::instance->getFormattedString("game_player_turn", dictionary::upperCaseWord(name))
+                   : name;
     }
     newPlayerTitle.find("newPlayerTitleTxt").setText(banner);
     invoker_.invoke("showPlayerTurnAnimation", 0.5, [this] { showPlayerTurnAnimation(); });
@@ -443,9 +447,9 @@ void GameController::gameOverScreen(const rules::TurnResult& r) {
     GameOverUI.setActive(true);
     showRematchButton();
     find("reviewButton").setActive(!review.empty());
-    gameOverText.setText(Language::instance ? Language::instance->getFormattedString("game_player_wins",
-                                                                                    std::to_string(r.winner))
-                                            : std::to_string(r.winner));
+    gameOverText.setText(Language::instance
+                             ? Language::instance->getFormattedString("game_player_wins", std::to_string(r.winner))
+                             : std::to_string(r.winner));
     paused = true;
   } else {
     loading.setActive(true);

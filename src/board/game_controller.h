@@ -35,7 +35,7 @@ class ChatDialog;
 namespace dictionary {
 class wordDictionary;
 class MeaningsDialog;
-}
+}  // namespace dictionary
 
 namespace board {
 
@@ -90,7 +90,6 @@ class GameController {
   RecordingRandom random_;
 
  public:
-
   // The screen's screen parts of one player.
   struct PlayerData {
     platform::Object scoreTxt;
@@ -377,8 +376,8 @@ class GameController {
   std::string leavesFor_;                          // the language and variant leaves_ was asked for
   std::optional<ai::Proposal> turnBest_;
   std::optional<ai::Proposal> levelMove_;  // a weaker computer seat's own move
-  uint64_t gameSerial_ = 0;  // each game on this screen
-  uint64_t turnSerial_ = 0;  // each turn begun
+  uint64_t gameSerial_ = 0;                // each game on this screen
+  uint64_t turnSerial_ = 0;                // each turn begun
   bool searching_ = false;
   bool computerWaiting_ = false;  // its pause is over, its move not found yet
   bool hintWaiting_ = false;      // a hint asked for before the search ended

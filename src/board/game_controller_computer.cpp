@@ -2,15 +2,15 @@
 // level), the computer's turn, the hints, and the turns noted for the review.
 #include <algorithm>
 
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "board/game_controller.h"
 #include "board/transformer.h"
+#include "locale/language.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 #include "rules/alphabet.h"
+#include "state/global_data.h"
 
 namespace board {
 namespace {
@@ -146,9 +146,11 @@ void GameController::takeSeats(const rules::ProgressData& record, bool restored)
     for (int32_t k = 0; k < rules::kMaxPlayers; ++k) {
       const auto& saved = record.hintsLeft;
       // A save from before hints has the setup's count for each person.
-      hintsLeft[static_cast<std::size_t>(k)] =
-          saved ? (static_cast<std::size_t>(k) < saved->size() ? std::clamp((*saved)[static_cast<std::size_t>(k)], 0, kMaxHints) : 0)
-                : hintsPerGame;
+      hintsLeft[static_cast<std::size_t>(k)] = saved
+                                                   ? (static_cast<std::size_t>(k) < saved->size()
+                                                          ? std::clamp((*saved)[static_cast<std::size_t>(k)], 0, kMaxHints)
+                                                          : 0)
+                                                   : hintsPerGame;
     }
     if (record.review) {
       for (const auto& line : *record.review) {
@@ -303,7 +305,8 @@ bool GameController::layProposal(const ai::Proposal& p) {
   for (const auto& placement : placements) {
     UITile* t = nullptr;
     for (auto* candidate : UITiles) {
-      if (candidate->rackIndex == placement.rackIndex && !candidate->finished && candidate->object.activeSelf()) t = candidate;
+      if (candidate->rackIndex == placement.rackIndex && !candidate->finished && candidate->object.activeSelf())
+        t = candidate;
     }
     if (!t || !t->boardTile) {
       laid = false;

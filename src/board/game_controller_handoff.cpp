@@ -2,12 +2,12 @@
 // outline of the tiles the last turn laid (both game kinds).
 #include <algorithm>
 
-#include "state/global_data.h"
-#include "locale/language.h"
-#include "state/preferences_table.h"
 #include "board/game_controller.h"
 #include "board/last_move.h"
+#include "locale/language.h"
 #include "platform/services.h"
+#include "state/global_data.h"
+#include "state/preferences_table.h"
 
 namespace board {
 
@@ -93,7 +93,8 @@ void GameController::takeLastMove(const rules::ProgressData& record) {
     if (auto it = g->shownBoards.find(record.game_id); it != g->shownBoards.end()) shown = it->second;
   }
   lastMove_ = lastMoveOnline(record, shown);
-  if (g && record.game_id > 0) g->shownBoards[record.game_id] = ShownBoard{record.currentTurn, filledCells(record), lastMove_};
+  if (g && record.game_id > 0)
+    g->shownBoards[record.game_id] = ShownBoard{record.currentTurn, filledCells(record), lastMove_};
 }
 
 void GameController::noteLastMove(const std::vector<int32_t>& laid, const rules::TurnResult& r) {

@@ -1,15 +1,15 @@
 #include "board/game_controller.h"
 #include "board/sound_controller.h"
 
+#include "board/chat_dialog.h"
 #include "board/meanings_dialog.h"
 #include "board/word_dictionary.h"
-#include "views/avatar.h"
-#include "board/chat_dialog.h"
-#include "platform/preferences.h"
 #include "net/connection.h"
 #include "net/json_reader.h"
 #include "net/time_line.h"
+#include "platform/preferences.h"
 #include "platform/services.h"
+#include "views/avatar.h"
 
 namespace board {
 

@@ -5,11 +5,11 @@
 // with the same seats, computer levels and hints.
 #include <algorithm>
 
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 namespace board {
 

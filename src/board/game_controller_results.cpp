@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 namespace board {
 
@@ -21,14 +21,10 @@ std::string_view refusalKey(std::string_view reason) {
     std::string_view reason, key;
   };
   static constexpr Row rows[] = {
-      {"illegalTurn", "game_save_refused_illegal"},
-      {"unknownWords", "game_save_refused_words"},
-      {"notYourTurn", "game_save_refused_not_your_turn"},
-      {"gameOver", "game_save_refused_game_over"},
-      {"turnAlreadySaved", "game_save_refused_turn_taken"},
-      {"tooManySessions", "game_save_refused_sessions"},
-      {"tryAgain", "game_save_refused_try_again"},
-      {"noSuchGame", "game_save_refused_no_game"},
+      {"illegalTurn", "game_save_refused_illegal"},         {"unknownWords", "game_save_refused_words"},
+      {"notYourTurn", "game_save_refused_not_your_turn"},   {"gameOver", "game_save_refused_game_over"},
+      {"turnAlreadySaved", "game_save_refused_turn_taken"}, {"tooManySessions", "game_save_refused_sessions"},
+      {"tryAgain", "game_save_refused_try_again"},          {"noSuchGame", "game_save_refused_no_game"},
       {"notYourGame", "game_save_refused_no_game"},
   };
   for (const auto& r : rows) {
@@ -79,9 +75,9 @@ void GameController::showOnlineResult() {
   if (engine.winnerId == engine.you_are_player) {
     headline = text("game_result_you_won");
   } else if (engine.winnerId == 1 || engine.winnerId == 2) {
-    headline = Language::instance ? Language::instance->getFormattedString("game_result_player_won",
-                                                                          seatName(engine.winnerId))
-                                  : seatName(engine.winnerId);
+    headline = Language::instance
+                   ? Language::instance->getFormattedString("game_result_player_won", seatName(engine.winnerId))
+                   : seatName(engine.winnerId);
   } else {
     // The server's 3: a draw, or a game cancelled before it was decided.
     headline = text(me.score == other.score ? "game_result_draw" : "game_ended");

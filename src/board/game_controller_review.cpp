@@ -3,8 +3,8 @@
 // on the board as it stood then.
 #include <algorithm>
 
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 
@@ -58,13 +58,16 @@ void GameController::showReviewList() {
     const auto& turn = review[i];
     auto row = s_.scenes->instantiate(kReviewRow, list);
     row.setActive(true);
-    const std::string seat = (computerSeat(turn.seat) ? text("game_seat_computer_short") : text("game_local_player_short")) +
+    const std::string seat = (computerSeat(turn.seat) ? text("game_seat_computer_short")
+                                                      : text("game_local_player_short")) +
                              std::to_string(turn.seat);
-    std::string line = std::to_string(i + 1) + ". " + seat + ": " + played(turn) + "\n" + text("game_review_best") + ": " +
+    std::string line = std::to_string(i + 1) + ". " + seat + ": " + played(turn) + "\n" + text("game_review_best") +
+                       ": " +
                        (turn.best ? joined(turn.best->words) + " " + std::to_string(turn.best->score)
                                   : text("game_review_none"));
     if (turn.pointsLost() > 0 && Language::instance) {
-      line += "  (" + Language::instance->getFormattedString("game_review_lost", std::to_string(turn.pointsLost())) + ")";
+      line += "  (" + Language::instance->getFormattedString("game_review_lost", std::to_string(turn.pointsLost())) +
+              ")";
     }
     row.find("reviewRowTxt").setPlainText(line);
     auto playedButton = row.find("reviewPlayedButton");
@@ -105,8 +108,9 @@ void GameController::ShowReviewedTurn(std::size_t index, bool best) {
     }
   }
   if (Language::instance) {
-    find("reviewShownTxt").setText(Language::instance->getFormattedString(
-        best ? "game_review_showing_best" : "game_review_showing_played", std::to_string(index + 1)));
+    find("reviewShownTxt")
+        .setText(Language::instance->getFormattedString(
+            best ? "game_review_showing_best" : "game_review_showing_played", std::to_string(index + 1)));
   }
 }
 

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <utility>
 
-#include "state/global_data.h"
-#include "locale/language.h"
-#include "board/game_controller.h"
-#include "board/transformer.h"
-#include "board/meanings_dialog.h"
-#include "dictionary/word_case.h"
-#include "board/word_dictionary.h"
 #include "board/chat_dialog.h"
+#include "board/game_controller.h"
+#include "board/meanings_dialog.h"
+#include "board/transformer.h"
+#include "board/word_dictionary.h"
+#include "dictionary/word_case.h"
+#include "locale/language.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -21,6 +20,7 @@
 #include "platform/scenes.h"
 #include "platform/services.h"
 #include "rules/premium_layout.h"
+#include "state/global_data.h"
 
 namespace board {
 namespace {
@@ -321,9 +321,7 @@ void GameController::UpdateTxts() {
 
 // -------------------------------------------------------------- the frame
 
-bool GameController::IsPointerOverUIObject() const {
-  return !s_.input->raycastUi(s_.input->pointerPosition()).empty();
-}
+bool GameController::IsPointerOverUIObject() const { return !s_.input->raycastUi(s_.input->pointerPosition()).empty(); }
 
 void GameController::CheckifPointerOverPanel() {
   pointerOverPanel = false;

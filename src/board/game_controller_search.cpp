@@ -3,9 +3,9 @@
 // own move all come from it), its result taken back on the main thread.
 // A result whose game or turn has gone is dropped, except that a turn
 // already ended still gets its best move in the review.
-#include "locale/language.h"
 #include "board/game_controller.h"
 #include "dictionary/leave_resources.h"
+#include "locale/language.h"
 #include "platform/jobs.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -23,7 +23,8 @@ void GameController::loadLeaves() {
     return s_.resources ? s_.resources->loadText(path) : std::nullopt;
   });
   leaves_ = got.values;
-  if (!leaves_) s_.log->line("computer player: no leave values (" + got.problem + "), the strong level plays on points alone");
+  if (!leaves_)
+    s_.log->line("computer player: no leave values (" + got.problem + "), the strong level plays on points alone");
 }
 
 void GameController::startTurnSearch() {

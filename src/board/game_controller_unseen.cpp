@@ -3,8 +3,8 @@
 // on the other racks, never which), worked out from the game's record.
 #include <algorithm>
 
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 #include "platform/services.h"

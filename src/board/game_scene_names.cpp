@@ -7,9 +7,9 @@ std::vector<std::string> gameSceneObjectNames() {
       // screen
       "board", "ButtonsPanel", "curtain", "loading", "GameUI", "GameOverUI", "gameOverText", "mainMenu",
       "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel", "leftHomeButton", "leftMenuButton",
-      "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton", "gameTypeOneLine",
-      "gameTypeFewWords", "letterLeftTxt", "newScoreBlock", "newScoreBlockTxt", "newPlayerTitle",
-      "newPlayerTitleTxt", "notYourTurnPanel", "notYourTurnText", "gameOverScoresText", "opponentMoveNotice", "opponentMoveNoticeTxt",
+      "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton", "gameTypeOneLine", "gameTypeFewWords",
+      "letterLeftTxt", "newScoreBlock", "newScoreBlockTxt", "newPlayerTitle", "newPlayerTitleTxt", "notYourTurnPanel",
+      "notYourTurnText", "gameOverScoresText", "opponentMoveNotice", "opponentMoveNoticeTxt",
       // side panels
       "menuPanel", "detailsPanel", "detailsPanelScroll", "chatPanel", "chatPanelScroll", "meaningsPanel",
       "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton", "meaningsButton", "proposalInput",
@@ -18,8 +18,8 @@ std::vector<std::string> gameSceneObjectNames() {
       // chat, dictionary and meanings dialogs
       "chatContentContainer", "chatBottomCounter", "chatBottomCounterText", "chatMenuCounter", "chatMenuCounterText",
       "messageInput", "chatStatusText", "chatSendButton", "chatCloseButton", "textInput", "textResult",
-      "dictionaryStats", "proposalSendResult", "vocabularyCheckBtn", "vocabularyProposalSendBtn",
-      "meaningsCloseButton", "meaningsLoadingText", "meaningsNoWordsText", "meaningsContent",
+      "dictionaryStats", "proposalSendResult", "vocabularyCheckBtn", "vocabularyProposalSendBtn", "meaningsCloseButton",
+      "meaningsLoadingText", "meaningsNoWordsText", "meaningsContent",
       // alerts and dialogs
       "LoadingAlert", "ErrorAlert", "errorAlertTxt", "NoWordAlert", "noWordAlertTxt", "confirmationDialog",
       "confirmationDialogTxt", "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer",
@@ -33,16 +33,15 @@ std::vector<std::string> gameSceneObjectNames() {
       "loadingText", "backToMenuBtnTxt", "swapBlockText", "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt",
       "confirmBtnNoTxt", "menuMainMenuBtnTxt", "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt",
       "menuGiveUpBtnTxt", "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
-      "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt",
-      "jokerTitleTxt", "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt",
-      "loadingAlertTxt", "textInputHint", "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark",
+      "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt",
+      "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt", "textInputHint",
+      "proposalInputHint", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "turnMark",
       // computer seats, hints and the review
       "hintsCountMinusButton", "hintsCountPlusButton", "inputHintsCount", "oneDeviceHintsTxt", "setupWarningTxt",
-      "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton",
-      "reviewTitleTxt", "reviewShownTxt", "computerThinking", "computerThinkingTxt",
+      "hintButton", "hintButtonTxt", "reviewButton", "reviewPanel", "reviewList", "reviewCloseButton", "reviewTitleTxt",
+      "reviewShownTxt", "computerThinking", "computerThinkingTxt",
       // the unseen tiles
-      "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid",
-      "unseenCloseButton",
+      "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid", "unseenCloseButton",
       // the hand-off cover of one-device games
       "handOffCover", "handOffCoverTitleTxt", "handOffCoverPassTxt", "handOffCoverTapTxt"};
   for (int k = 1; k <= 4; ++k) {

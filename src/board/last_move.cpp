@@ -83,7 +83,8 @@ std::vector<int32_t> lastMoveFromWords(const rules::ProgressData& record) {
   std::array<bool, kCells> inWords{};
   for (const auto& key : keys) {
     const auto parsed = rules::parseWordKey(key);
-    if (!parsed || parsed->first < 0 || parsed->first >= kCells || !f[static_cast<std::size_t>(parsed->first)]) continue;
+    if (!parsed || parsed->first < 0 || parsed->first >= kCells || !f[static_cast<std::size_t>(parsed->first)])
+      continue;
     const auto [first, length] = runThrough(f, parsed->first, parsed->second);
     // A key that is not where a word starts does not fit this board.
     if (first != parsed->first || length < 2) continue;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "state/shown_board.h"
 #include "rules/progress_data.h"
+#include "state/shown_board.h"
 
 namespace board {
 

@@ -1,7 +1,7 @@
 #include "board/meanings_dialog.h"
 
-#include "locale/language.h"
 #include "board/word_marks.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"

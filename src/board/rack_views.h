@@ -18,9 +18,9 @@ struct UITile {
   platform::Object object;
   platform::Object letterString;
   platform::Object letterScore;
-  int32_t player = 0;     // 0-based
-  int32_t rackIndex = 0;  // position in the player's UITiles, as in the engine's rack
-  ::board::UISlot* UISlot = nullptr;  // the slot it occupies (or last occupied)
+  int32_t player = 0;                       // 0-based
+  int32_t rackIndex = 0;                    // position in the player's UITiles, as in the engine's rack
+  ::board::UISlot* UISlot = nullptr;        // the slot it occupies (or last occupied)
   ::board::BoardTile* boardTile = nullptr;  // made for its current letter
   bool dragging = false;
   bool needSwap = false;

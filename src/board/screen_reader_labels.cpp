@@ -1,7 +1,7 @@
 #include "board/screen_reader_labels.h"
 
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/loop.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"
@@ -79,8 +79,8 @@ void ScreenReaderLabels::nameCells() {
     if (named_[i] && shown == cellShown_[i]) continue;
     named_[i] = true;
     cellShown_[i] = shown;
-    const std::string contents =
-        cell.tile ? tileName(cell.tile->letter, cell.tile->score, cell.tile->joker) : text("access_empty");
+    const std::string contents = cell.tile ? tileName(cell.tile->letter, cell.tile->score, cell.tile->joker)
+                                           : text("access_empty");
     slot.object.setAccessibleName(cellCoordinate(slot.index) + ", " + cellPremium_[i] + contents);
     slot.object.setAccessibleDescription(cell.tile && !cell.completed ? text("access_laid_now") : std::string());
   }
@@ -95,7 +95,8 @@ void ScreenReaderLabels::nameRackTiles() {
       const auto j = static_cast<std::size_t>(t->rackIndex);
       if (j >= rack.size()) continue;
       const std::string& letter = rack[j].letter;
-      if (letter.empty() || !changed(t->object, covered ? std::string("?") : letter + (t->needSwap ? "#" : ""))) continue;
+      if (letter.empty() || !changed(t->object, covered ? std::string("?") : letter + (t->needSwap ? "#" : "")))
+        continue;
       if (covered) {
         t->object.setAccessibleName("");
         t->object.setAccessibleDescription("");
@@ -118,17 +119,16 @@ void ScreenReaderLabels::nameBoardTiles() {
     // A tile waiting off the board holds a rack letter: nothing under the cover.
     const bool hidden = covered && !onBoard;
     if (!changed(bt->object, hidden ? std::string("?")
-                                    : bt->letter + "|" + std::to_string(bt->score) + "|" +
-                                          std::to_string(bt->currentslot) + (joker ? "*" : "") +
-                                          (bt->completed ? "+" : "-")))
+                                    : bt->letter + "|" + std::to_string(bt->score) + "|" + std::to_string(bt->currentslot) +
+                                          (joker ? "*" : "") + (bt->completed ? "+" : "-")))
       continue;
     const std::string name = hidden ? std::string() : tileName(bt->letter, bt->score, joker);
     if (!onBoard) {
       bt->object.setAccessibleName(name);
       continue;
     }
-    bt->object.setAccessibleName(Language::instance->getFormattedString("access_on_cell", name,
-                                                                       cellCoordinate(bt->currentslot)));
+    bt->object.setAccessibleName(
+        Language::instance->getFormattedString("access_on_cell", name, cellCoordinate(bt->currentslot)));
     bt->object.setAccessibleDescription(bt->completed ? std::string() : text("access_laid_now"));
   }
 }

@@ -124,11 +124,8 @@ void Swiper::oneFinger(const Touch& touch) {
       if (tracking_) touchEnded(touch.position);
       tracking_ = false;
       break;
-    case TouchPhase::Canceled:
-      tracking_ = false;
-      break;
-    case TouchPhase::Stationary:
-      break;
+    case TouchPhase::Canceled: tracking_ = false; break;
+    case TouchPhase::Stationary: break;
   }
 }
 

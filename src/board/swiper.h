@@ -57,8 +57,8 @@ class Swiper {
   bool swipeUp = false;
   bool swipeDown = false;
   bool swiping = false;
-  bool pinchIn = false;   // two fingers moved together
-  bool pinchOut = false;  // two fingers moved apart
+  bool pinchIn = false;           // two fingers moved together
+  bool pinchOut = false;          // two fingers moved apart
   platform::Vec3 lastTouchPos{};  // screen pixels, where the last one-finger touch ended
 
   // Tracking of the current touch.
@@ -72,14 +72,14 @@ class Swiper {
   float doubleTapTimer = 0;
 
   // Settings; the scene may set others.
-  float comfortZone = 100;   // pixels a swipe may stray across its direction
-  float minSwipeDist = 1;    // pixels
-  float maxSwipeTime = 0.5f; // seconds
-  bool log = false;          // write each recognised gesture's name to the log
+  float comfortZone = 100;    // pixels a swipe may stray across its direction
+  float minSwipeDist = 1;     // pixels
+  float maxSwipeTime = 0.5f;  // seconds
+  bool log = false;           // write each recognised gesture's name to the log
 
-  static constexpr float kTapSlop = 10;           // pixels a tap may move
-  static constexpr float kPinchStep = 5;          // pixels the fingers' distance must change in a frame
-  static constexpr float kDoubleTapWindow = 0.5f; // seconds after a tap
+  static constexpr float kTapSlop = 10;            // pixels a tap may move
+  static constexpr float kPinchStep = 5;           // pixels the fingers' distance must change in a frame
+  static constexpr float kDoubleTapWindow = 0.5f;  // seconds after a tap
 
  private:
   void clearOutputs();

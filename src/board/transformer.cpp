@@ -13,9 +13,7 @@ constexpr double kDegToRad = kPi / 180.0;
 // The fields are floats: sums of 1/60 s steps drift by a few parts in 10^7.
 constexpr float kSnap = 1e-5f;
 
-Vec3 lerp(Vec3 a, Vec3 b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
+Vec3 lerp(Vec3 a, Vec3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 }  // namespace

@@ -31,7 +31,7 @@ enum class TurnKind { Move, Swap, Skip, GiveUp };
 struct TurnReview {
   int32_t seat = 0;  // 1-based
   TurnKind kind = TurnKind::Move;
-  ReviewMove played;          // empty for an exchange, skip or give-up
+  ReviewMove played;               // empty for an exchange, skip or give-up
   std::optional<ReviewMove> best;  // none: the computer found no move
   // The best move's points above the played ones; a "fewWords" move over
   // several lines may beat the one-line best, which loses nothing.

@@ -13,8 +13,8 @@
 #include "ai/player.h"
 #include "ai/word_graph.h"
 #include "board/turn_review.h"
-#include "rules/progress_data.h"
 #include "rules/board.h"
+#include "rules/progress_data.h"
 #include "rules/rack.h"
 
 namespace board {

@@ -1,13 +1,13 @@
 #include "board/word_dictionary.h"
 
-#include "state/global_data.h"
-#include "locale/language.h"
-#include "dictionary/word_case.h"
 #include "board/word_marks.h"
+#include "dictionary/word_case.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 namespace dictionary {
 

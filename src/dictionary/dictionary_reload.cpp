@@ -30,8 +30,7 @@ std::string secondsText(std::int64_t milliseconds) {
   return std::string(buffer, result.ptr);
 }
 
-ReloadResult reloadDictionary(const std::string& language, VocabularyCache& cache,
-                              const ReloadServices& services) {
+ReloadResult reloadDictionary(const std::string& language, VocabularyCache& cache, const ReloadServices& services) {
   services.log("reload dictionary called");
   const std::int64_t started = services.milliseconds();
 

@@ -35,8 +35,7 @@ struct ReloadResult {
 // "WordLists/" + language.
 std::string wordListPath(const std::string& language);
 
-ReloadResult reloadDictionary(const std::string& language, VocabularyCache& cache,
-                              const ReloadServices& services);
+ReloadResult reloadDictionary(const std::string& language, VocabularyCache& cache, const ReloadServices& services);
 
 // The seconds of a stopwatch as the load-time line shows them: milliseconds
 // / 1000 in the shortest decimal form ("1.234", "0.05", "2").

@@ -8,9 +8,9 @@ namespace {
 
 char32_t lowerOf(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
-  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ: Ё, Є, І, Ї ...
-  if (c == 0x0490) return 0x0491;                    // Ґ
+  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;           // А..Я
+  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;           // Ѐ..Џ: Ё, Є, І, Ї ...
+  if (c == 0x0490) return 0x0491;                            // Ґ
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1 letters
   return c;
 }
@@ -57,7 +57,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 std::string plainApostrophes(std::string_view text) {
-  static constexpr std::string_view kRightQuote = "\xE2\x80\x99";       // U+2019
+  static constexpr std::string_view kRightQuote = "\xE2\x80\x99";      // U+2019
   static constexpr std::string_view kModifierApostrophe = "\xCA\xBC";  // U+02BC
   std::string out;
   out.reserve(text.size());

@@ -45,14 +45,12 @@ std::string_view WordList::word(std::size_t i) const {
   const std::size_t start = starts_[i];
   const char* begin = text_.data() + start;
   const void* newline = std::memchr(begin, '\n', text_.size() - start);
-  const std::size_t length =
-      newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : text_.size() - start;
+  const std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
+                                     : text_.size() - start;
   return {begin, length};
 }
 
-std::string_view WordList::sortedWord(std::size_t rank) const {
-  return word(byWord_.empty() ? rank : byWord_[rank]);
-}
+std::string_view WordList::sortedWord(std::size_t rank) const { return word(byWord_.empty() ? rank : byWord_[rank]); }
 
 std::optional<std::string_view> WordList::value(std::string_view key) const {
   if (key.empty() || key.front() < '0' || key.front() > '9' || (key.size() > 1 && key.front() == '0')) {
@@ -81,8 +79,7 @@ bool WordList::hasWord(std::string_view wanted) const {
 }
 
 std::size_t WordList::bytesHeld() const {
-  return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) +
-         byWord_.capacity() * sizeof(std::uint32_t);
+  return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) + byWord_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace dictionary

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::array kRematchRows = {
     LanguageRow{"game_rematch", "РЕВАНШ", "РЕВАНШ", "REMATCH"},
-    LanguageRow{"rematch_offered_to_you", "{0} вже запропонував(ла) вам реванш. Запрошення з'явиться в меню після першого ходу.",
+    LanguageRow{"rematch_offered_to_you",
+                "{0} вже запропонував(ла) вам реванш. Запрошення з'явиться в меню після першого ходу.",
                 "{0} уже предложил(а) вам реванш. Приглашение появится в меню после первого хода.",
                 "{0} has already offered you a rematch. The invitation comes to your menu after the first move."},
     LanguageRow{"rematch_already", "Реванш цієї гри вже зіграно.", "Реванш этой игры уже сыгран.",

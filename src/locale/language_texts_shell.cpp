@@ -6,10 +6,8 @@
 namespace {
 
 constexpr std::array kShellRows = {
-    LanguageRow{"no_internet_warning_text",
-                "Погане з'єднання.\nНамагаємося відновити зв'язок...",
-                "Плохое соединение.\nПытаемся восстановить связь...",
-                "Bad connection.\nTrying to reconnect..."},
+    LanguageRow{"no_internet_warning_text", "Погане з'єднання.\nНамагаємося відновити зв'язок...",
+                "Плохое соединение.\nПытаемся восстановить связь...", "Bad connection.\nTrying to reconnect..."},
     LanguageRow{"no_internet_warning_restart_btn", "Вийти в меню", "Выйти в меню", "Exit to menu"},
     LanguageRow{"loading_vocabulary", "Завантаження словника...", "Загрузка словаря...", "Loading the dictionary..."},
     LanguageRow{"loading_data", "Завантаження даних...", "Загрузка данных...", "Loading data..."},

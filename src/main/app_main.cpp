@@ -1,19 +1,19 @@
 #include "app_main.h"
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QDirIterator>
-#include <algorithm>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 #include <QFile>
-#include <QResource>
 #include <QQmlContext>
+#include <QResource>
 
 #include "app/application.h"
-#include "rules/premium_layout.h"
 #include "platform/services.h"
+#include "rules/premium_layout.h"
 
 Q_IMPORT_QML_PLUGIN(Verdano_ScenesPlugin)
 
@@ -29,8 +29,8 @@ void prepareLookAndFeel() {
     const QString path = fonts.next();
     const QResource resource(path);
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-      QFontDatabase::addApplicationFontFromData(
-          QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+      QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                                        static_cast<qsizetype>(resource.size())));
     } else if (QFile file(path); file.open(QIODevice::ReadOnly)) {
       QFontDatabase::addApplicationFontFromData(file.readAll());
     }
@@ -56,7 +56,8 @@ AppSettings loadSettings(const QStringList& arguments) {
   }
   std::string error;
   const QByteArray text = file.readAll();
-  auto settings = AppSettings::fromJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &error);
+  auto settings = AppSettings::fromJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                        &error);
   if (!settings) {
     qWarning("settings %s: %s; playing offline", qPrintable(path), error.c_str());
     return {};
@@ -67,9 +68,8 @@ AppSettings loadSettings(const QStringList& arguments) {
 std::unique_ptr<RunningApp> startApp(const QStringList& arguments, bool showWindow) {
   auto options = platform::qt::QtPlatformOptions::fromArguments(arguments);
   // The assets are compiled in under ":/" (":/flags/ua_flag.png", ":/WordLists/ua").
-  const bool resourcesGiven = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
-    return a.startsWith(QStringLiteral("--resources="));
-  });
+  const bool resourcesGiven = std::any_of(arguments.begin(), arguments.end(),
+                                          [](const QString& a) { return a.startsWith(QStringLiteral("--resources=")); });
   if (!resourcesGiven && qEnvironmentVariableIsEmpty("VERDANO_RESOURCES")) {
     options.resourceRoot = QStringLiteral(":");
   }

@@ -29,7 +29,8 @@ void AvatarDialog::fillGrid() {
     clone.setAnchorMin({0.5f, 1});
     clone.setAnchorMax({0.5f, 1});
     clone.setPivot({0.5f, 1});
-    clone.setAnchoredPosition({(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kCell, -static_cast<float>(row) * kCell});
+    clone.setAnchoredPosition(
+        {(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kCell, -static_cast<float>(row) * kCell});
     clone.setSizeDelta({kCell - 16, kCell - 16});
     const int chosen = avatar.spriteIndex;
     clone.addClickListener([this, chosen] { avatarSelected(chosen); });

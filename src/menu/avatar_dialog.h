@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "views/avatar.h"
 #include "menu/menu_dialog.h"
+#include "views/avatar.h"
 
 namespace platform {
 struct Services;

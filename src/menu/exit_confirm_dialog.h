@@ -12,7 +12,7 @@ class ExitConfirmDialog {
   ExitConfirmDialog(platform::Services& services, const platform::Object& panel);
 
   void show();
-  void close();  // the "no" button
+  void close();    // the "no" button
   void QuitApp();  // the "yes" button
 
   platform::Object curtain() const { return dialog_.curtain; }

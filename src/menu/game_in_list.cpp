@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "locale/language.h"
-#include "views/avatar.h"
 #include "net/local_date.h"
 #include "platform/markup.h"
 #include "platform/scenes.h"
+#include "views/avatar.h"
 
 namespace menu {
 
@@ -138,9 +138,8 @@ GameInList makeSessionEntry(platform::Scenes& scenes, const platform::Object& pa
   return item;
 }
 
-GamesHistoryItem makeHistoryEntry(platform::Scenes& scenes, const platform::Object& parent,
-                                  const net::JsonReader& game, const PlayerPanelData& me, const Language& lang,
-                                  const EntryActions& actions) {
+GamesHistoryItem makeHistoryEntry(platform::Scenes& scenes, const platform::Object& parent, const net::JsonReader& game,
+                                  const PlayerPanelData& me, const Language& lang, const EntryActions& actions) {
   GamesHistoryItem item;
   item.entry = scenes.instantiate("GamesHistoryItem", parent);
   const auto& entry = item.entry;
@@ -154,8 +153,10 @@ GamesHistoryItem makeHistoryEntry(platform::Scenes& scenes, const platform::Obje
 
   const bool draw = game.integer("draw") == 1;
   const bool won = !draw && game.integer("winner") == me.id;
-  entry.find("statusText").setText(
-      lang.getString(draw ? "history_item_draw" : won ? "history_item_win" : "history_item_lose"));
+  entry.find("statusText")
+      .setText(lang.getString(draw  ? "history_item_draw"
+                              : won ? "history_item_win"
+                                    : "history_item_lose"));
 
   const std::string opponentName = game.text("opponentName");
   Avatar avatar(entry.find("avatar"));

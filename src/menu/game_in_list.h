@@ -60,8 +60,7 @@ GameInList makeSessionEntry(platform::Scenes& scenes, const platform::Object& pa
                             const PlayerPanelData& me, const Language& lang, const EntryActions& actions);
 
 // Appended to parent from the template "GamesHistoryItem".
-GamesHistoryItem makeHistoryEntry(platform::Scenes& scenes, const platform::Object& parent,
-                                  const net::JsonReader& game, const PlayerPanelData& me, const Language& lang,
-                                  const EntryActions& actions);
+GamesHistoryItem makeHistoryEntry(platform::Scenes& scenes, const platform::Object& parent, const net::JsonReader& game,
+                                  const PlayerPanelData& me, const Language& lang, const EntryActions& actions);
 
 }  // namespace menu

@@ -1,11 +1,11 @@
 #include "menu/language_button.h"
 
-#include "state/global_data.h"
-#include "state/preferences_table.h"
 #include "menu/menu_controller.h"
 #include "platform/loop.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
+#include "state/global_data.h"
+#include "state/preferences_table.h"
 
 LanguageButton::LanguageButton(platform::Services& services, platform::Object buttonObject, MenuController* menu,
                                std::string languageCode)

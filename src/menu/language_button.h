@@ -14,8 +14,7 @@ class LanguageButton {
  public:
   // button: the flag button object, with children "flag", "counterObj" and
   // "counterText" (the badge).
-  LanguageButton(platform::Services& services, platform::Object button, MenuController* menu,
-                 std::string languageCode);
+  LanguageButton(platform::Services& services, platform::Object button, MenuController* menu, std::string languageCode);
 
   void SwitchLanguage();
   void SetCounter(int counter);

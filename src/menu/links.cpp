@@ -54,7 +54,9 @@ std::string Links::mailLink() const {
   return isSafeLink(link) ? link : std::string();
 }
 
-std::string Links::creditsLink() const { return isSafeLink(targets_.creditsPage) ? targets_.creditsPage : std::string(); }
+std::string Links::creditsLink() const {
+  return isSafeLink(targets_.creditsPage) ? targets_.creditsPage : std::string();
+}
 
 void Links::openStorePage() { open(storeLink(), "store page"); }
 

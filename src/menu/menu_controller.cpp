@@ -7,16 +7,16 @@
 
 #include <cstdio>
 
-#include "state/global_data.h"
 #include "locale/language.h"
 #include "net/connection.h"
 #include "platform/device.h"
 #include "platform/input.h"
-#include "platform/loop.h"
 #include "platform/log.h"
+#include "platform/loop.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 namespace {
 

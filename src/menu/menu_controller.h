@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/language_button.h"
 #include "menu/exit_confirm_dialog.h"
+#include "menu/language_button.h"
 #include "menu/new_game_dialog.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"

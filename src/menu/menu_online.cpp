@@ -3,9 +3,7 @@
 #include <map>
 #include <string>
 
-#include "state/global_data.h"
 #include "locale/language.h"
-#include "views/avatar.h"
 #include "menu/menu_controller.h"
 #include "net/connection.h"
 #include "platform/device.h"
@@ -15,6 +13,8 @@
 #include "platform/push.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
+#include "views/avatar.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ MenuOnline::MenuOnline(platform::Services& services, MenuController& menu) : ser
   ratingsDialog = std::make_unique<RatingsDialog>(services_, scenes.find("ratingsDialog"), *this);
   ratingsDialog->showPlayerInfo = [this](int playerId) { playerDetailsDialog->showPlayerInfo(playerId); };
   menu_.ratingsButton.addClickListener([this] { ratingsDialog->show(); });
-  rematchDialog = std::make_unique<RematchDialog>(services_, scenes.find("rematchDialog"), scenes.find("rematchNoticeDialog"));
+  rematchDialog = std::make_unique<RematchDialog>(services_, scenes.find("rematchDialog"),
+                                                  scenes.find("rematchNoticeDialog"));
   rematchDialog->showLoading = [this] { menu_.showLoading(); };
   rematchDialog->hideLoading = [this] { menu_.hideLoading(); };
   rematchDialog->ApplyLanguage();
@@ -153,7 +154,8 @@ void MenuOnline::dataReceived(const net::Json& stats) {
 
 void MenuOnline::updateRatingsText() {
   if (!Language::instance) return;
-  const auto text = Language::instance->getFormattedString("help_dialog_ratings_text", platform::escapeMarkup(ratingsFormula));
+  const auto text = Language::instance->getFormattedString("help_dialog_ratings_text",
+                                                           platform::escapeMarkup(ratingsFormula));
   helpDialogRatingsText.setText(replaceAll(text, "\\/", "/"));
 }
 
@@ -261,8 +263,7 @@ void MenuOnline::renderGames(const net::JsonReader& info) {
       const std::string language = game.text("language");
       if (myTurn) ++counters[language];
       if (language == current && Language::instance) {
-        auto entry = menu::makeSessionEntry(*services_.scenes, menu_.GamesList, game, me, *Language::instance,
-                                            actions);
+        auto entry = menu::makeSessionEntry(*services_.scenes, menu_.GamesList, game, me, *Language::instance, actions);
         menu_.gameEntries.push_back(entry.entry);
         sessionEntries.push_back(std::move(entry));
       }

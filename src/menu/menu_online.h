@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "menu/game_in_list.h"
+#include "menu/history_dialog.h"
 #include "menu/name_dialog.h"
 #include "menu/new_game_dialog.h"
 #include "menu/new_game_settings_dialog.h"
 #include "menu/new_level_dialog.h"
 #include "menu/player_details_dialog.h"
 #include "menu/ratings_dialog.h"
-#include "menu/history_dialog.h"
 #include "menu/rematch_dialog.h"
 #include "net/response_receivers.h"
 #include "platform/subscription.h"
@@ -99,6 +99,6 @@ class MenuOnline final : public net::MenuResponses {
   platform::Object canvas_;
   platform::Subscription frame_;
   platform::Subscription focus_;
-  bool infoShown_ = false;  // an answer to "loadInfo" has been shown since the menu opened
+  bool infoShown_ = false;    // an answer to "loadInfo" has been shown since the menu opened
   bool gameOpening_ = false;  // a game's record has come: the game scene is on its way
 };

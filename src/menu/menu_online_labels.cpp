@@ -40,13 +40,14 @@ void MenuOnline::ApplyLanguage() {
   };
   for (const auto& [name, key] : labels) scenes.find(name).setText(lang.getString(key));
   const std::string start = lang.getString("start") + "!";
-  for (const char* name : {"newGameDialogStart2", "newGameDialogStart3", "newGameSettingsStart1",
-                           "newGameSettingsStart2"}) {
+  for (const char* name :
+       {"newGameDialogStart2", "newGameDialogStart3", "newGameSettingsStart1", "newGameSettingsStart2"}) {
     scenes.find(name).setText(start);
   }
   scenes.find("newGameDialogInternetDescr")
       .setText(lang.getFormattedString("newgame_dialog_internet_descr", std::to_string(menu_.maxSessions)));
-  scenes.find("newGameSettingsFewWordsBonus").setText(lang.getFormattedString("newgame_settings_dialog_points_bonus", "1"));
+  scenes.find("newGameSettingsFewWordsBonus")
+      .setText(lang.getFormattedString("newgame_settings_dialog_points_bonus", "1"));
   scenes.find("newGameSettingsOneLineBonus")
       .setText(lang.getFormattedString("newgame_settings_dialog_points_bonus", "1.6"));
   updateRatingsText();

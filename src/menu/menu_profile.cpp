@@ -11,8 +11,7 @@
 #include "platform/scenes.h"
 #include "platform/services.h"
 
-MenuProfile::MenuProfile(platform::Services& services, MenuController& menu, MenuOnline* online,
-                         menu::LinkTargets targets)
+MenuProfile::MenuProfile(platform::Services& services, MenuController& menu, MenuOnline* online, menu::LinkTargets targets)
     : links(services, std::move(targets)), services_(services), menu_(menu), online_(online) {
   auto& scenes = *services_.scenes;
   // The rate dialog first: the menu may open it during its own start.
@@ -22,8 +21,8 @@ MenuProfile::MenuProfile(platform::Services& services, MenuController& menu, Men
                                                 [this] { links.openCreditsPage(); });
   settingsDialog = std::make_unique<SettingsDialog>(services_, scenes.find("settingsDialog"), &menu_);
   helpDialog = std::make_unique<HelpDialog>(scenes.find("helpDialog"), [this] { links.sendEmail(); });
-  newVersionDialog =
-      std::make_unique<NewVersionDialog>(scenes.find("newVersionDialog"), [this] { links.openStorePage(); });
+  newVersionDialog = std::make_unique<NewVersionDialog>(scenes.find("newVersionDialog"),
+                                                        [this] { links.openStorePage(); });
 
   // Scene tests reach the dialogs through the menu's "Canvas" (not owned there).
   canvas_ = scenes.find("Canvas");

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "state/global_data.h"
 #include "menu/menu_controller.h"
 #include "menu/new_game_settings_dialog.h"
 #include "net/connection.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 NewGameDialog::NewGameDialog(platform::Services& services, const platform::Object& dialogPanel, MenuController* menu)
     : panel(dialogPanel), menuController(menu), services_(services) {

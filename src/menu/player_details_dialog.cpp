@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "state/global_data.h"
 #include "locale/language.h"
-#include "views/avatar.h"
 #include "menu/game_in_list.h"
 #include "menu/player_stats_text.h"
 #include "menu/row_stack.h"
@@ -15,6 +13,8 @@
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
+#include "views/avatar.h"
 
 namespace {
 
@@ -128,11 +128,11 @@ void PlayerDetailsDialog::ApplyLanguage() {
   };
   for (const auto& [name, key] : labels) scenes.find(name).setText(lang.getString(key));
   scenes.find("playerDetailsDialogLoading").setText(lang.getString("loading") + "...");
-  for (const auto& [suffix, key] : std::vector<std::pair<const char*, const char*>>{
-           {"Day", "player_info_best_position_day"},
-           {"Week", "player_info_best_position_week"},
-           {"Month", "player_info_best_position_month"},
-           {"Year", "player_info_best_position_year"}}) {
+  for (const auto& [suffix, key] :
+       std::vector<std::pair<const char*, const char*>>{{"Day", "player_info_best_position_day"},
+                                                        {"Week", "player_info_best_position_week"},
+                                                        {"Month", "player_info_best_position_month"},
+                                                        {"Year", "player_info_best_position_year"}}) {
     scenes.find(std::string("playerDetailsDialogBestPosition") + suffix).setText("  - " + lang.getString(key));
   }
   // The five blocks: all times and the four periods.
@@ -212,8 +212,8 @@ void PlayerDetailsDialog::dataReceived(const net::Json& answer) {
   targetFillAmount = menu::levelFill(p, a, b);
   if (lang) {
     levelText.setText(lang->getFormattedString("player_info_level", menu::numberText(resp.number("level"))));
-    levelInfo.setText(lang->getFormattedString("player_info_level_info", menu::numberText(p - a),
-                                               menu::numberText(b - a)));
+    levelInfo.setText(
+        lang->getFormattedString("player_info_level_info", menu::numberText(p - a), menu::numberText(b - a)));
   }
 
   glassCups.setText(menu::numberText(resp.number("glass_cups")));
@@ -224,8 +224,8 @@ void PlayerDetailsDialog::dataReceived(const net::Json& answer) {
   wins.setText(green(whole(resp, "wins")));
   losts.setText(red(whole(resp, "losts")));
   draws.setText(whole(resp, "draws"));
-  totalGames.setText(std::to_string(static_cast<long long>(resp.integer("wins")) + resp.integer("losts") +
-                                    resp.integer("draws")));
+  totalGames.setText(
+      std::to_string(static_cast<long long>(resp.integer("wins")) + resp.integer("losts") + resp.integer("draws")));
 
   if (lang) avgTurnTime.setText(menu::averageTurnTimeText(resp.integer("avgTurnTime"), *lang));
 
@@ -279,13 +279,15 @@ void PlayerDetailsDialog::renderHeadToHead(const net::JsonReader& resp) {
       lost += result == "loss";
       auto row = services_.scenes->instantiate("HeadToHeadItem", headToHeadList);
       row.find("dateText").setPlainText(net::localDateText(game.integer64("ended_int")));
-      const char* key = result == "win" ? "history_item_win" : result == "loss" ? "history_item_lose"
-                                                                               : "history_item_draw";
-      row.find("resultText").setText(result == "win"    ? green(lang.getString(key))
-                                     : result == "loss" ? red(lang.getString(key))
-                                                        : lang.getString(key));
-      row.find("scoreText").setText(menu::numberText(game.number("myPoints")) + " : " +
-                                    menu::numberText(game.number("opponentPoints")));
+      const char* key = result == "win"    ? "history_item_win"
+                        : result == "loss" ? "history_item_lose"
+                                           : "history_item_draw";
+      row.find("resultText")
+          .setText(result == "win"    ? green(lang.getString(key))
+                   : result == "loss" ? red(lang.getString(key))
+                                      : lang.getString(key));
+      row.find("scoreText")
+          .setText(menu::numberText(game.number("myPoints")) + " : " + menu::numberText(game.number("opponentPoints")));
       row.setActive(true);
       rows.push_back(row);
     }
@@ -303,8 +305,7 @@ void PlayerDetailsDialog::layOut() {
   float top = headToHeadTop_;
   if (headToHead.activeSelf()) {
     const float listTop = -headToHeadList.anchoredPosition().y;
-    const float listHeight = headToHeadEmpty.activeSelf() ? headToHeadEmpty.sizeDelta().y
-                                                          : headToHeadList.sizeDelta().y;
+    const float listHeight = headToHeadEmpty.activeSelf() ? headToHeadEmpty.sizeDelta().y : headToHeadList.sizeDelta().y;
     const float height = listTop + listHeight + kBlockGap;
     headToHead.setSizeDelta({headToHead.sizeDelta().x, height});
     top += height + kBlockGap;

@@ -1,13 +1,13 @@
 #include "menu/ratings_dialog.h"
 
 #include "locale/language.h"
-#include "views/avatar.h"
 #include "menu/game_in_list.h"
 #include "menu/menu_online.h"
 #include "menu/player_stats_text.h"
 #include "menu/row_stack.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "views/avatar.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ void RatingsDialog::ApplyLanguage() {
   if (!Language::instance) return;
   const auto& lang = *Language::instance;
   auto& scenes = *services_.scenes;
-  for (const auto& [name, key] : std::vector<std::pair<const char*, const char*>>{
-           {"ratingsDialogTitle", "ratings_dialog_title"},
-           {"ratingsDialogDay", "ratings_dialog_day"},
-           {"ratingsDialogWeek", "ratings_dialog_week"},
-           {"ratingsDialogMonth", "ratings_dialog_month"},
-           {"ratingsDialogYear", "ratings_dialog_year"},
-           {"ratingsDialogAll", "ratings_dialog_all"},
-           {"ratingsEmptyText", "ratings_dialog_empty"}}) {
+  for (const auto& [name, key] :
+       std::vector<std::pair<const char*, const char*>>{{"ratingsDialogTitle", "ratings_dialog_title"},
+                                                        {"ratingsDialogDay", "ratings_dialog_day"},
+                                                        {"ratingsDialogWeek", "ratings_dialog_week"},
+                                                        {"ratingsDialogMonth", "ratings_dialog_month"},
+                                                        {"ratingsDialogYear", "ratings_dialog_year"},
+                                                        {"ratingsDialogAll", "ratings_dialog_all"},
+                                                        {"ratingsEmptyText", "ratings_dialog_empty"}}) {
     scenes.find(name).setText(lang.getString(key));
   }
 }

@@ -12,10 +12,13 @@ namespace {
 
 constexpr const char* kDeclinesSeen = "rematchDeclinesSeen";
 
-std::string say(std::string_view key) { return Language::instance ? Language::instance->getString(key) : std::string(key); }
+std::string say(std::string_view key) {
+  return Language::instance ? Language::instance->getString(key) : std::string(key);
+}
 
 std::string variantName(const std::string& rulesType) {
-  return say(rulesType == "oneLine" ? "newgame_settings_dialog_title_one_line" : "newgame_settings_dialog_title_few_words");
+  return say(rulesType == "oneLine" ? "newgame_settings_dialog_title_one_line"
+                                    : "newgame_settings_dialog_title_few_words");
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ void RematchDialog::showFrom(const net::JsonReader& info) {
     const std::string game = say("rematch_language_" + language) + " · " + variantName(offer.text("gameRulesType"));
     // The name is the player's own: plain text, never markup.
     text_.setPlainText(Language::instance ? Language::instance->getFormattedString("rematch_invitation_text",
-                                                                                  offer.text("playerName"), game)
+                                                                                   offer.text("playerName"), game)
                                           : offer.text("playerName"));
     invitation_.open();
     return;

@@ -9,8 +9,7 @@
 namespace menu {
 
 // Returns the height the rows take.
-inline float stackRows(const platform::Object& container, const std::vector<platform::Object>& rows,
-                       float spacing = 0) {
+inline float stackRows(const platform::Object& container, const std::vector<platform::Object>& rows, float spacing = 0) {
   float y = 0;
   for (const auto& row : rows) {
     row.setAnchoredPosition({row.anchoredPosition().x, -y});

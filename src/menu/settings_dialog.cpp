@@ -1,9 +1,6 @@
 #include "menu/settings_dialog.h"
 
-#include "state/colour_scheme.h"
-#include "state/global_data.h"
 #include "locale/language.h"
-#include "state/preferences_table.h"
 #include "menu/menu_controller.h"
 #include "menu/name_dialog.h"
 #include "net/connection.h"
@@ -14,6 +11,9 @@
 #include "platform/scenes.h"
 #include "platform/services.h"
 #include "platform/sign_in.h"
+#include "state/colour_scheme.h"
+#include "state/global_data.h"
+#include "state/preferences_table.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ void SettingsDialog::show() {
   if (connected) showSignInBlock();
   // Offline only the switches are left: the card shrinks to them.
   settingsCard.setSizeDelta({settingsCard.sizeDelta().x, connected ? kOnlineCardHeight : kOfflineCardHeight});
-  otherSettingsContainer.setAnchoredPosition(
-      connected ? otherSettingsOnline_ : platform::Vec2{otherSettingsOnline_.x, kOfflineSwitchesTop});
+  otherSettingsContainer.setAnchoredPosition(connected ? otherSettingsOnline_
+                                                       : platform::Vec2{otherSettingsOnline_.x, kOfflineSwitchesTop});
   dialog_.open();
 }
 

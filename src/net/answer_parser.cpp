@@ -3,9 +3,7 @@
 
 namespace net {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ParsedAnswer parseAnswer(std::string_view text) {
   ParsedAnswer out;

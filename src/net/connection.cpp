@@ -1,6 +1,5 @@
 #include "net/connection.h"
 
-#include "state/global_data.h"
 #include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -9,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/sign_in.h"
 #include "platform/socket.h"
+#include "state/global_data.h"
 
 Connection* Connection::instance = nullptr;
 

@@ -51,8 +51,7 @@ void Connection::RequestInterstitial() {
 
 bool Connection::showInterstitialIfAppropriate() {
   // Strictly more than the interval; offline the clock keeps running.
-  if (!(lastInterstitialShown > timeBetweenInterstitials) || !connected || !interstitial ||
-      !interstitial->isLoaded()) {
+  if (!(lastInterstitialShown > timeBetweenInterstitials) || !connected || !interstitial || !interstitial->isLoaded()) {
     return false;
   }
   interstitial->show();

@@ -1,11 +1,11 @@
 // The rematch of a finished Internet game: the offer from the result card,
 // the invitation's accept and decline in the opponent's menu, and what
 // their answers open.
-#include "state/global_data.h"
 #include "net/connection.h"
 #include "net/game_records.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 void Connection::offerRematch(int finishedGameId) {
   loadData(std::move(net::RequestForm("offerRematch").add("gameId", finishedGameId)));

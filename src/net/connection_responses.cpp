@@ -1,24 +1,23 @@
 // The answers of the server: the failure rules and the dispatch by action.
-#include "state/global_data.h"
+#include "dictionary/word_case.h"
 #include "net/answer_parser.h"
 #include "net/connection.h"
-#include "platform/sign_in.h"
 #include "net/game_records.h"
 #include "net/online_game_sync.h"
-#include "dictionary/word_case.h"
 #include "platform/preferences.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
+#include "platform/sign_in.h"
+#include "state/global_data.h"
 
 namespace {
 
 constexpr const char* kCheckWordsRetryKey = "checkWords";
 
 bool needsMenu(const std::string& action) {
-  return action == "joinOrLoadGame" || action == "joinFriendsGame" || action == "loadInfo" ||
-         action == "loadGame" || action == "setPlayerName" || action == "getPlayerStats" ||
-         action == "readAllHistoryItems" || action == "offerRematch" || action == "acceptRematch" ||
-         action == "declineRematch";
+  return action == "joinOrLoadGame" || action == "joinFriendsGame" || action == "loadInfo" || action == "loadGame" ||
+         action == "setPlayerName" || action == "getPlayerStats" || action == "readAllHistoryItems" ||
+         action == "offerRematch" || action == "acceptRematch" || action == "declineRematch";
 }
 
 }  // namespace
@@ -125,7 +124,8 @@ void Connection::processResponse(std::string action, const std::string& text) {
   } else if (action == "getTimeLine") {
     if (auto* g = game()) g->gotTimeLine(object);
   } else if (action == "checkWords") {
-    if (!wordsToCheck.empty() && dictionary::upperCaseWord(wordsToCheck) == dictionary::upperCaseWord(answer.text("wordsToCheck"))) {
+    if (!wordsToCheck.empty() &&
+        dictionary::upperCaseWord(wordsToCheck) == dictionary::upperCaseWord(answer.text("wordsToCheck"))) {
       // The check is answered even when the game screen that asked has gone:
       // otherwise its retry would ask again every 3 s for the rest of the session.
       wordCheckInProgress = false;

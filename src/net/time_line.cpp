@@ -16,12 +16,14 @@ struct Marker {
 };
 
 constexpr Marker kMarkers[] = {
-    {"#swap#", "purple", "timeline_item_swap"},       {"#skip#", "red", "timeline_item_skip"},
-    {"#giveUp#", "red", "timeline_item_giveup"},      {"#gameOver#", "red", "timeline_item_gameover"},
+    {"#swap#", "purple", "timeline_item_swap"},    {"#skip#", "red", "timeline_item_skip"},
+    {"#giveUp#", "red", "timeline_item_giveup"},   {"#gameOver#", "red", "timeline_item_gameover"},
     {"#timeout#", "red", "timeline_item_timeout"},
 };
 
-std::string text(std::string_view key) { return Language::instance ? Language::instance->getString(key) : std::string(); }
+std::string text(std::string_view key) {
+  return Language::instance ? Language::instance->getString(key) : std::string();
+}
 
 }  // namespace
 

@@ -4,9 +4,7 @@
 #include "text/hex.h"
 
 namespace platform {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<Color> Color::parse(std::string_view text) {
   if ((text.size() != 9 && text.size() != 7) || text[0] != '#') return std::nullopt;

@@ -30,7 +30,7 @@ class Input {
   virtual Vec2 pointerPosition() const = 0;
   virtual bool pointerDown() const = 0;  // primary button went down this frame
   virtual bool pointerHeld() const = 0;
-  virtual bool pointerUp() const = 0;    // went up this frame
+  virtual bool pointerUp() const = 0;  // went up this frame
   virtual std::vector<Touch> touches() const = 0;
   int touchCount() const { return static_cast<int>(touches().size()); }
   virtual bool backPressed() const = 0;  // back or Escape went down this frame

@@ -35,8 +35,7 @@ class Loop {
   // The owner must cancel its calls before it dies (see Invoker below).
   virtual void invoke(const void* owner, std::string name, double delay, Call call) = 0;
   // First after delay, then every interval (at most once a frame).
-  virtual void invokeRepeating(const void* owner, std::string name, double delay, double interval,
-                               Call call) = 0;
+  virtual void invokeRepeating(const void* owner, std::string name, double delay, double interval, Call call) = 0;
   virtual void cancelInvoke(const void* owner, std::string_view name) = 0;
   virtual void cancelInvokes(const void* owner) = 0;
   virtual bool isInvoking(const void* owner, std::string_view name) const = 0;

@@ -1,8 +1,8 @@
 #include "platform/markup.h"
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include "text/utf8.h"
@@ -173,13 +173,12 @@ std::string markupToHtml(std::string_view markup, double sizeScale) {
         case TagKind::Bold: out += tag->closing ? "</b>" : "<b>"; break;
         case TagKind::Italic: out += tag->closing ? "</i>" : "<i>"; break;
         case TagKind::Underline: out += tag->closing ? "</u>" : "<u>"; break;
-        case TagKind::Color:
-          out += tag->closing ? "</font>" : "<font color=\"" + htmlColour(tag->value) + "\">";
-          break;
+        case TagKind::Color: out += tag->closing ? "</font>" : "<font color=\"" + htmlColour(tag->value) + "\">"; break;
         case TagKind::Size:
-          out += tag->closing ? "</span>"
-                              : "<span style=\"font-size:" +
-                                    std::to_string(std::lround(std::stoi(tag->value) * sizeScale)) + "px\">";
+          out += tag->closing
+                     ? "</span>"
+                     : "<span style=\"font-size:" + std::to_string(std::lround(std::stoi(tag->value) * sizeScale)) +
+                           "px\">";
           break;
       }
     } else if (auto entity = parseEntity(rest)) {

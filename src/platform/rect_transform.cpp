@@ -44,8 +44,7 @@ void RectTransform::setOffsetMax(Vec2 value) {
 }
 
 void RectTransform::setSize(Vec2 size, const Rect& parent) {
-  sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * parent.width,
-               size.y - (anchorMax.y - anchorMin.y) * parent.height};
+  sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * parent.width, size.y - (anchorMax.y - anchorMin.y) * parent.height};
 }
 
 void RectTransform::placePivotAt(Vec2 point, const Rect& parent) {

@@ -131,16 +131,24 @@ class Object {
   }
 
   std::string name() const { return ok() ? node_->name() : std::string(); }
-  void setName(std::string name) const { if (ok()) node_->setName(std::move(name)); }
+  void setName(std::string name) const {
+    if (ok()) node_->setName(std::move(name));
+  }
   std::string tag() const { return ok() ? node_->tag() : std::string(); }
   bool compareTag(std::string_view tag) const { return ok() && node_->tag() == tag; }
-  void setTag(std::string tag) const { if (ok()) node_->setTag(std::move(tag)); }
+  void setTag(std::string tag) const {
+    if (ok()) node_->setTag(std::move(tag));
+  }
   int layer() const { return ok() ? node_->layer() : 0; }
-  void setLayer(int layer) const { if (ok()) node_->setLayer(layer); }
+  void setLayer(int layer) const {
+    if (ok()) node_->setLayer(layer);
+  }
 
   bool activeSelf() const { return ok() && node_->activeSelf(); }
   bool activeInHierarchy() const { return ok() && node_->activeInHierarchy(); }
-  void setActive(bool active) const { if (ok()) node_->setActive(active); }
+  void setActive(bool active) const {
+    if (ok()) node_->setActive(active);
+  }
 
   Object parent() const { return ok() ? Object(node_->parent()) : Object(); }
   std::vector<Object> children() const;
@@ -150,10 +158,14 @@ class Object {
     if (ok()) node_->setParent(parent.node_, worldPositionStays);
   }
   int siblingIndex() const { return ok() ? node_->siblingIndex() : 0; }
-  void setSiblingIndex(int index) const { if (ok()) node_->setSiblingIndex(index); }
+  void setSiblingIndex(int index) const {
+    if (ok()) node_->setSiblingIndex(index);
+  }
   void setAsLastSibling() const { setSiblingIndex(-1); }
   void setAsFirstSibling() const { setSiblingIndex(0); }
-  void destroy() const { if (ok()) node_->destroy(); }
+  void destroy() const {
+    if (ok()) node_->destroy();
+  }
 
   // First object of that name in this subtree (itself included), depth first.
   Object find(std::string_view name) const;
@@ -163,33 +175,57 @@ class Object {
 
   bool isUi() const { return ok() && node_->isUi(); }
   RectTransform rectTransform() const { return ok() ? node_->rectTransform() : RectTransform{}; }
-  void setRectTransform(const RectTransform& rect) const { if (ok()) node_->setRectTransform(rect); }
+  void setRectTransform(const RectTransform& rect) const {
+    if (ok()) node_->setRectTransform(rect);
+  }
   Rect rect() const { return ok() ? node_->rect() : Rect{}; }
   Vec2 anchoredPosition() const { return rectTransform().anchoredPosition; }
-  void setAnchoredPosition(Vec2 p) const { edit([&](RectTransform& r) { r.anchoredPosition = p; }); }
+  void setAnchoredPosition(Vec2 p) const {
+    edit([&](RectTransform& r) { r.anchoredPosition = p; });
+  }
   Vec2 sizeDelta() const { return rectTransform().sizeDelta; }
-  void setSizeDelta(Vec2 s) const { edit([&](RectTransform& r) { r.sizeDelta = s; }); }
+  void setSizeDelta(Vec2 s) const {
+    edit([&](RectTransform& r) { r.sizeDelta = s; });
+  }
   Vec2 anchorMin() const { return rectTransform().anchorMin; }
-  void setAnchorMin(Vec2 a) const { edit([&](RectTransform& r) { r.anchorMin = a; }); }
+  void setAnchorMin(Vec2 a) const {
+    edit([&](RectTransform& r) { r.anchorMin = a; });
+  }
   Vec2 anchorMax() const { return rectTransform().anchorMax; }
-  void setAnchorMax(Vec2 a) const { edit([&](RectTransform& r) { r.anchorMax = a; }); }
+  void setAnchorMax(Vec2 a) const {
+    edit([&](RectTransform& r) { r.anchorMax = a; });
+  }
   Vec2 pivot() const { return rectTransform().pivot; }
-  void setPivot(Vec2 p) const { edit([&](RectTransform& r) { r.pivot = p; }); }
+  void setPivot(Vec2 p) const {
+    edit([&](RectTransform& r) { r.pivot = p; });
+  }
   Vec2 offsetMin() const { return rectTransform().offsetMin(); }
-  void setOffsetMin(Vec2 v) const { edit([&](RectTransform& r) { r.setOffsetMin(v); }); }
+  void setOffsetMin(Vec2 v) const {
+    edit([&](RectTransform& r) { r.setOffsetMin(v); });
+  }
   Vec2 offsetMax() const { return rectTransform().offsetMax(); }
-  void setOffsetMax(Vec2 v) const { edit([&](RectTransform& r) { r.setOffsetMax(v); }); }
+  void setOffsetMax(Vec2 v) const {
+    edit([&](RectTransform& r) { r.setOffsetMax(v); });
+  }
   // Size in canvas units, keeping the anchors.
   void setSize(Vec2 size) const;
 
   Vec3 localPosition() const { return ok() ? node_->localPosition() : Vec3{}; }
-  void setLocalPosition(Vec3 p) const { if (ok()) node_->setLocalPosition(p); }
+  void setLocalPosition(Vec3 p) const {
+    if (ok()) node_->setLocalPosition(p);
+  }
   Vec3 position() const { return ok() ? node_->position() : Vec3{}; }
-  void setPosition(Vec3 p) const { if (ok()) node_->setPosition(p); }
+  void setPosition(Vec3 p) const {
+    if (ok()) node_->setPosition(p);
+  }
   Vec3 localScale() const { return ok() ? node_->localScale() : Vec3{1, 1, 1}; }
-  void setLocalScale(Vec3 s) const { if (ok()) node_->setLocalScale(s); }
+  void setLocalScale(Vec3 s) const {
+    if (ok()) node_->setLocalScale(s);
+  }
   Vec3 eulerAngles() const { return ok() ? node_->eulerAngles() : Vec3{}; }
-  void setEulerAngles(Vec3 d) const { if (ok()) node_->setEulerAngles(d); }
+  void setEulerAngles(Vec3 d) const {
+    if (ok()) node_->setEulerAngles(d);
+  }
 
   std::string text() const { return ok() ? node_->text() : std::string(); }
   // Markup is interpreted: only for texts of the game itself.
@@ -197,11 +233,15 @@ class Object {
   // Shown exactly as given: for everything a player or the server wrote.
   void setPlainText(std::string_view plain) const;
   Color color() const { return ok() ? node_->color() : Color{}; }
-  void setColor(Color c) const { if (ok() && node_->color() != c) node_->setColor(c); }
+  void setColor(Color c) const {
+    if (ok() && node_->color() != c) node_->setColor(c);
+  }
   // "#RRGGBBAA"; false (and no change) for anything else.
   bool setColor(std::string_view hex) const;
   std::string image() const { return ok() ? node_->image() : std::string(); }
-  void setImage(std::string name) const { if (ok()) node_->setImage(std::move(name)); }
+  void setImage(std::string name) const {
+    if (ok()) node_->setImage(std::move(name));
+  }
   // Plain text; an unchanged name is not written again.
   std::string accessibleName() const { return ok() ? node_->accessibleName() : std::string(); }
   void setAccessibleName(std::string_view name) const {
@@ -213,17 +253,31 @@ class Object {
   }
 
   bool interactable() const { return ok() && node_->interactable(); }
-  void setInteractable(bool on) const { if (ok()) node_->setInteractable(on); }
-  void addClickListener(std::function<void()> l) const { if (ok()) node_->addClickListener(std::move(l)); }
-  void removeClickListeners() const { if (ok()) node_->removeClickListeners(); }
-  void performClick() const { if (ok()) node_->performClick(); }
+  void setInteractable(bool on) const {
+    if (ok()) node_->setInteractable(on);
+  }
+  void addClickListener(std::function<void()> l) const {
+    if (ok()) node_->addClickListener(std::move(l));
+  }
+  void removeClickListeners() const {
+    if (ok()) node_->removeClickListeners();
+  }
+  void performClick() const {
+    if (ok()) node_->performClick();
+  }
 
   bool isOn() const { return ok() && node_->isOn(); }
-  void setIsOn(bool on, bool notify = true) const { if (ok()) node_->setIsOn(on, notify); }
-  void addToggleListener(std::function<void(bool)> l) const { if (ok()) node_->addToggleListener(std::move(l)); }
+  void setIsOn(bool on, bool notify = true) const {
+    if (ok()) node_->setIsOn(on, notify);
+  }
+  void addToggleListener(std::function<void(bool)> l) const {
+    if (ok()) node_->addToggleListener(std::move(l));
+  }
 
   std::string inputText() const { return ok() ? node_->inputText() : std::string(); }
-  void setInputText(std::string t) const { if (ok()) node_->setInputText(std::move(t)); }
+  void setInputText(std::string t) const {
+    if (ok()) node_->setInputText(std::move(t));
+  }
   void addInputChangedListener(std::function<void(const std::string&)> l) const {
     if (ok()) node_->addInputChangedListener(std::move(l));
   }
@@ -232,16 +286,26 @@ class Object {
   }
 
   Vec2 normalizedPosition() const { return ok() ? node_->normalizedPosition() : Vec2{}; }
-  void setNormalizedPosition(Vec2 p) const { if (ok()) node_->setNormalizedPosition(p); }
+  void setNormalizedPosition(Vec2 p) const {
+    if (ok()) node_->setNormalizedPosition(p);
+  }
 
-  void openDialog() const { if (ok()) node_->openDialog(); }
-  void closeDialog() const { if (ok()) node_->closeDialog(); }
+  void openDialog() const {
+    if (ok()) node_->openDialog();
+  }
+  void closeDialog() const {
+    if (ok()) node_->closeDialog();
+  }
   bool isDialogOpen() const { return ok() && node_->isDialogOpen(); }
 
   bool raycastTarget() const { return ok() && node_->raycastTarget(); }
-  void setRaycastTarget(bool on) const { if (ok()) node_->setRaycastTarget(on); }
+  void setRaycastTarget(bool on) const {
+    if (ok()) node_->setRaycastTarget(on);
+  }
   Vec2 colliderSize() const { return ok() ? node_->colliderSize() : Vec2{}; }
-  void setColliderSize(Vec2 s) const { if (ok()) node_->setColliderSize(s); }
+  void setColliderSize(Vec2 s) const {
+    if (ok()) node_->setColliderSize(s);
+  }
   void addPointerListener(PointerPhase phase, std::function<void()> l) const {
     if (ok()) node_->addPointerListener(phase, std::move(l));
   }

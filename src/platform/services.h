@@ -34,9 +34,9 @@ struct Services {
   Ads* ads = nullptr;
   Push* push = nullptr;
   SignIn* signIn = nullptr;
-  Downloads* downloads = nullptr;  // none: pictures by address are not fetched
+  Downloads* downloads = nullptr;    // none: pictures by address are not fetched
   Appearance* appearance = nullptr;  // none: the scenes stay light
-  Jobs* jobs = nullptr;            // none: work meant for a worker runs at once (startJob)
+  Jobs* jobs = nullptr;              // none: work meant for a worker runs at once (startJob)
 };
 
 // The bundle in force, for code that reaches the platform from anywhere (as

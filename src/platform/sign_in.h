@@ -24,8 +24,7 @@ class SignIn {
   virtual void logIn(std::function<void(const SignInResult&)> done) = 0;
   virtual void logOut() = 0;
   // A Graph-style request ("me?fields=name"); done gets the JSON text or an error.
-  virtual void request(const std::string& query,
-                       std::function<void(bool ok, const std::string& body)> done) = 0;
+  virtual void request(const std::string& query, std::function<void(bool ok, const std::string& body)> done) = 0;
 };
 
 class NoSignIn final : public SignIn {

@@ -13,15 +13,15 @@
 namespace platform {
 
 struct SocketOptions {
-  std::string url;                 // "wss://host/socket.io/" or with a port
-  double timeout = 10;             // seconds until a connection attempt fails
+  std::string url;      // "wss://host/socket.io/" or with a port
+  double timeout = 10;  // seconds until a connection attempt fails
   bool reconnection = true;
   int reconnectionAttempts = INT_MAX;
-  double reconnectionDelay = 1;    // seconds, growing to reconnectionDelayMax
+  double reconnectionDelay = 1;  // seconds, growing to reconnectionDelayMax
   double reconnectionDelayMax = 5;
   double randomizationFactor = 0.5;
   bool autoConnect = true;
-  std::string caFile;              // extra certificate authority (PEM), for a local server
+  std::string caFile;  // extra certificate authority (PEM), for a local server
 };
 
 class SocketClient {

@@ -54,9 +54,9 @@ Subscription subscribe(const std::shared_ptr<SteppedLoop::Handlers>& owner, List
 
 SteppedLoop::SteppedLoop()
     : handlers_(std::make_shared<Handlers>()),
-      unixAtStart_(std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count()) {}
+      unixAtStart_(
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()) {
+}
 
 SteppedLoop::~SteppedLoop() = default;
 
@@ -116,11 +116,9 @@ void SteppedLoop::invoke(const void* owner, std::string name, double delay, Call
       Pending{owner, std::move(name), time_ + std::max(delay, 0.0), -1.0, nextOrder_++, std::move(call)}));
 }
 
-void SteppedLoop::invokeRepeating(const void* owner, std::string name, double delay, double interval,
-                                  Call call) {
+void SteppedLoop::invokeRepeating(const void* owner, std::string name, double delay, double interval, Call call) {
   pending_.push_back(std::make_shared<Pending>(Pending{owner, std::move(name), time_ + std::max(delay, 0.0),
-                                                       std::max(interval, 0.0), nextOrder_++,
-                                                       std::move(call)}));
+                                                       std::max(interval, 0.0), nextOrder_++, std::move(call)}));
 }
 
 void SteppedLoop::cancelInvoke(const void* owner, std::string_view name) {
@@ -138,9 +136,7 @@ bool SteppedLoop::isInvoking(const void* owner, std::string_view name) const {
                      [&](const auto& p) { return !p->cancelled && p->owner == owner && p->name == name; });
 }
 
-std::int64_t SteppedLoop::unixTime() const {
-  return unixAtStart_ + static_cast<std::int64_t>(std::floor(time_));
-}
+std::int64_t SteppedLoop::unixTime() const { return unixAtStart_ + static_cast<std::int64_t>(std::floor(time_)); }
 
 void SteppedLoop::setTargetFrameRate(int framesPerSecond) {
   frameRate_ = framesPerSecond > 0 ? framesPerSecond : kDefaultFrameRate;

@@ -22,8 +22,7 @@ class SteppedLoop : public Loop {
   Subscription onFrameEnd(Call handler) override;
 
   void invoke(const void* owner, std::string name, double delay, Call call) override;
-  void invokeRepeating(const void* owner, std::string name, double delay, double interval,
-                       Call call) override;
+  void invokeRepeating(const void* owner, std::string name, double delay, double interval, Call call) override;
   void cancelInvoke(const void* owner, std::string_view name) override;
   void cancelInvokes(const void* owner) override;
   bool isInvoking(const void* owner, std::string_view name) const override;

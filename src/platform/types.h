@@ -28,9 +28,7 @@ struct Rect {
   float y = 0;
   float width = 0;
   float height = 0;
-  bool contains(Vec2 p) const {
-    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  }
+  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -35,7 +35,8 @@ Alphabet::Alphabet(std::string_view language, RandomSource& random)
   for (const auto& row : letterSetFor(language_)) {
     const auto position = static_cast<int32_t>(LettersList.size());
     index_.emplace_back(packed(row.letter), position);
-    if (const auto cp = shortCodePoint(row.letter); cp && position < 255) shortIndex_[*cp] = static_cast<uint8_t>(position + 1);
+    if (const auto cp = shortCodePoint(row.letter); cp && position < 255)
+      shortIndex_[*cp] = static_cast<uint8_t>(position + 1);
     LettersList.push_back(Letters{std::string(row.letter), row.qty, row.score});
   }
   std::sort(index_.begin(), index_.end());

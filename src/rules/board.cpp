@@ -81,7 +81,10 @@ void Board::CheckAllNeighbours(int32_t start, std::vector<int32_t>& checkedIds) 
   for (int32_t id : checkedIds) {
     if (id >= 0 && id < kCellCount) inList[static_cast<std::size_t>(id)] = true;
   }
-  auto seen = [&](int32_t id) { return id >= 0 && id < kCellCount ? inList[static_cast<std::size_t>(id)] : std::find(checkedIds.begin(), checkedIds.end(), id) != checkedIds.end(); };
+  auto seen = [&](int32_t id) {
+    return id >= 0 && id < kCellCount ? inList[static_cast<std::size_t>(id)]
+                                      : std::find(checkedIds.begin(), checkedIds.end(), id) != checkedIds.end();
+  };
   struct Frame {
     int32_t t;
     int next;  // 0..2: the next of top/right/bottom to try; 3: go left
@@ -235,9 +238,7 @@ void Board::clear() {
   boardTilesMatters.clear();
 }
 
-std::string wordKey(int32_t firstCell, bool horizontal) {
-  return std::to_string(firstCell) + (horizontal ? "h" : "v");
-}
+std::string wordKey(int32_t firstCell, bool horizontal) { return std::to_string(firstCell) + (horizontal ? "h" : "v"); }
 
 std::optional<std::pair<int32_t, bool>> parseWordKey(std::string_view key) {
   if (key.size() < 2) return std::nullopt;

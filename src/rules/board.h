@@ -35,7 +35,7 @@ inline constexpr std::string_view kLastWordTileColour = "#63FAFFFF";
 inline constexpr std::string_view kNewTileColour = "#FFC300FF";
 
 struct TileHighlight {
-  std::vector<int32_t> applied;   // cells whose tile shows the applied colour
+  std::vector<int32_t> applied;    // cells whose tile shows the applied colour
   std::vector<int32_t> lastWords;  // cells whose tile shows the last-turn colour
 };
 

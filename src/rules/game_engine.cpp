@@ -225,7 +225,8 @@ bool GameEngine::LiftTile(int32_t cell) {
   const int32_t from = s->tile->rackIndex;
   board.lift(cell);
   auto& rack = current().rack;
-  if (from >= 0 && from < static_cast<int32_t>(rack.tiles.size())) rack.tiles[static_cast<std::size_t>(from)].laidOn.reset();
+  if (from >= 0 && from < static_cast<int32_t>(rack.tiles.size()))
+    rack.tiles[static_cast<std::size_t>(from)].laidOn.reset();
   PreApply();
   return true;
 }

@@ -39,12 +39,12 @@ struct PlayerData {
 
 // What a turn ending or a change of player asks the screen to do.
 struct TurnResult {
-  bool done = false;           // false: nothing changed (see errorCode)
+  bool done = false;            // false: nothing changed (see errorCode)
   int32_t errorCode = kMoveOk;  // 6 when an exchange asks for too many letters
   // The record to store: the local save file or "saveGame".
   std::optional<ProgressData> record;
   bool gameOver = false;
-  int32_t winner = 0;           // one-device game: the number for "PLAYER {0} WINS!"
+  int32_t winner = 0;            // one-device game: the number for "PLAYER {0} WINS!"
   bool removeLocalSave = false;  // one-device game over: the save becomes an empty record
   // Show the turn banner for this player (0.5 s after the change).
   std::optional<int32_t> bannerPlayer;
@@ -52,7 +52,7 @@ struct TurnResult {
 };
 
 struct StartResult {
-  RecordCheck problem;  // not ok: the record was refused and nothing was set up
+  RecordCheck problem;          // not ok: the record was refused and nothing was set up
   bool lastChanceTurn = false;  // show error 10
   TurnResult turn;
 };

@@ -81,9 +81,8 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
   auto take = [&](int32_t first, bool horizontal, int32_t t) {
     const std::string w = horizontal ? board.HorizontalWord(first) : board.VerticalWord(first);
     // Letters are UTF-8; a word is two or more tiles, not bytes.
-    const bool isWord = std::count_if(w.begin(), w.end(), [](char c) {
-                          return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                        }) >= 2;
+    const bool isWord = std::count_if(w.begin(), w.end(),
+                                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) >= 2;
     const std::string key = wordKey(first, horizontal);
     if (isWord && std::find(r.newTurnLettersIds.begin(), r.newTurnLettersIds.end(), key) == r.newTurnLettersIds.end()) {
       r.newWords.push_back(w);

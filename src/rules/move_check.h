@@ -50,7 +50,7 @@ enum class WordCheckSource { None, Local, Server };
 
 struct ApplyDecision {
   int32_t errorCode = kMoveOk;
-  bool showError = false;        // show the alert of errorCode (8: with unknownWords)
+  bool showError = false;         // show the alert of errorCode (8: with unknownWords)
   bool openConfirmation = false;  // open the dialog for "ApplyTurn"
   bool waitForServer = false;     // show loading and send serverWords to the server
   WordCheckSource source = WordCheckSource::None;

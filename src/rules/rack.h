@@ -11,8 +11,8 @@ inline constexpr int kRackSize = 7;
 inline constexpr std::string_view kJoker = "*";
 
 struct RackTile {
-  std::string letter;  // "*" for a joker, even while it lies on the board
-  bool finished = false;  // the feed was empty when it should have been filled
+  std::string letter;             // "*" for a joker, even while it lies on the board
+  bool finished = false;          // the feed was empty when it should have been filled
   std::optional<int32_t> laidOn;  // the cell it lies on in the turn in progress
   bool needSwap = false;
   bool shown() const { return !finished && !laidOn; }

@@ -10,8 +10,8 @@ namespace {
 
 // Smallest encodings, used to refuse counts the remaining bytes cannot hold
 // before anything is allocated for them.
-constexpr std::size_t kMinTextBytes = 4;   // length prefix of an empty text
-constexpr std::size_t kMinListBytes = 4;   // count of an empty list
+constexpr std::size_t kMinTextBytes = 4;  // length prefix of an empty text
+constexpr std::size_t kMinListBytes = 4;  // count of an empty list
 constexpr std::size_t kInt32Bytes = 4;
 
 // Has the reader's call shapes (value, field name) so that visitFields
@@ -232,19 +232,18 @@ bool visitFields(Io& io, Record& r) {
   auto mapOpt = [&](auto& v, std::size_t minValue, const char* f) {
     return io.optional(v, f, [&](auto& m) { return io.map(m, minValue, f); });
   };
-  return num(r.game_id, "game_id") && num(r.playersCount, "playersCount") &&
-         num(r.youArePlayer, "youArePlayer") && num(r.currentTurn, "currentTurn") &&
-         num(r.timeout, "timeout") && mapOpt(r.boardData, kMinTextBytes, "boardData") &&
-         listOpt(r.LettersFeed, "LettersFeed") && mapOpt(r.tilesOnHands, kMinListBytes, "tilesOnHands") &&
-         num(r.currentPlayer, "currentPlayer") && mapOpt(r.scores, kInt32Bytes, "scores") &&
-         listOpt(r.newTurnLetterIds, "newTurnLetterIds") && textOpt(r.lastTurnWords, "lastTurnWords") &&
-         mapOpt(r.names, kMinTextBytes, "names") && mapOpt(r.avatarsId, kInt32Bytes, "avatarsId") &&
-         num(r.noOpponent, "noOpponent") && num(r.pointsToAdd, "pointsToAdd") &&
-         num(r.skipCount, "skipCount") && num(r.noWordsTurnsCount, "noWordsTurnsCount") &&
-         num(r.winnerId, "winnerId") && textOpt(r.gameEndedDate, "gameEndedDate") &&
-         textOpt(r.hostFriendsGame, "hostFriendsGame") && num(r.inviteCode, "inviteCode") &&
-         io.flag(r.justCompletedPlay, "justCompletedPlay") && textOpt(r.language, "language") &&
-         textOpt(r.gameRulesType, "gameRulesType");
+  return num(r.game_id, "game_id") && num(r.playersCount, "playersCount") && num(r.youArePlayer, "youArePlayer") &&
+         num(r.currentTurn, "currentTurn") && num(r.timeout, "timeout") &&
+         mapOpt(r.boardData, kMinTextBytes, "boardData") && listOpt(r.LettersFeed, "LettersFeed") &&
+         mapOpt(r.tilesOnHands, kMinListBytes, "tilesOnHands") && num(r.currentPlayer, "currentPlayer") &&
+         mapOpt(r.scores, kInt32Bytes, "scores") && listOpt(r.newTurnLetterIds, "newTurnLetterIds") &&
+         textOpt(r.lastTurnWords, "lastTurnWords") && mapOpt(r.names, kMinTextBytes, "names") &&
+         mapOpt(r.avatarsId, kInt32Bytes, "avatarsId") && num(r.noOpponent, "noOpponent") &&
+         num(r.pointsToAdd, "pointsToAdd") && num(r.skipCount, "skipCount") &&
+         num(r.noWordsTurnsCount, "noWordsTurnsCount") && num(r.winnerId, "winnerId") &&
+         textOpt(r.gameEndedDate, "gameEndedDate") && textOpt(r.hostFriendsGame, "hostFriendsGame") &&
+         num(r.inviteCode, "inviteCode") && io.flag(r.justCompletedPlay, "justCompletedPlay") &&
+         textOpt(r.language, "language") && textOpt(r.gameRulesType, "gameRulesType");
 }
 
 // The fields a version adds after those of version 1.
@@ -257,8 +256,8 @@ template <class Io, class Record>
 bool visitVersion3Fields(Io& io, Record& r) {
   auto numbersOpt = [&](auto& v, const char* f) { return io.optional(v, f, [&](auto& n) { return io.numbers(n, f); }); };
   auto listOpt = [&](auto& v, const char* f) { return io.optional(v, f, [&](auto& l) { return io.list(l, f); }); };
-  return numbersOpt(r.jokerCells, "jokerCells") && listOpt(r.seats, "seats") &&
-         numbersOpt(r.hintsLeft, "hintsLeft") && listOpt(r.review, "review");
+  return numbersOpt(r.jokerCells, "jokerCells") && listOpt(r.seats, "seats") && numbersOpt(r.hintsLeft, "hintsLeft") &&
+         listOpt(r.review, "review");
 }
 
 std::uint16_t versionOf(const ProgressData& record) {
@@ -326,6 +325,5 @@ CodecResult<ProgressData> decodeRecord(std::span<const std::uint8_t> bytes) {
   }
   return record;
 }
-
 
 }  // namespace rules

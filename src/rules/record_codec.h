@@ -35,7 +35,7 @@ enum class CodecError {
   UnsupportedVersion,  // a format version this build cannot read
   Truncated,           // the input ends inside a field
   LengthOutOfRange,    // a count or length larger than the bytes left can hold,
-                        // or a map larger than kMaxMapEntries
+                       // or a map larger than kMaxMapEntries
   BadFlag,             // a flag or presence byte other than 0 or 1
   InvalidText,         // a text that is not well-formed UTF-8
   DuplicateKey,        // a map names the same key twice
@@ -56,7 +56,7 @@ struct CodecFailure {
 template <class T>
 class CodecResult {
  public:
-  CodecResult(T value) : state_(std::move(value)) {}                // NOLINT: implicit by design
+  CodecResult(T value) : state_(std::move(value)) {}                 // NOLINT: implicit by design
   CodecResult(CodecFailure failure) : state_(std::move(failure)) {}  // NOLINT
   bool ok() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return ok(); }

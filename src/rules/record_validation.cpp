@@ -23,7 +23,8 @@ RecordCheck checkLetter(const std::string& s, const Alphabet& alphabet, bool jok
     if (codePoints != 1) return fail(RecordProblem::NotOneLetter, where() + ": \"" + s + "\" is not one letter");
     return fail(RecordProblem::UnknownLetter, where() + ": \"" + s + "\" is not in the letter set");
   }
-  if (!jokerAllowed && s == kJoker) return fail(RecordProblem::UnknownLetter, where() + ": a joker must show its letter");
+  if (!jokerAllowed && s == kJoker)
+    return fail(RecordProblem::UnknownLetter, where() + ": a joker must show its letter");
   return {};
 }
 
@@ -54,34 +55,42 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
   }
   if (r.tilesOnHands) {
     for (const auto& [k, rack] : *r.tilesOnHands) {
-      if (!inRange(k, 0, r.playersCount - 1)) return fail(RecordProblem::PlayerKeyOutOfRange, "rack of player " + std::to_string(k));
+      if (!inRange(k, 0, r.playersCount - 1))
+        return fail(RecordProblem::PlayerKeyOutOfRange, "rack of player " + std::to_string(k));
       if (rack.size() > static_cast<std::size_t>(kRackSize)) {
-        return fail(RecordProblem::RackTooLong, "rack of player " + std::to_string(k) + " holds " + std::to_string(rack.size()));
+        return fail(RecordProblem::RackTooLong,
+                    "rack of player " + std::to_string(k) + " holds " + std::to_string(rack.size()));
       }
       for (const auto& e : rack) {
         if (blankEntry(e)) continue;
-        if (auto c = checkLetter(e, alphabet, true, [&] { return "rack of player " + std::to_string(k); }); !c.ok()) return c;
+        if (auto c = checkLetter(e, alphabet, true, [&] { return "rack of player " + std::to_string(k); }); !c.ok())
+          return c;
       }
     }
   }
   if (!r.scores) return fail(RecordProblem::MissingScores, "the record has no scores");
   for (const auto& [k, v] : *r.scores) {
-    if (!inRange(k, 0, r.playersCount - 1)) return fail(RecordProblem::PlayerKeyOutOfRange, "score of player " + std::to_string(k));
+    if (!inRange(k, 0, r.playersCount - 1))
+      return fail(RecordProblem::PlayerKeyOutOfRange, "score of player " + std::to_string(k));
     if (!inRange(v, 0, kMaxScore)) return fail(RecordProblem::NumberOutOfRange, "score " + std::to_string(v));
   }
   for (int32_t k = 0; k < r.playersCount; ++k) {
     if (!r.scores->contains(k)) return fail(RecordProblem::MissingScores, "no score for player " + std::to_string(k));
   }
   if (!inRange(r.skipCount, 0, kMaxCounter) || !inRange(r.noWordsTurnsCount, 0, kMaxCounter)) {
-    return fail(RecordProblem::NumberOutOfRange, "counters " + std::to_string(r.skipCount) + "/" + std::to_string(r.noWordsTurnsCount));
+    return fail(RecordProblem::NumberOutOfRange,
+                "counters " + std::to_string(r.skipCount) + "/" + std::to_string(r.noWordsTurnsCount));
   }
-  if (!inRange(r.pointsToAdd, 0, kMaxScore)) return fail(RecordProblem::NumberOutOfRange, "pointsToAdd " + std::to_string(r.pointsToAdd));
+  if (!inRange(r.pointsToAdd, 0, kMaxScore))
+    return fail(RecordProblem::NumberOutOfRange, "pointsToAdd " + std::to_string(r.pointsToAdd));
   // The server's 3 in a game of two is a draw or a cancelled game.
   const int32_t lastWinner = internet ? std::max(r.playersCount, 3) : r.playersCount;
-  if (!inRange(r.winnerId, 0, lastWinner)) return fail(RecordProblem::NumberOutOfRange, "winnerId " + std::to_string(r.winnerId));
+  if (!inRange(r.winnerId, 0, lastWinner))
+    return fail(RecordProblem::NumberOutOfRange, "winnerId " + std::to_string(r.winnerId));
   if (r.avatarsId) {
     for (const auto& [k, v] : *r.avatarsId) {
-      if (!inRange(k, 0, 3) || v < 0) return fail(RecordProblem::NumberOutOfRange, "avatar of player " + std::to_string(k));
+      if (!inRange(k, 0, 3) || v < 0)
+        return fail(RecordProblem::NumberOutOfRange, "avatar of player " + std::to_string(k));
     }
   }
   return checkConservation(r, alphabet);
@@ -123,7 +132,8 @@ RecordCheck checkConservation(const ProgressData& r, const Alphabet& alphabet) {
       jokersOff = offBoard[i];
       continue;
     }
-    if (onBoard[i] + offBoard[i] < l.qty) return fail(RecordProblem::LettersNotConserved, "tiles \"" + l.letter + "\" are missing");
+    if (onBoard[i] + offBoard[i] < l.qty)
+      return fail(RecordProblem::LettersNotConserved, "tiles \"" + l.letter + "\" are missing");
     jokersOnBoard += onBoard[i] + offBoard[i] - l.qty;
   }
   if (jokersOnBoard != alphabet.quantityOf(kJoker) - jokersOff) {

@@ -125,14 +125,13 @@ LoadOutcome parseSaveFileBytes(std::span<const std::uint8_t> bytes) {
   const auto body = bytes.first(bytes.size() - kChecksumBytes);
   const auto tail = bytes.last(kChecksumBytes);
   const std::uint32_t stored = static_cast<std::uint32_t>(tail[0]) | (static_cast<std::uint32_t>(tail[1]) << 8) |
-                               (static_cast<std::uint32_t>(tail[2]) << 16) |
-                               (static_cast<std::uint32_t>(tail[3]) << 24);
+                               (static_cast<std::uint32_t>(tail[2]) << 16) | (static_cast<std::uint32_t>(tail[3]) << 24);
   if (stored != crc32(body)) return emptyOutcome(LoadStatus::Corrupt, "checksum mismatch");
   auto decoded = decodeRecord(body);
   if (!decoded) {
     const auto& f = decoded.error();
-    return emptyOutcome(LoadStatus::Corrupt, std::string(codecErrorName(f.code)) + " at byte " +
-                                                  std::to_string(f.offset) + ": " + f.message);
+    return emptyOutcome(LoadStatus::Corrupt,
+                        std::string(codecErrorName(f.code)) + " at byte " + std::to_string(f.offset) + ": " + f.message);
   }
   return LoadOutcome{std::move(decoded).value(), LoadStatus::Loaded, {}};
 }

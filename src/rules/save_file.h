@@ -24,8 +24,7 @@ inline constexpr std::size_t kMaxSaveFileBytes = 1u << 20;
 // a code that is not 1 to 8 lowercase ASCII letters, since it becomes part
 // of a path.
 std::optional<std::string> localSaveFileName(std::string_view language);
-std::optional<std::filesystem::path> localSavePath(const std::filesystem::path& dataDir,
-                                                   std::string_view language);
+std::optional<std::filesystem::path> localSavePath(const std::filesystem::path& dataDir, std::string_view language);
 
 // The file's bytes: the encoded record followed by its CRC-32, so that a
 // damaged file is told apart from a valid record with other values.

@@ -134,8 +134,8 @@ struct Replay {
 
 // Compares the replayed record with the sent one; the order of the tests
 // makes the reason name the first difference that matters.
-TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const ProgressData& after, const Cells& afterCells,
-                           int32_t mover) {
+TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const ProgressData& after,
+                           const Cells& afterCells, int32_t mover) {
   if (!expected) return verdict(Reason::GameEnded, "the turn ends the game; no record follows");
   const auto& e = *expected;
   if (const auto ec = cellsOf(e); ec != afterCells) {
@@ -145,7 +145,8 @@ TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const Pr
   }
   for (int32_t k = 0; k < e.playersCount; ++k) {
     // The mover's rack in any order; the others' exactly as stored.
-    const bool same = k + 1 == mover ? sorted(rackOf(e, k)) == sorted(rackOf(after, k)) : rackOf(e, k) == rackOf(after, k);
+    const bool same = k + 1 == mover ? sorted(rackOf(e, k)) == sorted(rackOf(after, k))
+                                     : rackOf(e, k) == rackOf(after, k);
     if (!same) return verdict(Reason::RackMismatch, "rack of player " + std::to_string(k + 1));
   }
   auto ef = nonBlank(e.LettersFeed);
@@ -161,20 +162,24 @@ TurnVerdict compareRecords(const std::optional<ProgressData>& expected, const Pr
     return verdict(Reason::WrongPoints, "score " + std::to_string(got) + ", expected " + std::to_string(want));
   }
   if (e.pointsToAdd != after.pointsToAdd) {
-    return verdict(Reason::WrongPoints, "points " + std::to_string(after.pointsToAdd) + ", expected " + std::to_string(e.pointsToAdd));
+    return verdict(Reason::WrongPoints,
+                   "points " + std::to_string(after.pointsToAdd) + ", expected " + std::to_string(e.pointsToAdd));
   }
   const auto ew = e.lastTurnWords.value_or("");
   const auto aw = after.lastTurnWords.value_or("");
-  if (ew != aw && (isMarker(ew) || isMarker(aw))) return verdict(Reason::WrongMarker, "\"" + aw + "\", expected \"" + ew + "\"");
+  if (ew != aw && (isMarker(ew) || isMarker(aw)))
+    return verdict(Reason::WrongMarker, "\"" + aw + "\", expected \"" + ew + "\"");
   if (ew != aw || e.newTurnLetterIds.value_or(TextList{}) != after.newTurnLetterIds.value_or(TextList{})) {
     return verdict(Reason::WrongWords, "words \"" + aw + "\", expected \"" + ew + "\"");
   }
   if (e.skipCount != after.skipCount || e.noWordsTurnsCount != after.noWordsTurnsCount) {
-    return verdict(Reason::WrongCounters, "counters " + std::to_string(after.skipCount) + "/" + std::to_string(after.noWordsTurnsCount) +
-                                              ", expected " + std::to_string(e.skipCount) + "/" + std::to_string(e.noWordsTurnsCount));
+    return verdict(Reason::WrongCounters, "counters " + std::to_string(after.skipCount) + "/" +
+                                              std::to_string(after.noWordsTurnsCount) + ", expected " +
+                                              std::to_string(e.skipCount) + "/" + std::to_string(e.noWordsTurnsCount));
   }
   if (e.currentPlayer != after.currentPlayer) {
-    return verdict(Reason::WrongNextPlayer, "next player " + std::to_string(after.currentPlayer) + ", expected " + std::to_string(e.currentPlayer));
+    return verdict(Reason::WrongNextPlayer, "next player " + std::to_string(after.currentPlayer) + ", expected " +
+                                                std::to_string(e.currentPlayer));
   }
   if (e.justCompletedPlay != after.justCompletedPlay) return verdict(Reason::WrongCompletion, "justCompletedPlay");
   // A record that lists its joker cells must list exactly the jokers on the board.
@@ -206,15 +211,22 @@ int progressOf(Reason r) {
 class Checker {
  public:
   Checker(const ProgressData& before, const ProgressData& after, const TurnContext& ctx)
-      : before_(before), after_(after), ctx_(ctx), mover_(ctx.player), beforeCells_(cellsOf(before)), afterCells_(cellsOf(after)) {}
+      : before_(before),
+        after_(after),
+        ctx_(ctx),
+        mover_(ctx.player),
+        beforeCells_(cellsOf(before)),
+        afterCells_(cellsOf(after)) {}
 
   TurnVerdict run() {
     SeededRandom unused(0);
     const Alphabet alphabet(ctx_.language, unused);
     const bool internet = ctx_.kind == GameKind::Internet;
-    if (auto c = validateRecord(before_, alphabet, internet); !c.ok()) return verdict(Reason::BadStoredRecord, c.detail);
+    if (auto c = validateRecord(before_, alphabet, internet); !c.ok())
+      return verdict(Reason::BadStoredRecord, c.detail);
     if (auto c = validateRecord(after_, alphabet, internet); !c.ok()) {
-      return verdict(c.problem == RecordProblem::LettersNotConserved ? Reason::LettersNotConserved : Reason::BadRecord, c.detail);
+      return verdict(c.problem == RecordProblem::LettersNotConserved ? Reason::LettersNotConserved : Reason::BadRecord,
+                     c.detail);
     }
     if (before_.gameEndedDate || before_.winnerId > 0) return verdict(Reason::GameAlreadyOver, "the game has ended");
     const auto rulesBefore = before_.gameRulesType.value_or(ctx_.gameRulesType);
@@ -222,7 +234,8 @@ class Checker {
       return verdict(Reason::SettingsChanged, "players count or rule variant changed");
     }
     if (mover_ != before_.currentPlayer) {
-      return verdict(Reason::WrongPlayer, "player " + std::to_string(mover_) + " sent a turn of player " + std::to_string(before_.currentPlayer));
+      return verdict(Reason::WrongPlayer, "player " + std::to_string(mover_) + " sent a turn of player " +
+                                              std::to_string(before_.currentPlayer));
     }
     for (int32_t i = 0; i < kCellCount; ++i) {
       const auto& b = beforeCells_[static_cast<std::size_t>(i)];
@@ -232,8 +245,10 @@ class Checker {
     }
     for (int32_t k = 0; k < before_.playersCount; ++k) {
       if (k + 1 == mover_) continue;
-      if (rackOf(before_, k) != rackOf(after_, k)) return verdict(Reason::RackMismatch, "rack of player " + std::to_string(k + 1));
-      if (before_.scores->get(k, 0) != after_.scores->get(k, -1)) return verdict(Reason::WrongScores, "score of player " + std::to_string(k + 1));
+      if (rackOf(before_, k) != rackOf(after_, k))
+        return verdict(Reason::RackMismatch, "rack of player " + std::to_string(k + 1));
+      if (before_.scores->get(k, 0) != after_.scores->get(k, -1))
+        return verdict(Reason::WrongScores, "score of player " + std::to_string(k + 1));
     }
     const auto bag = nonBlank(before_.LettersFeed);
     if (!bag.empty()) {
@@ -246,7 +261,8 @@ class Checker {
     const auto marker = after_.lastTurnWords.value_or("");
     if (isMarker(marker)) {
       if (!newCells_.empty()) return verdict(Reason::UnexpectedTiles, "new tiles in a turn without words");
-      if (marker == kSkipMarker) return best({trySkip(), ctx_.kind == GameKind::Local ? tryGiveUp() : TurnVerdict{}}, 1);
+      if (marker == kSkipMarker)
+        return best({trySkip(), ctx_.kind == GameKind::Local ? tryGiveUp() : TurnVerdict{}}, 1);
       if (marker == kSwapMarker) return trySwap();
       if (marker == kGiveUpMarker) return tryGiveUp();
       return best({trySkip(), trySwap()}, 2);
@@ -514,7 +530,8 @@ TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) 
   SeededRandom unused(0);
   const Alphabet alphabet(ctx.language, unused);
   if (auto c = validateRecord(after, alphabet, ctx.kind == GameKind::Internet); !c.ok()) {
-    return verdict(c.problem == RecordProblem::LettersNotConserved ? Reason::LettersNotConserved : Reason::BadRecord, c.detail);
+    return verdict(c.problem == RecordProblem::LettersNotConserved ? Reason::LettersNotConserved : Reason::BadRecord,
+                   c.detail);
   }
   if (ctx.player != 1) return verdict(Reason::WrongPlayer, "player 1 moves first");
   ProgressData before = after;
@@ -564,7 +581,8 @@ TurnVerdict checkOpeningTurn(const ProgressData& after, const TurnContext& ctx) 
       }
     }
     const std::size_t n = laid.size();
-    if (n > static_cast<std::size_t>(kRackSize)) return verdict(Reason::TilesNotFromRack, "more new tiles than a rack holds");
+    if (n > static_cast<std::size_t>(kRackSize))
+      return verdict(Reason::TilesNotFromRack, "more new tiles than a rack holds");
     const std::size_t kept = kRackSize - n;
     if (rack.size() < kept) return verdict(Reason::RackMismatch, "the rack lost tiles it kept");
     const std::size_t drawn = rack.size() - kept;

@@ -18,33 +18,33 @@ enum class TurnKind { Apply, Skip, Swap, GiveUp, GameOver };
 
 enum class TurnCheckReason {
   Ok,
-  BadStoredRecord,     // the stored record itself cannot be restored
-  BadRecord,           // the sent record is malformed (cells, letters, counts)
+  BadStoredRecord,      // the stored record itself cannot be restored
+  BadRecord,            // the sent record is malformed (cells, letters, counts)
   LettersNotConserved,  // board, racks and bag do not hold the letter set
   GameAlreadyOver,
-  WrongPlayer,         // the sender is not the player whose turn it is
-  SettingsChanged,     // players count or rule variant differ
-  BoardChanged,        // a tile of an earlier turn moved, changed or vanished
-  UnexpectedTiles,     // new tiles on the board in a turn without words
-  NoTilesLaid,         // words claimed but no new tile
-  IllegalPlacement,    // the move check fails (placementError says how)
-  TilesNotFromRack,    // the new letters are not on the mover's rack
-  RackMismatch,        // a rack does not follow from the stored one
-  BagMismatch,         // drawn or returned letters do not match the bag
-  WrongScores,         // another player's score changed
-  WrongPoints,         // the mover's points are not the engine's
-  WrongWords,          // word keys or words differ
-  WrongMarker,         // the turn marker does not fit the turn
-  WrongCounters,       // skipCount or noWordsTurnsCount
+  WrongPlayer,       // the sender is not the player whose turn it is
+  SettingsChanged,   // players count or rule variant differ
+  BoardChanged,      // a tile of an earlier turn moved, changed or vanished
+  UnexpectedTiles,   // new tiles on the board in a turn without words
+  NoTilesLaid,       // words claimed but no new tile
+  IllegalPlacement,  // the move check fails (placementError says how)
+  TilesNotFromRack,  // the new letters are not on the mover's rack
+  RackMismatch,      // a rack does not follow from the stored one
+  BagMismatch,       // drawn or returned letters do not match the bag
+  WrongScores,       // another player's score changed
+  WrongPoints,       // the mover's points are not the engine's
+  WrongWords,        // word keys or words differ
+  WrongMarker,       // the turn marker does not fit the turn
+  WrongCounters,     // skipCount or noWordsTurnsCount
   WrongNextPlayer,
-  WrongCompletion,     // justCompletedPlay
-  WrongJokers,         // the listed joker cells are not the jokers on the board
-  GameEnded,           // the turn ends a one-device game, So no record follows
+  WrongCompletion,  // justCompletedPlay
+  WrongJokers,      // the listed joker cells are not the jokers on the board
+  GameEnded,        // the turn ends a one-device game, So no record follows
 };
 
 struct TurnContext {
   GameKind kind = GameKind::Internet;
-  int32_t player = 0;         // 1-based: who sent the record
+  int32_t player = 0;           // 1-based: who sent the record
   std::string language = "en";  // the game's letter set
   // The variant when the stored record names none.
   std::string gameRulesType = "fewWords";
@@ -55,7 +55,7 @@ struct TurnVerdict {
   std::string text;
   int32_t placementError = 0;
   TurnKind kind = TurnKind::Apply;
-  std::vector<std::string> words;     // to be checked in the word list
+  std::vector<std::string> words;  // to be checked in the word list
   std::vector<std::string> wordKeys;
   int32_t points = 0;
   std::vector<std::string> drawnLetters;

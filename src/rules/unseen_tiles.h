@@ -14,7 +14,7 @@ namespace rules {
 struct UnseenLetter {
   std::string letter;  // "*" for the jokers
   int32_t score = 0;
-  int32_t count = 0;   // still unseen, 0 when every tile of it is in sight
+  int32_t count = 0;  // still unseen, 0 when every tile of it is in sight
 };
 
 struct UnseenTiles {

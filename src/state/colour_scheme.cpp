@@ -1,8 +1,8 @@
 #include "state/colour_scheme.h"
 
-#include "state/preferences_table.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
+#include "state/preferences_table.h"
 
 namespace colour_scheme {
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "locale/language.h"
-#include "state/preferences_table.h"
 #include "dictionary/dictionary_reload.h"
 #include "dictionary/vocabulary_cache.h"
-#include "platform/resources.h"
+#include "locale/language.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/resources.h"
 #include "platform/scenes.h"
 #include "platform/services.h"
 #include "rules/save_file.h"
+#include "state/preferences_table.h"
 
 GlobalData* GlobalData::Instance = nullptr;
 std::function<void()> GlobalData::beforeRestart;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "state/shown_board.h"
 #include "platform/loop.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
 #include "rules/progress_data.h"
+#include "state/shown_board.h"
 
 namespace platform {
 struct Services;

@@ -41,10 +41,9 @@ inline constexpr Key kColourScheme{"colourScheme", Type::Text, "system", "settin
 // One-device games: the cover between turns that hides the next rack (1 shown).
 inline constexpr Key kHandOffCover{"handOffCover", Type::Int, "1", "settings dialog"};
 
-inline constexpr std::array kAll{kLanguage,  kLanguagesUsed, kTestMode,     kFacebookId,   kGameRated,
-                                 kTimePlayed, kPlayerName,    kAvatarIndex,  kPlayerLevel,  kRatingFormula,
-                                 kVersion,   kSound,         kChat,         kZoom,         kColourScheme,
-                                 kHandOffCover};
+inline constexpr std::array kAll{kLanguage,   kLanguagesUsed, kTestMode,     kFacebookId,    kGameRated, kTimePlayed,
+                                 kPlayerName, kAvatarIndex,   kPlayerLevel,  kRatingFormula, kVersion,   kSound,
+                                 kChat,       kZoom,          kColourScheme, kHandOffCover};
 
 int intDefault(const Key& key);
 float floatDefault(const Key& key);

@@ -23,8 +23,8 @@ const Language& language(const std::string& lang) {
     auto fewWords = ai::LeaveValues::load(ai::leavesPath(VERDANO_AI_LEAVES, lang, "fewWords"), codes, &error);
     if (!fewWords) ADD_FAILURE() << error;
     it = loaded
-             .emplace(lang, Language{std::move(codes), std::move(graph), std::move(common), leaves.value_or(ai::LeaveValues{}),
-                                     fewWords.value_or(ai::LeaveValues{})})
+             .emplace(lang, Language{std::move(codes), std::move(graph), std::move(common),
+                                     leaves.value_or(ai::LeaveValues{}), fewWords.value_or(ai::LeaveValues{})})
              .first;
   }
   return it->second;
@@ -48,9 +48,10 @@ GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, 
     context.gameRulesType = gameRulesType;
     context.leaves = gameRulesType == "fewWords" ? &l.fewWordsLeaves : &l.leaves;
     context.bagTiles = static_cast<int32_t>(e.alphabet.LettersFeed.size());
-    if (context.bagTiles == 0) context.opponentRack = ai::rackOf(e.players[static_cast<std::size_t>(1 - seat)].rack, l.codes);
-    const auto p = player.propose(e.board, rack, seat == 0 ? first : second, seed * 1000 + static_cast<uint64_t>(g.turns),
-                                  context);
+    if (context.bagTiles == 0)
+      context.opponentRack = ai::rackOf(e.players[static_cast<std::size_t>(1 - seat)].rack, l.codes);
+    const auto p = player.propose(e.board, rack, seat == 0 ? first : second,
+                                  seed * 1000 + static_cast<uint64_t>(g.turns), context);
     g.refusals += static_cast<int32_t>(p.refusals.size());
     rules::TurnResult r;
     if (p.played()) {

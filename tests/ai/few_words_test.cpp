@@ -75,8 +75,8 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnSmallRacks) {
     const auto exhaustive = search.exhaustiveBest(position, rack, rack.tiles());
     ASSERT_EQ(bounded.has_value(), exhaustive.has_value()) << "case " << index;
     if (!bounded) continue;
-    EXPECT_EQ(bounded->score, exhaustive->score)
-        << "case " << index << ": bounded " << describe(l.codes, bounded) << ", exhaustive " << describe(l.codes, exhaustive);
+    EXPECT_EQ(bounded->score, exhaustive->score) << "case " << index << ": bounded " << describe(l.codes, bounded)
+                                                 << ", exhaustive " << describe(l.codes, exhaustive);
     expectEngineAgrees(l, c, *bounded);
     expectEngineAgrees(l, c, *exhaustive);
     const auto& t = exhaustive->tiles;
@@ -94,7 +94,8 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnSmallRacks) {
 // tiles or more: the lines of new tiles a move lies on.
 int linesOfNewTiles(const ai::Position& p, const std::vector<ai::PlacedLetter>& tiles) {
   std::array<bool, rules::kCellCount> fresh{}, filled{};
-  for (int c = 0; c < rules::kCellCount; ++c) filled[static_cast<std::size_t>(c)] = p.letter[static_cast<std::size_t>(c)] != ai::kNoLetter;
+  for (int c = 0; c < rules::kCellCount; ++c)
+    filled[static_cast<std::size_t>(c)] = p.letter[static_cast<std::size_t>(c)] != ai::kNoLetter;
   for (const auto& t : tiles) fresh[static_cast<std::size_t>(t.cell)] = filled[static_cast<std::size_t>(t.cell)] = true;
   int lines = 0;
   for (const int step : {1, rules::kBoardSide}) {
@@ -140,8 +141,8 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnRacksOfFour) {
     const auto exhaustive = search.exhaustiveBest(position, rack, rack.tiles());
     ASSERT_EQ(bounded.has_value(), exhaustive.has_value()) << "case " << index;
     if (!bounded) continue;
-    EXPECT_EQ(bounded->score, exhaustive->score)
-        << "case " << index << ": bounded " << describe(l.codes, bounded) << ", exhaustive " << describe(l.codes, exhaustive);
+    EXPECT_EQ(bounded->score, exhaustive->score) << "case " << index << ": bounded " << describe(l.codes, bounded)
+                                                 << ", exhaustive " << describe(l.codes, exhaustive);
     expectEngineAgrees(l, c, *bounded);
     if (linesOfNewTiles(position, exhaustive->tiles) >= 3) ++threeLines;
     const auto fewer = withoutThreeLines.best(position, rack);

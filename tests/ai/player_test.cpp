@@ -40,7 +40,8 @@ TEST_P(Levels, SameSeedSameMoveAndEveryMoveFromTheRack) {
     EXPECT_TRUE(a.refusals.empty());
   }
   // Strong takes the top score; weak plays modest words of at most three tiles.
-  const auto all = ai::allMoves(*l.graph, l.codes, ai::positionOf(e.board, l.codes), ai::rackOf(e.current().rack, l.codes));
+  const auto all = ai::allMoves(*l.graph, l.codes, ai::positionOf(e.board, l.codes),
+                                ai::rackOf(e.current().rack, l.codes));
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(player.propose(e.board, e.current().rack, ai::Level::Strong, 1).score, all.front().score);
   int32_t weakTotal = 0;
@@ -66,8 +67,8 @@ TEST_P(StrongAgainstWeak, StrongWinsNineGamesOfTen) {
     // Seats alternate, so either level opens half the games.
     const bool strongFirst = g % 2 == 0;
     const auto r = ai_test::playGame(lang, strongFirst ? ai::Level::Strong : ai::Level::Weak,
-                                     strongFirst ? ai::Level::Weak : ai::Level::Strong, 500 + static_cast<uint64_t>(g), {},
-                                     variant);
+                                     strongFirst ? ai::Level::Weak : ai::Level::Strong, 500 + static_cast<uint64_t>(g),
+                                     {}, variant);
     const int32_t strong = r.scores[strongFirst ? 0 : 1];
     const int32_t weak = r.scores[strongFirst ? 1 : 0];
     if (strong > weak) ++strongWins;
@@ -80,7 +81,8 @@ TEST_P(StrongAgainstWeak, StrongWinsNineGamesOfTen) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, Levels, ::testing::Values("en", "ru", "ua"));
 INSTANTIATE_TEST_SUITE_P(LanguagesAndVariants, StrongAgainstWeak,
-                         ::testing::Combine(::testing::Values("en", "ru", "ua"), ::testing::Values("oneLine", "fewWords")),
+                         ::testing::Combine(::testing::Values("en", "ru", "ua"),
+                                            ::testing::Values("oneLine", "fewWords")),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(WordGraph, HoldsTheListsWordsAndNothingElse) {
   const ai::LetterCodes codes("en");
   const std::vector<std::string> words{"cat", "cats", "cart", "carts", "dog", "Dogs", "a", "x1", "at", "cat"};
   const auto g = ai::WordGraph::build(codes, words);
-  for (const char* w : {"cat", "cats", "cart", "carts", "dog", "dogs", "at", "CAT"}) EXPECT_TRUE(holds(g, codes, w)) << w;
+  for (const char* w : {"cat", "cats", "cart", "carts", "dog", "dogs", "at", "CAT"})
+    EXPECT_TRUE(holds(g, codes, w)) << w;
   // Prefixes, extensions, single letters and words outside the set are not words.
   for (const char* w : {"ca", "car", "catss", "do", "a", "x1", "t", "tac"}) EXPECT_FALSE(holds(g, codes, w)) << w;
 }

@@ -21,8 +21,8 @@ TEST(AppSettingsTest, ReadsEveryMember) {
 }
 
 TEST(AppSettingsTest, RefusesWhatIsNotASettingsObject) {
-  for (const char* text : {"", "[]", "42", "{", R"({"supportEmail": 3})", R"({"connection": "x"})",
-                           R"({"connection": {"endpoint": 7}})"}) {
+  for (const char* text :
+       {"", "[]", "42", "{", R"({"supportEmail": 3})", R"({"connection": "x"})", R"({"connection": {"endpoint": 7}})"}) {
     std::string error;
     EXPECT_FALSE(AppSettings::fromJson(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -65,9 +65,7 @@ TEST_F(ColourSchemeFollower, OnlyTheSystemChoiceFollowsASystemChange) {
 }
 
 TEST_F(ColourSchemeFollower, AFollowerGoneHearsNoMoreAndNoAppearanceIsNoFault) {
-  {
-    colour_scheme::Follower follower(services);
-  }
+  { colour_scheme::Follower follower(services); }
   p.appearance.setScheme(ColourScheme::Light);
   p.appearance.setSystemScheme(ColourScheme::Dark);
   EXPECT_EQ(p.appearance.scheme(), ColourScheme::Light);

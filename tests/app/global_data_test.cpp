@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "locale/language.h"
-#include "menu/language_button.h"
 #include "app/splash_screen_controller.h"
 #include "dictionary/vocabulary_cache.h"
+#include "locale/language.h"
+#include "menu/language_button.h"
 #include "menu/menu_controller.h"
 #include "net/connection.h"
 #include "platform/twin/twin_platform.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct LanguageCase {
   const char* name;
-  const char* languagesUsed;  // nullptr: not stored
+  const char* languagesUsed;   // nullptr: not stored
   const char* storedLanguage;  // nullptr: not stored
   const char* systemLanguage;
   const char* expected;
@@ -73,7 +73,9 @@ TEST(GlobalDataTest, ReadsTestModeAndLivesOnceOnly) {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("verdano-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("verdano-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     p.device.setPersistentDataPath(dir_.string());
     p.device.setSystemLanguage("en");

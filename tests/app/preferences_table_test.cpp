@@ -19,7 +19,6 @@ TEST(PreferencesTable, KeysAreUniqueAndNumericDefaultsAreNumbers) {
   }
 }
 
-
 TEST(PreferencesTable, ReadersFallBackToTheTabledDefaults) {
   platform::twin::MemoryPreferences store;
   EXPECT_EQ(prefs::getInt(store, prefs::kAvatarIndex), 6);

@@ -2,6 +2,4 @@
 
 #include <QString>
 
-inline QString assetPath(const QString& relative) {
-    return QStringLiteral(VERDANO_ASSETS_DIR "/") + relative;
-}
+inline QString assetPath(const QString& relative) { return QStringLiteral(VERDANO_ASSETS_DIR "/") + relative; }

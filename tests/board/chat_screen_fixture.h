@@ -21,8 +21,8 @@ class ChatScreen : public OnlineScreen {
   }
 
   static Json message(int id, int player, const std::string& text, int read = 0, int gameId = kGameId) {
-    return {{"id", id}, {"game_id", gameId}, {"player", player}, {"message", text}, {"time_u", 1700000000},
-            {"read", read}};
+    return {{"id", id},        {"game_id", gameId},    {"player", player},
+            {"message", text}, {"time_u", 1700000000}, {"read", read}};
   }
   void chatAnswer(const Json& messages) {
     answer({{"action", "getChatMessages"}, {"game_id", kGameId}, {"chatMessages", messages}});

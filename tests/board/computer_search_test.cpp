@@ -23,8 +23,8 @@ bool onSeveralLines(const std::vector<int32_t>& cells) {
   const auto row = [](int32_t c) { return c / 15; };
   const auto column = [](int32_t c) { return c % 15; };
   const bool oneRow = std::all_of(cells.begin(), cells.end(), [&](int32_t c) { return row(c) == row(cells[0]); });
-  const bool oneColumn =
-      std::all_of(cells.begin(), cells.end(), [&](int32_t c) { return column(c) == column(cells[0]); });
+  const bool oneColumn = std::all_of(cells.begin(), cells.end(),
+                                     [&](int32_t c) { return column(c) == column(cells[0]); });
   return !cells.empty() && !oneRow && !oneColumn;
 }
 
@@ -113,7 +113,8 @@ TEST(Equity, TheStrongComputerKeepsAJokerWorthMoreThanItsPoints) {
 TEST(Equity, WithoutLeaveValuesTheLogSaysSoAndStrongPlaysOnPoints) {
   GameFixture f("ru");
   shipGraphs(f, "ru");
-  auto record = GameFixture::record("ru", {{"К", "О", "Т", "А", "Р", "Е", "С"}, {"Д", "О", "М", "И", "К", "Н", "А"}}, {}, 1);
+  auto record = GameFixture::record("ru", {{"К", "О", "Т", "А", "Р", "Е", "С"}, {"Д", "О", "М", "И", "К", "Н", "А"}},
+                                    {}, 1);
   record.gameRulesType = "oneLine";
   f.startFrom(record);
   auto& gc = f.gc();

@@ -91,8 +91,8 @@ TEST_P(ReloadedSeats, KeepTheirPlayers) {
   const auto& c = GetParam();
   GameFixture f("en");
   shipGraphs(f, "en");
-  auto record = GameFixture::record("en", {{"C", "A", "T", "E", "R", "S", "O"}, {"D", "O", "G", "N", "I", "L", "U"}}, {},
-                                    2);
+  auto record = GameFixture::record("en", {{"C", "A", "T", "E", "R", "S", "O"}, {"D", "O", "G", "N", "I", "L", "U"}},
+                                    {}, 2);
   record.seats = c.seats;
   f.startFrom(record);
   computerMoves(f);
@@ -106,13 +106,12 @@ TEST_P(ReloadedSeats, KeepTheirPlayers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, ReloadedSeats,
-    ::testing::Values(SavedSeats{"OlderSaveHasPersons", std::nullopt, false},
-                      SavedSeats{"WeakComputer", rules::TextList{"person", "weak"}, true},
-                      SavedSeats{"MediumComputer", rules::TextList{"person", "medium"}, true},
-                      SavedSeats{"ComputersAlone", rules::TextList{"strong", "weak"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, ReloadedSeats,
+                         ::testing::Values(SavedSeats{"OlderSaveHasPersons", std::nullopt, false},
+                                           SavedSeats{"WeakComputer", rules::TextList{"person", "weak"}, true},
+                                           SavedSeats{"MediumComputer", rules::TextList{"person", "medium"}, true},
+                                           SavedSeats{"ComputersAlone", rules::TextList{"strong", "weak"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With no word on its rack the computer exchanges, and the turn passes on.
 TEST(ComputerSeat, WithoutAWordExchangesItsTiles) {

@@ -1,7 +1,7 @@
 // The chat of an Internet game: its poll, the unread badges, sending and
 // reporting, on the in-memory platform with the real connection.
-#include "chat_screen_fixture.h"
 #include "board/chat_dialog.h"
+#include "chat_screen_fixture.h"
 #include "platform/markup.h"
 
 namespace board::testing {

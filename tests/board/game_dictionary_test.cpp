@@ -16,8 +16,8 @@ TEST(OfflineDictionary, AWordIsLookedUpInTheLoadedListTrimmedAndUpperCased) {
   f.startFrom(GameFixture::record("en", {kLocalRack1, kLocalRack2}));
   f.loadWords("кіт\n");
   f.click("menuVocabularyBtn");
-  for (const auto& [typed, key] : {std::pair{"  Кіт ", "dictionary_dialog_found"},
-                                   std::pair{"пес", "dictionary_dialog_not_found"}}) {
+  for (const auto& [typed, key] :
+       {std::pair{"  Кіт ", "dictionary_dialog_found"}, std::pair{"пес", "dictionary_dialog_not_found"}}) {
     f.p.scenes.find("textInput").setInputText(typed);
     f.click("vocabularyCheckBtn");
     const std::string upper = std::string(typed) == "пес" ? "ПЕС" : "КІТ";
@@ -67,12 +67,13 @@ const std::string kCaress = "<color=teal><size=11>diminutive</size></color> ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DictionaryMarks,
-    ::testing::Values(
-        MarksCase{"no_marks", {{"meaning", "a cat"}}, "a cat"},
-        MarksCase{"geo_wins_over_proper", {{"meaning", "a town"}, {"geo", 1}, {"proper", 1}}, kGeo + "\r\na town"},
-        MarksCase{"plural_then_caress", {{"meaning", "kittens"}, {"plural", 1}, {"caress", 1}},
-                  kPlural + kCaress + "\r\nkittens"},
-        MarksCase{"meaning_is_never_markup", {{"meaning", "<b>x</b>"}}, "&lt;b&gt;x&lt;/b&gt;"}),
+    ::testing::Values(MarksCase{"no_marks", {{"meaning", "a cat"}}, "a cat"},
+                      MarksCase{
+                          "geo_wins_over_proper", {{"meaning", "a town"}, {"geo", 1}, {"proper", 1}}, kGeo + "\r\na town"},
+                      MarksCase{"plural_then_caress",
+                                {{"meaning", "kittens"}, {"plural", 1}, {"caress", 1}},
+                                kPlural + kCaress + "\r\nkittens"},
+                      MarksCase{"meaning_is_never_markup", {{"meaning", "<b>x</b>"}}, "&lt;b&gt;x&lt;/b&gt;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerDictionary, AnAnswerToAnEarlierWordIsIgnored) {
@@ -147,9 +148,8 @@ TEST_F(OnlineScreen, TheMeaningsPanelAsksForTheBoardsWordsAndShowsTheirMeanings)
                                  {{"word", "<i>"}, {"meaning", "<b>"}}})}});
   EXPECT_TRUE(f.p.scenes.find("meaningsContent").activeSelf());
   EXPECT_EQ(f.textOf("meaningsContent"),
-            "\n\n\n\n" + str("meanings_dialog_content_start") + "\n\n" +
-                "<color=black><size=15>cat</size></color>\n" + kCaress + "\na pet\n\n" +
-                "<color=black><size=15>dog</size></color>\n<color=grey>\?\?\?</color>\n\n" +
+            "\n\n\n\n" + str("meanings_dialog_content_start") + "\n\n" + "<color=black><size=15>cat</size></color>\n" +
+                kCaress + "\na pet\n\n" + "<color=black><size=15>dog</size></color>\n<color=grey>\?\?\?</color>\n\n" +
                 "<color=black><size=15>&lt;i&gt;</size></color>\n&lt;b&gt;\n\n\n\n\n");
 }
 

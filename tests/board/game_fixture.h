@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "board/game_controller.h"
 #include "dictionary/vocabulary_cache.h"
+#include "locale/language.h"
 #include "platform/twin/twin_platform.h"
 #include "rules/progress_data.h"
+#include "state/global_data.h"
 
 namespace board::testing {
 
@@ -40,7 +40,9 @@ class GameFixture {
   platform::Vec2 cellPoint(int cell) const;
   platform::Vec2 slotPoint(const UISlot& slot) const;
   platform::Vec2 tilePoint(const UITile& tile) const;
-  platform::Vec2 rackSlotPoint(int slot) const { return slotPoint(*gc().UITileSlots.at(static_cast<std::size_t>(slot))); }
+  platform::Vec2 rackSlotPoint(int slot) const {
+    return slotPoint(*gc().UITileSlots.at(static_cast<std::size_t>(slot)));
+  }
   platform::Vec2 rackTilePoint(int rackIndex) const;
 
   // Gestures: press, one frame; a small move, one frame; move, one frame;
@@ -149,7 +151,8 @@ inline void registerGameTemplates(platform::twin::TwinScenes& scenes) {
         platform::twin::addChild(o, "lastMoveMark", false).setActive(false);
       },
       false);
-  scenes.registerTemplate("BoardSlot", [](const platform::Object&) {}, false);
+  scenes.registerTemplate(
+      "BoardSlot", [](const platform::Object&) {}, false);
   scenes.registerTemplate("JokerLetter", [](const platform::Object& o) { platform::twin::addChild(o, "letterTxt"); });
   scenes.registerTemplate("UnseenTile", [](const platform::Object& o) {
     for (const char* name : {"unseenLetterTxt", "unseenScoreTxt", "unseenCountTxt"}) platform::twin::addChild(o, name);
@@ -200,9 +203,10 @@ inline void GameFixture::loadGame() {
   p.loop.runFrames(1);
 }
 
-inline rules::ProgressData GameFixture::record(const std::string& language, const std::vector<std::vector<std::string>>& racks,
-                                        const std::map<int, std::string>& applied, int currentPlayer,
-                                        int feedSize) {
+inline rules::ProgressData GameFixture::record(const std::string& language,
+                                               const std::vector<std::vector<std::string>>& racks,
+                                               const std::map<int, std::string>& applied, int currentPlayer,
+                                               int feedSize) {
   rules::SeededRandom random(1);
   rules::Alphabet alphabet(language, random);
   alphabet.FillLettersFeed();

@@ -17,11 +17,20 @@ std::string join(const std::vector<std::string>& letters) {
 // The server's whole game of Ann and Bob, as "loadGame" answers it.
 Json storedGame(int currentPlayer, int turn) {
   const auto r = GameFixture::record("en", {kRack1, kRack2});
-  return {{"action", "loadGame"},         {"game_id", kGameId},          {"currentTurn", turn},
-          {"currentPlayer", currentPlayer}, {"youArePlayer", 1},         {"timeout", 7200},
-          {"player1_name", "Ann"},        {"player2_name", "Bob"},       {"player1_avatarId", 3},
-          {"player2_avatarId", 5},        {"letters_feed", join(*r.LettersFeed)},
-          {"player1_tiles", join(kRack1)}, {"player2_tiles", join(kRack2)}, {"noOpponent", 0}};
+  return {{"action", "loadGame"},
+          {"game_id", kGameId},
+          {"currentTurn", turn},
+          {"currentPlayer", currentPlayer},
+          {"youArePlayer", 1},
+          {"timeout", 7200},
+          {"player1_name", "Ann"},
+          {"player2_name", "Bob"},
+          {"player1_avatarId", 3},
+          {"player2_avatarId", 5},
+          {"letters_feed", join(*r.LettersFeed)},
+          {"player1_tiles", join(kRack1)},
+          {"player2_tiles", join(kRack2)},
+          {"noOpponent", 0}};
 }
 
 struct RefusalCase {
@@ -112,10 +121,13 @@ TEST_P(HostWaiting, LearnsOfTheJoinAtThePollAndShowsTheFriend) {
   f.frame();
   EXPECT_EQ(f.textOf("playerName_p2"), "???");
   EXPECT_EQ(f.textOf("timeLinePlayer2Nick"), "???");
-  EXPECT_EQ(panelText(), str("games_panel_no_opponent") + " " +
-                             Language::instance->getFormattedString("games_panel_code", "1234"));
+  EXPECT_EQ(panelText(),
+            str("games_panel_no_opponent") + " " + Language::instance->getFormattedString("games_panel_code", "1234"));
   server().emitted.clear();
-  answer({{"action", "checkForChangedTurn"}, {"game_id", kGameId}, {"currentTurn", kTurn}, {"currentPlayer", 2},
+  answer({{"action", "checkForChangedTurn"},
+          {"game_id", kGameId},
+          {"currentTurn", kTurn},
+          {"currentPlayer", 2},
           {"seatTaken", GetParam().seatTaken}});
   const auto loads = sent("loadGame");
   ASSERT_EQ(loads.size(), GetParam().seatTaken ? 1u : 0u);
@@ -129,11 +141,12 @@ TEST_P(HostWaiting, LearnsOfTheJoinAtThePollAndShowsTheFriend) {
   EXPECT_TRUE(picture.activeSelf());
   EXPECT_FALSE(picture.image().empty());
   // The waiting text is now the opponent's time to move ("timeout" 7200).
-  EXPECT_EQ(panelText(), Language::instance->getFormattedString("game_opponents_turn",
-                                                                "2" + str("hours") + " 0" + str("minutes")));
+  EXPECT_EQ(panelText(),
+            Language::instance->getFormattedString("game_opponents_turn", "2" + str("hours") + " 0" + str("minutes")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Polls, HostWaiting, ::testing::Values(SeatCase{"seat_free", false}, SeatCase{"seat_taken", true}),
+INSTANTIATE_TEST_SUITE_P(Polls, HostWaiting,
+                         ::testing::Values(SeatCase{"seat_free", false}, SeatCase{"seat_taken", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ResultCase {
@@ -159,8 +172,7 @@ TEST_P(FinishedGame, ShowsWhoWonTheFinalScoresAndTheWayToTheMenu) {
   f.frame();
   EXPECT_TRUE(f.p.scenes.find("GameOverUI").activeSelf());
   EXPECT_EQ(f.textOf("gameOverText"), c.headline());
-  EXPECT_EQ(f.textOf("gameOverScoresText"),
-            "Ann: " + std::to_string(c.score1) + "\nBob: " + std::to_string(c.score2));
+  EXPECT_EQ(f.textOf("gameOverScoresText"), "Ann: " + std::to_string(c.score1) + "\nBob: " + std::to_string(c.score2));
   EXPECT_FALSE(f.p.scenes.find("restartButton").activeSelf());
   // The bottom bar is gone; the result's button is the way out.
   EXPECT_FALSE(f.p.scenes.find("leftButtonsPanel").activeSelf());
@@ -203,14 +215,13 @@ TEST_P(OpponentMove, AnExchangeOrSkipIsAnnouncedBrieflyAsTheTurnComesIn) {
   EXPECT_FALSE(notice.activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, OpponentMove,
-    ::testing::Values(NoticeCase{"skip", "#skip#", 1, "game_opponent_skipped"},
-                      NoticeCase{"exchange", "#swap#", 1, "game_opponent_swapped"},
-                      NoticeCase{"words", "CAT", 1, nullptr},
-                      // Our own skip, the opponent now to move: nothing to announce.
-                      NoticeCase{"own_skip", "#skip#", 2, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, OpponentMove,
+                         ::testing::Values(NoticeCase{"skip", "#skip#", 1, "game_opponent_skipped"},
+                                           NoticeCase{"exchange", "#swap#", 1, "game_opponent_swapped"},
+                                           NoticeCase{"words", "CAT", 1, nullptr},
+                                           // Our own skip, the opponent now to move: nothing to announce.
+                                           NoticeCase{"own_skip", "#skip#", 2, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace board::testing

@@ -16,10 +16,10 @@ namespace {
 
 struct SetupCase {
   const char* name;
-  bool restored;       // the record has a board; otherwise a new game
+  bool restored;  // the record has a board; otherwise a new game
   int gameId;
   int noOpponent;
-  const char* name1;   // the record's names ("" leaves the key out)
+  const char* name1;  // the record's names ("" leaves the key out)
   const char* name2;
   int avatar1, avatar2;  // the record's avatars (-1 leaves the key out)
   // What the header shows.
@@ -83,23 +83,22 @@ TEST_P(InternetSetup, TheHeaderShowsTheSeatsAndTheHistoryIsAskedForANumberedGame
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InternetSetup,
-    ::testing::Values(
-        // The server numbers a new game with its first save; its history is asked for then.
-        SetupCase{"new_game_waits_for_an_opponent", false, 0, 1, "Ann", "", 12, -1, "Ann", "???",
-                  "avatars/avatar_12", nullptr, false},
-        SetupCase{"new_game_keeps_the_creator_only", false, 0, 1, "Ann", "Bob", 12, 40, "Ann", "???",
-                  "avatars/avatar_12", nullptr, false},
-        SetupCase{"new_game_without_a_name", false, 0, 1, "", "", -1, -1, "???", "???", "avatars/avatar_06", nullptr,
-                  false},
-        SetupCase{"restored_game_of_two", true, kGameId, 0, "Ann", "Bob", 3, 40, "Ann", "Bob", "avatars/avatar_03",
-                  "avatars/avatar_40", true},
-        SetupCase{"restored_game_nobody_joined", true, kGameId, 1, "Ann", "", 3, -1, "Ann", "???",
-                  "avatars/avatar_03", nullptr, true},
-        SetupCase{"restored_game_with_a_foreign_avatar", true, kGameId, 0, "Ann", "Bob", 3, 900, "Ann", "Bob",
-                  "avatars/avatar_03", "avatars/avatar_06", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InternetSetup,
+                         ::testing::Values(
+                             // The server numbers a new game with its first save; its history is asked for then.
+                             SetupCase{"new_game_waits_for_an_opponent", false, 0, 1, "Ann", "", 12, -1, "Ann", "???",
+                                       "avatars/avatar_12", nullptr, false},
+                             SetupCase{"new_game_keeps_the_creator_only", false, 0, 1, "Ann", "Bob", 12, 40, "Ann",
+                                       "???", "avatars/avatar_12", nullptr, false},
+                             SetupCase{"new_game_without_a_name", false, 0, 1, "", "", -1, -1, "???", "???",
+                                       "avatars/avatar_06", nullptr, false},
+                             SetupCase{"restored_game_of_two", true, kGameId, 0, "Ann", "Bob", 3, 40, "Ann", "Bob",
+                                       "avatars/avatar_03", "avatars/avatar_40", true},
+                             SetupCase{"restored_game_nobody_joined", true, kGameId, 1, "Ann", "", 3, -1, "Ann", "???",
+                                       "avatars/avatar_03", nullptr, true},
+                             SetupCase{"restored_game_with_a_foreign_avatar", true, kGameId, 0, "Ann", "Bob", 3, 900,
+                                       "Ann", "Bob", "avatars/avatar_03", "avatars/avatar_06", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineScreen, ANewGameTakesTheCreatorsVariantAndHostFlagAndWaitsWithoutGivingUp) {
   SetupCase c{"", false, 0, 1, "Ann", "", 12, -1, "", "", nullptr, nullptr, false};
@@ -128,9 +127,9 @@ TEST_F(OnlineScreen, TheFirstSaveOfAHostedGameIsNumberedByTheServerAndShowsTheIn
   const auto saves = sent("saveGame");
   ASSERT_EQ(saves.size(), 1u);
   const auto& form = saves[0];
-  for (const auto& [key, value] : {std::pair{"game_id", "0"}, std::pair{"playersCount", "2"},
-                                   std::pair{"currentPlayer", "2"}, std::pair{"hostFriend", "true"},
-                                   std::pair{"gameRulesType", "oneLine"}, std::pair{"lastTurnWords", "#skip#"}}) {
+  for (const auto& [key, value] :
+       {std::pair{"game_id", "0"}, std::pair{"playersCount", "2"}, std::pair{"currentPlayer", "2"},
+        std::pair{"hostFriend", "true"}, std::pair{"gameRulesType", "oneLine"}, std::pair{"lastTurnWords", "#skip#"}}) {
     EXPECT_EQ(form.value(key, "(none)"), value) << key;
   }
   // Two seats only, whatever the setup panel held.

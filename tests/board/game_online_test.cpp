@@ -53,7 +53,7 @@ TEST_F(OnlineScreen, TheSeatWhoseTurnItIsIsMarked) {
 struct SaveAnswerCase {
   const char* name;
   Json answer;
-  bool panelLoading;      // the waiting panel still shows the loading text
+  bool panelLoading;       // the waiting panel still shows the loading text
   const char* nextAction;  // what the connection asks next
   int nextGameId;
   int turn;                // the screen's turn afterwards
@@ -99,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveAnswerCase{"turn_taken",
                        {{"action", "saveGame"}, {"game_id", kGameId}, {"timeout", 7321}, {"currentTurn", kTurn + 1}},
-                       false, "getTimeLine", kGameId, kTurn + 1, timeLeft},
+                       false,
+                       "getTimeLine",
+                       kGameId,
+                       kTurn + 1,
+                       timeLeft},
         SaveAnswerCase{"new_game_waits_with_its_code",
                        {{"action", "saveGame"},
                         {"game", "new"},
@@ -107,10 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                         {"invite_code", 1234},
                         {"timeout", 7321},
                         {"currentTurn", 1}},
-                       false, "getTimeLine", 77, 1, inviteCode},
+                       false,
+                       "getTimeLine",
+                       77,
+                       1,
+                       inviteCode},
         SaveAnswerCase{"finished_game_is_loaded",
                        {{"action", "saveGame"}, {"game", "end"}, {"game_id", kGameId}},
-                       true, "loadGame", kGameId, kTurn, nullptr}),
+                       true,
+                       "loadGame",
+                       kGameId,
+                       kTurn,
+                       nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineScreen, ThePanelShowsTheTimeAgainWhenTheAnswerKeepsTheWholeSeconds) {
@@ -184,10 +196,17 @@ TEST_P(ChangedTurn, AHigherTurnLoadsTheGameAndRebuildsTheScreen) {
     return text;
   };
   const auto r = GameFixture::record("en", {kRack1, kRack2});
-  Json game = {{"action", "loadGame"},    {"game_id", kGameId},     {"currentTurn", c.serverTurn},
-               {"currentPlayer", 1},      {"youArePlayer", 1},      {"timeout", 7200},
-               {"player1_name", "Ann"},   {"player2_name", "Bob"},  {"letters_feed", join(*r.LettersFeed)},
-               {"player1_tiles", join(kRack1)}, {"player2_tiles", join(kRack2)}};
+  Json game = {{"action", "loadGame"},
+               {"game_id", kGameId},
+               {"currentTurn", c.serverTurn},
+               {"currentPlayer", 1},
+               {"youArePlayer", 1},
+               {"timeout", 7200},
+               {"player1_name", "Ann"},
+               {"player2_name", "Bob"},
+               {"letters_feed", join(*r.LettersFeed)},
+               {"player1_tiles", join(kRack1)},
+               {"player2_tiles", join(kRack2)}};
   answer(game);
   f.p.loop.runFrames(2);
   ASSERT_NE(GameController::data, nullptr);
@@ -234,12 +253,10 @@ TEST_P(ServerWordCheck, TheAnswerOpensTheConfirmationOrTheWordError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerWordCheck,
     ::testing::Values(WordCheckCase{"valid", {{"action", "checkWords"}, {"wordsToCheck", "at"}, {"valid", true}}, true},
-                      WordCheckCase{"unknown",
-                                    {{"action", "checkWords"},
-                                     {"wordsToCheck", "AT"},
-                                     {"valid", false},
-                                     {"unknownWords", "AT"}},
-                                    false}),
+                      WordCheckCase{
+                          "unknown",
+                          {{"action", "checkWords"}, {"wordsToCheck", "AT"}, {"valid", false}, {"unknownWords", "AT"}},
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnlineScreen, TheTimeLineAnswerReplacesTheRows) {

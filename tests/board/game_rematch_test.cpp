@@ -25,8 +25,8 @@ class OnlineRematch : public OnlineScreen {
     f.frame();
   }
   Json offerAnswer(const char* result, int rematchGameId) {
-    return {{"action", "offerRematch"}, {"gameId", kGameId},    {"result", result},
-            {"rematchGameId", rematchGameId}, {"language", "en"}, {"gameRulesType", "fewWords"},
+    return {{"action", "offerRematch"},       {"gameId", kGameId}, {"result", result},
+            {"rematchGameId", rematchGameId}, {"language", "en"},  {"gameRulesType", "fewWords"},
             {"opponentName", "Bob"}};
   }
 };
@@ -43,8 +43,11 @@ TEST_F(OnlineRematch, TheCardOffersItAndAnOfferedAnswerOpensTheHostedGameThatNam
   EXPECT_FALSE(f.p.scenes.find("rematchButton").activeSelf()) << "one offer per press";
 
   Json offered = offerAnswer("offered", 0);
-  offered.update({{"player1_name", "Ann"}, {"player2_name", ""}, {"player1_avatarId", 9},
-                  {"player2_avatarId", 0}, {"host_friend_game", "true"}});
+  offered.update({{"player1_name", "Ann"},
+                  {"player2_name", ""},
+                  {"player1_avatarId", 9},
+                  {"player2_avatarId", 0},
+                  {"host_friend_game", "true"}});
   answer(offered);
   f.frame();
   // A new screen of the hosted friend game, before its first move.
@@ -59,7 +62,11 @@ TEST_F(OnlineRematch, TheCardOffersItAndAnOfferedAnswerOpensTheHostedGameThatNam
   connection->saveProgress(first);
   ASSERT_FALSE(sent("saveGame").empty());
   EXPECT_EQ(sent("saveGame").back().value("rematchOf", ""), std::to_string(kGameId));
-  answer({{"action", "saveGame"}, {"game", "new"}, {"game_id", 90}, {"invite_code", 123456789}, {"timeout", 86400},
+  answer({{"action", "saveGame"},
+          {"game", "new"},
+          {"game_id", 90},
+          {"invite_code", 123456789},
+          {"timeout", 86400},
           {"currentTurn", 1}});
   EXPECT_EQ(connection->rematchOf, 0);
   connection->saveProgress(first);
@@ -70,8 +77,8 @@ TEST_F(OnlineRematch, AnswersThatOpenAnotherGameOrNoneSayWhat) {
   const struct {
     const char* name;
     Json answer;
-    const char* sends;     // the request that follows, or ""
-    std::string notice;    // the card's notice, or ""
+    const char* sends;   // the request that follows, or ""
+    std::string notice;  // the card's notice, or ""
   } cases[] = {
       {"the opponent offered first, with a game", offerAnswer("offeredToYou", 77), "acceptRematch", ""},
       {"his own earlier offer's game", offerAnswer("offered", 77), "loadGame", ""},
@@ -92,7 +99,8 @@ TEST_F(OnlineRematch, AnswersThatOpenAnotherGameOrNoneSayWhat) {
     if (*c.sends) {
       ASSERT_EQ(sent(c.sends).size(), 1u);
       // The finished game's rematch is accepted; the earlier offer's game is loaded.
-      EXPECT_EQ(sent(c.sends)[0].value("gameId", ""), std::string(c.sends) == "loadGame" ? "77" : std::to_string(kGameId));
+      EXPECT_EQ(sent(c.sends)[0].value("gameId", ""),
+                std::string(c.sends) == "loadGame" ? "77" : std::to_string(kGameId));
     }
     if (!c.notice.empty()) {
       EXPECT_TRUE(f.p.scenes.find("ErrorAlert").activeSelf());

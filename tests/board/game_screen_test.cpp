@@ -220,7 +220,8 @@ TEST_P(SafeArea, ABottomInsetOfMoreThanTwoPixelsMovesBoardButtonsAndRacksDown) {
   EXPECT_FLOAT_EQ(f.p.scenes.find("ButtonsPanel").anchorMax().y, 1 - 1080.f / 1920.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SafeArea, ::testing::Values(SafeAreaCase{3, true}, SafeAreaCase{2, false}, SafeAreaCase{0, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, SafeArea,
+                         ::testing::Values(SafeAreaCase{3, true}, SafeAreaCase{2, false}, SafeAreaCase{0, false}));
 
 struct PreviewCase {
   const char* name;
@@ -338,13 +339,13 @@ TEST_P(WaitingPanel, ShowsTheOpponentsTimeOrTheInviteCode) {
   EXPECT_EQ(f.textOf("notYourTurnText"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitingPanel,
-    ::testing::Values(
-        WaitCase{"hours_and_minutes", 3 * 3600 + 25 * 60 + 10, 0, 0, "3h 25m."},
-        WaitCase{"minutes_only", 59 * 60 + 59, 0, 0, "59m."}, WaitCase{"one_hour", 3600, 0, 0, "1h 0m."},
-        WaitCase{"no_opponent", 500, 1, 0, nullptr}, WaitCase{"no_opponent_with_code", 500, 1, 1234, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitingPanel,
+                         ::testing::Values(WaitCase{"hours_and_minutes", 3 * 3600 + 25 * 60 + 10, 0, 0, "3h 25m."},
+                                           WaitCase{"minutes_only", 59 * 60 + 59, 0, 0, "59m."},
+                                           WaitCase{"one_hour", 3600, 0, 0, "1h 0m."},
+                                           WaitCase{"no_opponent", 500, 1, 0, nullptr},
+                                           WaitCase{"no_opponent_with_code", 500, 1, 1234, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitingForTheOpponent, AsksTheServerEveryFiveSecondsAndGivesUpWhenTheTimeHasRunOut) {
   GameFixture f;

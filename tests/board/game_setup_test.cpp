@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayersCount,
 
 TEST(GameSetup, ContinuingASavedGameGivesTheTurnToTheRecordsPlayerWithLastWordsLit) {
   GameFixture f;
-  auto r = GameFixture::record("en", {{"C", "A", "T", "S", "E", "R", "O"}, {"D", "O", "G", "S"}}, {{112, "A"}, {113, "T"}}, 2);
+  auto r = GameFixture::record("en", {{"C", "A", "T", "S", "E", "R", "O"}, {"D", "O", "G", "S"}},
+                               {{112, "A"}, {113, "T"}}, 2);
   r.newTurnLetterIds = rules::TextList{"112h"};
   r.lastTurnWords = "AT";
   r.scores->set(0, 4);

@@ -38,15 +38,14 @@ TEST_P(LastMoveFromWords, KeepsTheWordsCellsThatNoOtherWordCrosses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LastMoveFromWords,
-    ::testing::Values(
-        WordsCase{"first_word", {{111, "C"}, {112, "A"}, {113, "T"}}, {"111h"}, {111, 112, 113}},
-        // The A belongs to CAT, a word the last turn did not make: laid before.
-        WordsCase{"crossing_an_old_word", kCatAndBad, {"97v"}, {97, 127}},
-        // BAD made CAT's crossing too: nothing tells the A apart.
-        WordsCase{"two_new_words", kCatAndBad, {"97v", "111h"}, {97, 111, 112, 113, 127}},
-        WordsCase{"a_skip_or_an_exchange", kCatAndBad, {}, {}},
-        // A key where no word starts, or off the board, does not fit this board.
-        WordsCase{"keys_that_do_not_fit", kCatAndBad, {"112h", "300h", "x", "5v"}, {}}),
+    ::testing::Values(WordsCase{"first_word", {{111, "C"}, {112, "A"}, {113, "T"}}, {"111h"}, {111, 112, 113}},
+                      // The A belongs to CAT, a word the last turn did not make: laid before.
+                      WordsCase{"crossing_an_old_word", kCatAndBad, {"97v"}, {97, 127}},
+                      // BAD made CAT's crossing too: nothing tells the A apart.
+                      WordsCase{"two_new_words", kCatAndBad, {"97v", "111h"}, {97, 111, 112, 113, 127}},
+                      WordsCase{"a_skip_or_an_exchange", kCatAndBad, {}, {}},
+                      // A key where no word starts, or off the board, does not fit this board.
+                      WordsCase{"keys_that_do_not_fit", kCatAndBad, {"112h", "300h", "x", "5v"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LastMoveFromReview, IsTheReviewsLastTurnWhenItLaidTilesOnThisBoard) {

@@ -41,8 +41,8 @@ class OnlineScreen : public ::testing::Test {
     });
     f.p.scenes.registerTemplate("timeLineItem", [](const platform::Object& clone) {
       auto row = TwinNode::of(clone);
-      for (const char* name : {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer",
-                               "Player2WaitingContainer"}) {
+      for (const char* name :
+           {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer", "Player2WaitingContainer"}) {
         row->addChild(name)->setActive(false);
       }
       for (const char* name : {"Player1DateTime", "Player2DateTime", "Player1Text", "Player2Text"}) row->addChild(name);

@@ -167,7 +167,8 @@ TEST_F(JokerDrag, TheJokerAsksForItsLetterAndLandsWithIt) {
   EXPECT_TRUE(f.p.scenes.find("SelectJokerLetter").activeSelf());
   EXPECT_TRUE(f.gc().paused);
   EXPECT_TRUE(f.cellFree(112));
-  auto q = std::find_if(f.gc().jokerLetters.begin(), f.gc().jokerLetters.end(), [](const JokerLetter& j) { return j._letter == "Q"; });
+  auto q = std::find_if(f.gc().jokerLetters.begin(), f.gc().jokerLetters.end(),
+                        [](const JokerLetter& j) { return j._letter == "Q"; });
   ASSERT_NE(q, f.gc().jokerLetters.end());
   q->object.performClick();
   auto* laid = f.tileOn(112);

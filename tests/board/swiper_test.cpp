@@ -66,8 +66,8 @@ class SwiperTest : public ::testing::Test {
 struct StrokeCase {
   const char* name;
   Vec2 from, to;
-  int steps;        // frames of movement
-  int holdFrames;   // frames held still before the release
+  int steps;       // frames of movement
+  int holdFrames;  // frames held still before the release
   Names expected;
 };
 void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }

@@ -92,8 +92,8 @@ TEST(DictionaryReload, MissingResourceGivesNoListAndIsTriedAgainLater) {
   EXPECT_EQ(result.words, nullptr);
   EXPECT_EQ(result.numberOfWords, 0);
   EXPECT_TRUE(result.missing);
-  EXPECT_THAT(platform.lines, ElementsAre("reload dictionary called", "word list missing: WordLists/en",
-                                          "VOCABYLARY LOAD TIME:0"));
+  EXPECT_THAT(platform.lines,
+              ElementsAre("reload dictionary called", "word list missing: WordLists/en", "VOCABYLARY LOAD TIME:0"));
   EXPECT_EQ(cache.getDictionaryFromCache("en"), nullptr);
 
   platform.resources["WordLists/en"] = "cat\n";
@@ -127,9 +127,9 @@ TEST(DictionaryReload, LanguageCodesThatAreNotPlainCodesReadNothing) {
 }
 
 TEST(DictionaryReload, LoadTimeIsMillisecondsOverAThousand) {
-  const std::vector<std::pair<std::int64_t, std::string>> cases{
-      {0, "0"}, {1, "0.001"}, {50, "0.05"}, {999, "0.999"}, {1000, "1"}, {1234, "1.234"}, {61500, "61.5"},
-      {100000000, "100000"}};
+  const std::vector<std::pair<std::int64_t, std::string>> cases{{0, "0"},        {1, "0.001"},         {50, "0.05"},
+                                                                {999, "0.999"},  {1000, "1"},          {1234, "1.234"},
+                                                                {61500, "61.5"}, {100000000, "100000"}};
   for (const auto& [ms, text] : cases) {
     EXPECT_EQ(secondsText(ms), text) << ms;
   }

@@ -21,13 +21,12 @@ TEST_P(TypedApostrophes, BecomeTheListsApostrophe) {
   EXPECT_EQ(dictionary::lowerCaseWord(GetParam().typed), GetParam().lookup);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedApostrophes,
-    ::testing::Values(Typed{"М\u2019ЯСО", "М'ЯСО", "м'ясо"}, Typed{"м\u02BCясо", "м'ясо", "м'ясо"},
-                      Typed{"п'ять", "п'ять", "п'ять"},
-                      Typed{"\u2019\u2019", "''", "''"},
-                      // an opening quote, a prime and a cut sequence stay as they are
-                      Typed{"М\u2018Я", "М\u2018Я", "м\u2018я"}, Typed{"М\u2032Я", "М\u2032Я", "м\u2032я"},
-                      Typed{"a\xE2\x80", "a\xE2\x80", "a\xE2\x80"}));
+INSTANTIATE_TEST_SUITE_P(Cases, TypedApostrophes,
+                         ::testing::Values(Typed{"М\u2019ЯСО", "М'ЯСО", "м'ясо"}, Typed{"м\u02BCясо", "м'ясо", "м'ясо"},
+                                           Typed{"п'ять", "п'ять", "п'ять"}, Typed{"\u2019\u2019", "''", "''"},
+                                           // an opening quote, a prime and a cut sequence stay as they are
+                                           Typed{"М\u2018Я", "М\u2018Я", "м\u2018я"},
+                                           Typed{"М\u2032Я", "М\u2032Я", "м\u2032я"},
+                                           Typed{"a\xE2\x80", "a\xE2\x80", "a\xE2\x80"}));
 
 }  // namespace

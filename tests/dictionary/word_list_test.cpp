@@ -41,18 +41,16 @@ TEST_P(WordListSplit, EntriesAreTheNonEmptyLinesInOrder) {
   EXPECT_FALSE(list.value(std::to_string(c.words.size())).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WordListSplit,
-    ::testing::Values(
-        SplitCase{"EmptyLineAndFinalSeparator", "кіт\n\nліс\n", {"кіт", "ліс"}},
-        SplitCase{"NoFinalSeparator", "b\na", {"b", "a"}},
-        SplitCase{"LeadingAndRepeatedSeparators", "\n\n\nab\n\n\ncd\n\n", {"ab", "cd"}},
-        SplitCase{"OnlySeparators", "\n\n\n", {}},
-        SplitCase{"EmptyText", "", {}},
-        // Lines are not trimmed: a CR of a CRLF file and blanks stay in the word.
-        SplitCase{"NoTrimming", "ab\r\n cd \n", {"ab\r", " cd "}},
-        SplitCase{"DuplicatesKept", "ab\nab\nac\n", {"ab", "ab", "ac"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, WordListSplit,
+                         ::testing::Values(SplitCase{"EmptyLineAndFinalSeparator", "кіт\n\nліс\n", {"кіт", "ліс"}},
+                                           SplitCase{"NoFinalSeparator", "b\na", {"b", "a"}},
+                                           SplitCase{
+                                               "LeadingAndRepeatedSeparators", "\n\n\nab\n\n\ncd\n\n", {"ab", "cd"}},
+                                           SplitCase{"OnlySeparators", "\n\n\n", {}}, SplitCase{"EmptyText", "", {}},
+                                           // Lines are not trimmed: a CR of a CRLF file and blanks stay in the word.
+                                           SplitCase{"NoTrimming", "ab\r\n cd \n", {"ab\r", " cd "}},
+                                           SplitCase{"DuplicatesKept", "ab\nab\nac\n", {"ab", "ab", "ac"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordListKeys, OnlyPlainDecimalKeysInRangeFindAWord) {
   const WordList list = WordList::fromText("w0\nw1\nw2\nw3\nw4\nw5\nw6\nw7\nw8\nw9\nw10\nw11\n");
@@ -61,10 +59,20 @@ TEST(WordListKeys, OnlyPlainDecimalKeysInRangeFindAWord) {
     std::optional<std::string> word;
   };
   const std::vector<KeyCase> cases{
-      {"0", "w0"},   {"9", "w9"},     {"11", "w11"},  {"12", std::nullopt},
-      {"", std::nullopt},   {"01", std::nullopt},  {"-1", std::nullopt}, {"+1", std::nullopt},
-      {" 1", std::nullopt}, {"1 ", std::nullopt},  {"1a", std::nullopt}, {"w1", std::nullopt},
-      {"99999999999999999999999", std::nullopt},  {"18446744073709551616", std::nullopt},
+      {"0", "w0"},
+      {"9", "w9"},
+      {"11", "w11"},
+      {"12", std::nullopt},
+      {"", std::nullopt},
+      {"01", std::nullopt},
+      {"-1", std::nullopt},
+      {"+1", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1a", std::nullopt},
+      {"w1", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"18446744073709551616", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto found = list.value(c.key);
@@ -101,14 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, WordListMembership,
     ::testing::Values(
         MemberCase{"Sorted", "ab\nabc\nb\n", {"ab", "abc", "b"}, {"a", "abcd", "c", "", "aa", "abb"}},
-        MemberCase{"Unsorted", "zebra\napple\nmango\napple\n", {"zebra", "apple", "mango"},
-                   {"apples", "zebr", "banana", ""}},
+        MemberCase{
+            "Unsorted", "zebra\napple\nmango\napple\n", {"zebra", "apple", "mango"}, {"apples", "zebr", "banana", ""}},
         // Case-sensitive: the lists are lower case and callers lower-case first.
         MemberCase{"CaseSensitive", "кіт\nліс\n", {"кіт", "ліс"}, {"Кіт", "КІТ", "кiт"}},
         // Byte order puts the apostrophe and ASCII before Cyrillic.
         MemberCase{"Apostrophe", "м'яч\nмаг\n", {"м'яч", "маг"}, {"мяч", "м’яч"}},
-        MemberCase{"CarriageReturnStays", "ab\r\ncd\n", {"ab\r", "cd"}, {"ab"}},
-        MemberCase{"Empty", "", {}, {"a", ""}}),
+        MemberCase{"CarriageReturnStays", "ab\r\ncd\n", {"ab\r", "cd"}, {"ab"}}, MemberCase{"Empty", "", {}, {"a", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A shuffled list with duplicates against a std::set: every word, and every

@@ -2,9 +2,9 @@
 // pictures.
 #include "menu/game_in_list.h"
 
-#include "views/avatar.h"
 #include "menu_fixture.h"
 #include "platform/markup.h"
+#include "views/avatar.h"
 
 namespace menu_test {
 namespace {
@@ -30,8 +30,8 @@ TEST_F(Entries, TimeLeftText) {
 }
 
 TEST(NumberText, WholeNumbersWithoutDecimals) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {0, "0"}, {12, "12"}, {-3, "-3"}, {2.5, "2.5"}, {std::nan(""), "0"}, {1e300, "1e+300"}};
+  const std::vector<std::pair<double, std::string>> cases = {{0, "0"},     {12, "12"},          {-3, "-3"},
+                                                             {2.5, "2.5"}, {std::nan(""), "0"}, {1e300, "1e+300"}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(menu::numberText(value), expected) << value;
 }
 
@@ -119,8 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Entries, ScoresLevelsAndAvatarButtons) {
-  const auto item = make(Json{{"id", 5}, {"youArePlayer", 2}, {"currentPlayer", 1}, {"myPoints", 40},
-                              {"opponentPoints", 31.5}, {"opponentAvatar", 12}, {"opponentLevel", 4},
+  const auto item = make(Json{{"id", 5},
+                              {"youArePlayer", 2},
+                              {"currentPlayer", 1},
+                              {"myPoints", 40},
+                              {"opponentPoints", 31.5},
+                              {"opponentAvatar", 12},
+                              {"opponentLevel", 4},
                               {"opponentId", 900}});
   const auto& e = item.entry;
   EXPECT_EQ(e.find("Player1ScoreInternet").text(), "31.5");
@@ -138,11 +143,11 @@ TEST_F(Entries, ScoresLevelsAndAvatarButtons) {
 TEST_F(Entries, WaitingForAnOpponentShowsTheCodeOnlyWhenThereIsOne) {
   const std::vector<std::pair<int, std::string>> cases = {
       {0, language->getString("games_panel_no_opponent")},
-      {4321, language->getString("games_panel_no_opponent") + " " +
-                 language->getFormattedString("games_panel_code", "4321")}};
+      {4321,
+       language->getString("games_panel_no_opponent") + " " + language->getFormattedString("games_panel_code", "4321")}};
   for (const auto& [code, expected] : cases) {
-    const auto item = make(Json{{"id", 5}, {"youArePlayer", 1}, {"currentPlayer", 1}, {"unknownOpponent", 1},
-                                {"inviteCode", code}});
+    const auto item = make(
+        Json{{"id", 5}, {"youArePlayer", 1}, {"currentPlayer", 1}, {"unknownOpponent", 1}, {"inviteCode", code}});
     EXPECT_EQ(item.entry.find("unknownOpponentText").text(), expected) << code;
   }
 }

@@ -7,8 +7,8 @@ namespace menu_test {
 namespace {
 
 Json info() {
-  return Json{{"action", "loadInfo"}, {"ratingsFormula", "PP+WP"}, {"numberOfWords", 1},
-              {"games", Json::array()}, {"playerName", "Ann"}, {"playerId", 7},
+  return Json{{"action", "loadInfo"},   {"ratingsFormula", "PP+WP"}, {"numberOfWords", 1},
+              {"games", Json::array()}, {"playerName", "Ann"},       {"playerId", 7},
               {"playerAvatar", 9},      {"playerLevel", 1}};
 }
 
@@ -76,15 +76,14 @@ TEST_P(MenuReturn, AnInterstitialWhenDueElseTheRatePromptWhenEarned) {
   EXPECT_EQ(rateDialogs, c.rateDialogs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MenuReturn,
-    ::testing::Values(ReturnCase{"from_game_ad_due", "game", true, 100, 0, 5000, 1, 0},
-                      ReturnCase{"from_game_no_ad_rate_earned", "game", false, 100, 0, 5000, 0, 1},
-                      ReturnCase{"from_game_ad_not_due_rate_earned", "game", true, 30, 0, 5000, 0, 1},
-                      ReturnCase{"from_game_already_rated", "game", false, 100, 1, 5000, 0, 0},
-                      ReturnCase{"from_game_little_play", "game", false, 100, 0, 1200, 0, 0},
-                      ReturnCase{"menu_reload", "menu", true, 100, 0, 5000, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MenuReturn,
+                         ::testing::Values(ReturnCase{"from_game_ad_due", "game", true, 100, 0, 5000, 1, 0},
+                                           ReturnCase{"from_game_no_ad_rate_earned", "game", false, 100, 0, 5000, 0, 1},
+                                           ReturnCase{"from_game_ad_not_due_rate_earned", "game", true, 30, 0, 5000, 0, 1},
+                                           ReturnCase{"from_game_already_rated", "game", false, 100, 1, 5000, 0, 0},
+                                           ReturnCase{"from_game_little_play", "game", false, 100, 0, 1200, 0, 0},
+                                           ReturnCase{"menu_reload", "menu", true, 100, 0, 5000, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuAds, ARestartDestroysTheBanner) {
   startFrom("menu");

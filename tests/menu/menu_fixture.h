@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "state/global_data.h"
 #include "locale/language.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_online.h"
+#include "menu_scene.h"
 #include "net/connection.h"
 #include "platform/twin/twin_node.h"
 #include "platform/twin/twin_platform.h"
-#include "menu_scene.h"
+#include "state/global_data.h"
 
 namespace menu_test {
 

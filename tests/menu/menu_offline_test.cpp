@@ -53,8 +53,10 @@ class App {
       addChild(o, "letterString");
       addChild(o, "letterScore");
     });
-    p.scenes.registerTemplate("BoardTile", [](const Object& o) { addChild(o, "letter", false); }, false);
-    p.scenes.registerTemplate("BoardSlot", [](const Object&) {}, false);
+    p.scenes.registerTemplate(
+        "BoardTile", [](const Object& o) { addChild(o, "letter", false); }, false);
+    p.scenes.registerTemplate(
+        "BoardSlot", [](const Object&) {}, false);
     app = std::make_unique<Application>(services);
     app->launch();
     p.loop.runFrames(3);

@@ -8,9 +8,9 @@
 
 #include "../board/game_fixture.h"
 #include "menu_fixture.h"
-#include "rules/save_file.h"
 #include "platform/markup.h"
 #include "platform/twin/twin_node.h"
+#include "rules/save_file.h"
 
 namespace menu_test {
 namespace {
@@ -20,20 +20,36 @@ using ::testing::ElementsAre;
 constexpr int kMe = 77;
 
 Json runningGame(int id, const char* language, int youArePlayer, int currentPlayer) {
-  return Json{{"id", id},          {"ended_int", 0},       {"youArePlayer", youArePlayer},
-              {"currentPlayer", currentPlayer},            {"language", language},
-              {"lastTurnWords", "CAT"},                    {"inviteCode", 0},
-              {"unknownOpponent", 0},                      {"myPoints", 12},
-              {"opponentPoints", 7},                       {"opponentName", "Olga"},
-              {"opponentAvatar", 3},                       {"opponentLevel", 2},
-              {"opponentId", 500 + id},                    {"timeout", 19800}};
+  return Json{{"id", id},
+              {"ended_int", 0},
+              {"youArePlayer", youArePlayer},
+              {"currentPlayer", currentPlayer},
+              {"language", language},
+              {"lastTurnWords", "CAT"},
+              {"inviteCode", 0},
+              {"unknownOpponent", 0},
+              {"myPoints", 12},
+              {"opponentPoints", 7},
+              {"opponentName", "Olga"},
+              {"opponentAvatar", 3},
+              {"opponentLevel", 2},
+              {"opponentId", 500 + id},
+              {"timeout", 19800}};
 }
 
 Json finishedGame(int id, int winner, int draw, int historyRead, const char* lastTurnWords) {
-  return Json{{"id", id},           {"ended_int", 1700000000},   {"youArePlayer", 1},
-              {"currentPlayer", 2}, {"lastTurnWords", lastTurnWords}, {"opponentName", "Olga"},
-              {"opponentAvatar", 4}, {"opponentLevel", 6},      {"opponentId", 600 + id},
-              {"winner", winner},   {"draw", draw},             {"history_read", historyRead}};
+  return Json{{"id", id},
+              {"ended_int", 1700000000},
+              {"youArePlayer", 1},
+              {"currentPlayer", 2},
+              {"lastTurnWords", lastTurnWords},
+              {"opponentName", "Olga"},
+              {"opponentAvatar", 4},
+              {"opponentLevel", 6},
+              {"opponentId", 600 + id},
+              {"winner", winner},
+              {"draw", draw},
+              {"history_read", historyRead}};
 }
 
 Json info(Json games) {
@@ -354,7 +370,8 @@ TEST_F(MenuOnlineTest, NewLevelNoticeOncePerLevel) {
     int answered;
     bool opens;
   };
-  for (const Case c : {Case{0, 5, true}, Case{0, 1, false}, Case{5, 5, false}, Case{5, 6, true}, Case{4, 1, false}, Case{3, 0, false}}) {
+  for (const Case c : {Case{0, 5, true}, Case{0, 1, false}, Case{5, 5, false}, Case{5, 6, true}, Case{4, 1, false},
+                       Case{3, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.answered);
     p.preferences.deleteAll();
     if (c.stored) p.preferences.setInt("playerLevel", c.stored);
@@ -434,8 +451,12 @@ TEST_F(MenuOnlineTest, LoadedGameOpensTheGameSceneAsInternetGame) {
   startOnline();
   answer(realisticInfo());
   online->continueGame(12);
-  answer(Json{{"action", "loadGame"}, {"game_id", 12}, {"youArePlayer", 2}, {"currentPlayer", 2},
-              {"board_tiles", Json::array()}, {"letters_feed", "A,B"}});
+  answer(Json{{"action", "loadGame"},
+              {"game_id", 12},
+              {"youArePlayer", 2},
+              {"currentPlayer", 2},
+              {"board_tiles", Json::array()},
+              {"letters_feed", "A,B"}});
   frame();
   EXPECT_EQ(global->gameType, "internet");
   EXPECT_EQ(global->progress.game_id, 12);
@@ -449,8 +470,12 @@ TEST_F(MenuOnlineTest, ARefreshAnsweredAfterTheGamesRecordLeavesTheRecord) {
   answer(realisticInfo());
   p.loop.advance(61);
   ASSERT_EQ(lastSent().value("action", ""), "loadInfo");
-  answer(Json{{"action", "joinFriendsGame"}, {"game_id", 12}, {"youArePlayer", 2}, {"currentPlayer", 2},
-              {"board_tiles", Json::array()}, {"letters_feed", "A,B"}});
+  answer(Json{{"action", "joinFriendsGame"},
+              {"game_id", 12},
+              {"youArePlayer", 2},
+              {"currentPlayer", 2},
+              {"board_tiles", Json::array()},
+              {"letters_feed", "A,B"}});
   answer(realisticInfo());
   frame();
   EXPECT_EQ(global->gameType, "internet");

@@ -11,11 +11,11 @@
 namespace menu_test {
 namespace {
 
+using platform::twin::TwinNode;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using platform::twin::TwinNode;
 
 // A sign-in service that is signed in and answers the profile requests.
 class SignedIn final : public platform::SignIn {
@@ -71,8 +71,7 @@ class MenuProfileTest : public MenuFixture {
     online = std::make_unique<MenuOnline>(services, *menu);
     menu->online = online.get();
     profile = std::make_unique<MenuProfile>(
-        services, *menu, online.get(),
-        menu::LinkTargets{"help@verdano.example", "", "https://credits.example/avatars"});
+        services, *menu, online.get(), menu::LinkTargets{"help@verdano.example", "", "https://credits.example/avatars"});
     menu->profile = profile.get();
     menu->Start();
     online->ApplyLanguage();
@@ -175,8 +174,9 @@ TEST_F(MenuProfileTest, SwitchesShowTheStoredStateAndStoreOneMinusIt) {
     platform::Object toggle;
     const char* key;
   };
-  for (const auto& [toggle, key] : {Flip{settings().soundToggle, "sound"}, Flip{settings().chatToggle, "chat"},
-                                    Flip{settings().zoomToggle, "zoom"}, Flip{settings().handOffToggle, "handOffCover"}}) {
+  for (const auto& [toggle, key] :
+       {Flip{settings().soundToggle, "sound"}, Flip{settings().chatToggle, "chat"}, Flip{settings().zoomToggle, "zoom"},
+        Flip{settings().handOffToggle, "handOffCover"}}) {
     SCOPED_TRACE(key);
     const bool wasOn = toggle.isOn();
     TwinNode::of(toggle)->clickToggle();
@@ -255,8 +255,9 @@ TEST_F(MenuProfileTest, OneLanguageChoiceRestartsHalfASecondAfterClosing) {
 }
 
 TEST_F(MenuProfileTest, NicknameChangeKeepsTheFirstNicknamesLimits) {
-  const std::string twenty = "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"
-                             "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416";
+  const std::string twenty =
+      "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"
+      "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416";
   // Both dialogs take and refuse the same names.
   struct Case {
     std::string typed;
@@ -369,7 +370,8 @@ TEST_F(MenuProfileTest, SignedInTheDownloadedPictureShowsBesideTheName) {
   settings().show();
   ASSERT_TRUE(settings().FBImage.activeSelf());
   EXPECT_EQ(settings().FBImage.image(), "data:image/png;base64," + platform::base64Encode(png));
-  EXPECT_THAT(p.log.lines(), Not(Contains(HasSubstr(platform::base64Encode(png))))) << "the picture itself is not logged";
+  EXPECT_THAT(p.log.lines(), Not(Contains(HasSubstr(platform::base64Encode(png)))))
+      << "the picture itself is not logged";
 }
 
 TEST(SettingsDialogPicture, Base64ToTexture2DTakesOnlyBase64) {
@@ -425,11 +427,11 @@ TEST_F(MenuProfileTest, HelpOpensOnRulesAndShowsOneTabAtATime) {
   EXPECT_EQ(help().scrollContent, help().rulesText);
 
   const std::vector<std::pair<platform::Object, platform::Object>> tabs = {
-      {help().ratingsBtn, help().ratingsTxt}, {help().levelsBtn, help().levelsTxt},
-      {help().ratingsBtn, help().ratingsTxt}, {help().contactsBtn, help().contactsTxt},
+      {help().ratingsBtn, help().ratingsTxt},     {help().levelsBtn, help().levelsTxt},
+      {help().ratingsBtn, help().ratingsTxt},     {help().contactsBtn, help().contactsTxt},
       {help().languagesBtn, help().languagesTxt}, {help().versionsBtn, help().versionsTxt}};
-  const std::vector<platform::Object> texts = {help().rulesText,    help().contactsTxt, help().languagesTxt,
-                                               help().versionsTxt,  help().ratingsTxt,  help().levelsTxt};
+  const std::vector<platform::Object> texts = {help().rulesText,   help().contactsTxt, help().languagesTxt,
+                                               help().versionsTxt, help().ratingsTxt,  help().levelsTxt};
   for (const auto& [button, text] : tabs) {
     help().scrollContainer.setNormalizedPosition({0, 0.3f});
     button.performClick();

@@ -11,16 +11,23 @@ namespace {
 using ::testing::ElementsAre;
 
 Json menuInfo(Json offers, Json declines = Json::array()) {
-  return Json{{"action", "loadInfo"}, {"ratingsFormula", "PP+WP"}, {"numberOfWords", 1},
-              {"games", Json::array()}, {"playerName", "Bob"},    {"playerId", 8},
-              {"playerAvatar", 9},      {"playerLevel", 1},       {"rematchOffers", std::move(offers)},
+  return Json{{"action", "loadInfo"},
+              {"ratingsFormula", "PP+WP"},
+              {"numberOfWords", 1},
+              {"games", Json::array()},
+              {"playerName", "Bob"},
+              {"playerId", 8},
+              {"playerAvatar", 9},
+              {"playerLevel", 1},
+              {"rematchOffers", std::move(offers)},
               {"rematchDeclines", std::move(declines)}};
 }
 
 Json offer(int finished, const char* name, const char* language, const char* rules) {
-  return Json{{"gameId", finished}, {"rematchGameId", finished + 100}, {"playerId", 7}, {"playerName", name},
-              {"playerAvatar", 3},  {"language", language},             {"gameRulesType", rules},
-              {"timeout", 86000}};
+  return Json{{"gameId", finished},     {"rematchGameId", finished + 100},
+              {"playerId", 7},          {"playerName", name},
+              {"playerAvatar", 3},      {"language", language},
+              {"gameRulesType", rules}, {"timeout", 86000}};
 }
 
 class MenuRematchTest : public MenuFixture {
@@ -45,8 +52,13 @@ TEST_F(MenuRematchTest, AnInvitationNamesTheOffererAndTheGameAndPlayJoinsIt) {
   EXPECT_EQ(lastSent().value("gameId", ""), "41");
   EXPECT_TRUE(menu->LoadingScreen.activeSelf());
   // The joined game comes whole, as a friend game's join.
-  answer(Json{{"action", "acceptRematch"}, {"game_id", 141}, {"youArePlayer", 2}, {"currentPlayer", 1},
-              {"board_tiles", Json::array()}, {"letters_feed", "A,B"}, {"language", "ru"}});
+  answer(Json{{"action", "acceptRematch"},
+              {"game_id", 141},
+              {"youArePlayer", 2},
+              {"currentPlayer", 1},
+              {"board_tiles", Json::array()},
+              {"letters_feed", "A,B"},
+              {"language", "ru"}});
   frame();
   EXPECT_EQ(global->gameType, "internet");
   EXPECT_EQ(global->progress.game_id, 141);

@@ -34,17 +34,36 @@ inline void flagButton(const Object& button) { addAll(button, {"flag", "counterO
 // 700 below the top, the rest of the statistics 2000 tall.
 inline void playerDetailsDialog(const Object& root) {
   auto dialog = panel(root, "playerDetailsDialog",
-                      {"loading", "statsScroll", "statsContainer", "nickName", "levelText", "levelInfo",
-                       "glassCups", "bronzeCups", "silverCups", "goldCups", "wins", "losts", "draws", "totalGames",
-                       "points", "ratingPoints", "currentPositionAll", "avgTurnTime", "bestWord",
-                       "bestWordFlagImage", "testModeTarget", "playerDetailsCloseButton", "headToHeadTitle",
+                      {"loading",
+                       "statsScroll",
+                       "statsContainer",
+                       "nickName",
+                       "levelText",
+                       "levelInfo",
+                       "glassCups",
+                       "bronzeCups",
+                       "silverCups",
+                       "goldCups",
+                       "wins",
+                       "losts",
+                       "draws",
+                       "totalGames",
+                       "points",
+                       "ratingPoints",
+                       "currentPositionAll",
+                       "avgTurnTime",
+                       "bestWord",
+                       "bestWordFlagImage",
+                       "testModeTarget",
+                       "playerDetailsCloseButton",
+                       "headToHeadTitle",
                        "headToHeadSummary"});
   auto track = addChild(dialog, "progressTrack");
   addChild(track, "progressBar").setAnchorMax({0, 1});
   avatar(dialog, "avatar");
   for (const char* period : {"Day", "Week", "Month", "Year"}) {
-    for (const char* field : {"wins", "losts", "draws", "games", "points", "ratingPoints", "currentPosition",
-                              "maxPosition"}) {
+    for (const char* field :
+         {"wins", "losts", "draws", "games", "points", "ratingPoints", "currentPosition", "maxPosition"}) {
       addChild(dialog, std::string(field) + period);
     }
   }
@@ -79,10 +98,9 @@ inline void describeProfileDialogs(const Object& root) {
   panel(root, "avatarDialog", {"scrollContainer", "contentContainer", "avatarCreditsButton", "avatarDialogCloseButton"});
   auto settings = panel(root, "settingsDialog",
                         {"settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "handOffToggle",
-                         "allLanguagesToggle",
-                         "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "nickChangeContainer",
-                         "otherSettingsContainer", "nickChangeButton", "settingsCloseButton", "colourSchemeSystemButton",
-                         "colourSchemeLightButton", "colourSchemeDarkButton"});
+                         "allLanguagesToggle", "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle",
+                         "nickChangeContainer", "otherSettingsContainer", "nickChangeButton", "settingsCloseButton",
+                         "colourSchemeSystemButton", "colourSchemeLightButton", "colourSchemeDarkButton"});
   // Below the nickname and sign-in blocks, as in the scene.
   settings.find("otherSettingsContainer").setAnchoredPosition({0, -770});
   auto signIn = addChild(settings, "facebookContainer");
@@ -95,8 +113,9 @@ inline void describeProfileDialogs(const Object& root) {
          "helpDialogCloseButton"});
   panel(root, "newVersionDialog", {"newVersionDownloadButton", "newVersionCloseButton"});
   panel(root, "rateGameDialog", {"rateGameButton", "rateGameDontWantButton"});
-  panel(root, "rematchDialog", {"rematchDialogTitle", "rematchDialogText", "rematchAcceptButton",
-                                "rematchDeclineButton", "rematchAcceptText", "rematchDeclineText"});
+  panel(root, "rematchDialog",
+        {"rematchDialogTitle", "rematchDialogText", "rematchAcceptButton", "rematchDeclineButton", "rematchAcceptText",
+         "rematchDeclineText"});
   panel(root, "rematchNoticeDialog", {"rematchNoticeText", "rematchNoticeCloseButton", "rematchNoticeCloseText"});
 }
 
@@ -114,23 +133,22 @@ inline void describeMenu(const Object& root) {
   panel(root, "newLevelDialog", {"title", "description", "buttonLabel", "newLevelDialogButton"});
   panel(root, "newGameSettingsDialog", {"fewWordsButton", "oneLineButton", "newGameSettingsCloseButton"});
   panel(root, "newGameDialog",
-        {"oneDeviceContainer", "oneDeviceWarning", "withFriendContainer", "withFriendChoice", "withFriendCode",
-         "wrongCodeErrorMessage", "randomOpponentContainer", "maximumSessionsErrorMessage",
-         "noInternetErrorMessage", "oneDeviceStartButton", "oneDeviceWarnNewButton", "oneDeviceWarnContinueButton",
-         "newGameCloseButton", "withFriendStartButton", "friendCreateButton", "friendJoinButton", "codeJoinButton",
-         "codeCancelButton", "randomOpponentStartButton", "withFriendCodeInput"});
+        {"oneDeviceContainer",     "oneDeviceWarning",      "withFriendContainer",       "withFriendChoice",
+         "withFriendCode",         "wrongCodeErrorMessage", "randomOpponentContainer",   "maximumSessionsErrorMessage",
+         "noInternetErrorMessage", "oneDeviceStartButton",  "oneDeviceWarnNewButton",    "oneDeviceWarnContinueButton",
+         "newGameCloseButton",     "withFriendStartButton", "friendCreateButton",        "friendJoinButton",
+         "codeJoinButton",         "codeCancelButton",      "randomOpponentStartButton", "withFriendCodeInput"});
 }
 
 inline void gameInList(const Object& entry) {
   addAll(entry, {"gamesListLocalDescr", "gamesListLocalScore", "lastTurnLabelSide1", "lastTurnLabelSide2",
-                 "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "Player1Nick", "Player2Nick", "Player1ScoreInternet",
-                 "Player2ScoreInternet", "Player1LastTurnText", "Player2LastTurnText", "yourTurnCounter",
-                 "hisTurnCounter", "unknownOpponentText", "continueBtn"});
+                 "gamesListYourTurn", "gamesListHisTurn", "continueBtnTxt", "Player1Nick", "Player2Nick",
+                 "Player1ScoreInternet", "Player2ScoreInternet", "Player1LastTurnText", "Player2LastTurnText",
+                 "yourTurnCounter", "hisTurnCounter", "unknownOpponentText", "continueBtn"});
   // Everything the menu shows or hides starts hidden.
-  for (const char* name : {"IconOneDevice", "IconHosted", "IconInternet", "Side1Local", "Side2Local",
-                           "Side1Internet", "Side2Internet", "Player1LastTurnTextContainer",
-                           "Player2LastTurnTextContainer", "yourTurn", "hisTurn", "unknownOpponentContainer",
-                           "knownOpponentContainer"}) {
+  for (const char* name : {"IconOneDevice", "IconHosted", "IconInternet", "Side1Local", "Side2Local", "Side1Internet",
+                           "Side2Internet", "Player1LastTurnTextContainer", "Player2LastTurnTextContainer", "yourTurn",
+                           "hisTurn", "unknownOpponentContainer", "knownOpponentContainer"}) {
     addChild(entry, name).setActive(false);
   }
   // The local game's seats, each with its label and score.
@@ -155,8 +173,9 @@ inline void registerMenuTemplates(platform::twin::TwinScenes& scenes) {
   scenes.registerTemplate("GamesHistoryItem", historyItem);
   scenes.registerTemplate("RatingsItem", ratingsItem);
   scenes.registerTemplate("HeadToHeadItem", headToHeadItem);
-  scenes.registerTemplate("avatarChoice",
-                          [](const Object& clone) { addAll(clone, {"avatarPicture", "level", "levelContainer"}); });
+  scenes.registerTemplate("avatarChoice", [](const Object& clone) {
+    addAll(clone, {"avatarPicture", "level", "levelContainer"});
+  });
 }
 
 }  // namespace menu_test::scene

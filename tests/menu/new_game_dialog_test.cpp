@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Blocks,
 TEST_F(NewGameDialogTest, SessionLimitComesFromTheLastAnswer) {
   auto games = Json::array();
   for (int i = 0; i < menu->maxSessions; ++i) {
-    games.push_back(Json{{"id", i + 1}, {"ended_int", 0}, {"youArePlayer", 1}, {"currentPlayer", 2},
-                         {"language", i % 2 ? "ru" : "en"}});
+    games.push_back(Json{
+        {"id", i + 1}, {"ended_int", 0}, {"youArePlayer", 1}, {"currentPlayer", 2}, {"language", i % 2 ? "ru" : "en"}});
   }
   answer(Json{{"action", "loadInfo"}, {"playerLevel", 1}, {"games", games}});
   dialog().show();
@@ -72,8 +72,8 @@ TEST_F(NewGameDialogTest, SessionLimitComesFromTheLastAnswer) {
 
 struct StartCase {
   const char* name;
-  const char* opponentButton;  // on the new-game dialog
-  const char* variantButton;   // on the rule-variant dialog
+  const char* opponentButton;   // on the new-game dialog
+  const char* variantButton;    // on the rule-variant dialog
   const char* hostFriendsGame;  // expected field, or nullptr
   const char* gameRulesType;
 };
@@ -117,8 +117,8 @@ TEST_F(NewGameDialogTest, WaitingSessionAnswerOpensTheGame) {
   dialog().show();
   click("randomOpponentStartButton");
   find("newGameSettingsDialog").find("fewWordsButton").performClick();
-  answer(Json{{"action", "joinOrLoadGame"}, {"joined", "no"}, {"gameRulesType", "fewWords"},
-              {"host_friend_game", "false"}});
+  answer(Json{
+      {"action", "joinOrLoadGame"}, {"joined", "no"}, {"gameRulesType", "fewWords"}, {"host_friend_game", "false"}});
   frame();
   EXPECT_EQ(global->gameType, "internet");
   EXPECT_EQ(global->progress.noOpponent, 1);

@@ -42,15 +42,34 @@ Json statsAnswer(int playerId) {
               {"bestWord", "QUIZ, ZA <color=green>48<\\/color>"},
               {"best_word_language", "en"},
               {"rating_points", 412},
-              {"day_wins", 1},   {"day_losts", 0},   {"day_draws", 0},   {"day_points", 30},   {"day_rating_points", 36},
-              {"week_wins", 2},  {"week_losts", 1},  {"week_draws", 0},  {"week_points", 80},  {"week_rating_points", 90},
-              {"month_wins", 4}, {"month_losts", 2}, {"month_draws", 1}, {"month_points", 200}, {"month_rating_points", 230},
-              {"year_wins", 7},  {"year_losts", 5},  {"year_draws", 1},  {"year_points", 350}, {"year_rating_points", 412}};
+              {"day_wins", 1},
+              {"day_losts", 0},
+              {"day_draws", 0},
+              {"day_points", 30},
+              {"day_rating_points", 36},
+              {"week_wins", 2},
+              {"week_losts", 1},
+              {"week_draws", 0},
+              {"week_points", 80},
+              {"week_rating_points", 90},
+              {"month_wins", 4},
+              {"month_losts", 2},
+              {"month_draws", 1},
+              {"month_points", 200},
+              {"month_rating_points", 230},
+              {"year_wins", 7},
+              {"year_losts", 5},
+              {"year_draws", 1},
+              {"year_points", 350},
+              {"year_rating_points", 412}};
 }
 
 Json headToHeadGame(int id, const char* result, int mine, int theirs) {
-  return Json{{"game_id", id}, {"ended_int", 1700000000 + id * 3600}, {"result", result},
-              {"myPoints", mine}, {"opponentPoints", theirs}};
+  return Json{{"game_id", id},
+              {"ended_int", 1700000000 + id * 3600},
+              {"result", result},
+              {"myPoints", mine},
+              {"opponentPoints", theirs}};
 }
 
 class PlayerDetails : public MenuFixture {
@@ -121,8 +140,8 @@ TEST_F(PlayerDetails, AverageTurnTimeReadsInHoursAndMinutes) {
   const struct {
     int minutes;
     const char* text;
-  } cases[] = {{0, "-"}, {-3, "-"}, {1, "1m"}, {45, "45m"}, {60, "1h"}, {61, "1h 1m"}, {75, "1h 15m"}, {120, "2h"},
-               {1500, "25h"}};
+  } cases[] = {{0, "-"},      {-3, "-"},      {1, "1m"},   {45, "45m"},  {60, "1h"},
+               {61, "1h 1m"}, {75, "1h 15m"}, {120, "2h"}, {1500, "25h"}};
   for (const auto& c : cases) {
     EXPECT_EQ(menu::averageTurnTimeText(c.minutes, *language), c.text) << c.minutes;
   }
@@ -245,8 +264,8 @@ TEST_F(PlayerDetails, LateAnswersAreDropped) {
 
 TEST_F(PlayerDetails, AnOpponentsStatisticsListTheLastGamesBetweenTheTwo) {
   auto a = statsAnswer(kOlga);
-  a["headToHead"] = Json::array({headToHeadGame(3, "win", 310, 250), headToHeadGame(2, "loss", 120, 200),
-                                 headToHeadGame(1, "draw", 150, 150)});
+  a["headToHead"] = Json::array(
+      {headToHeadGame(3, "win", 310, 250), headToHeadGame(2, "loss", 120, 200), headToHeadGame(1, "draw", 150, 150)});
   open(kOlga, a);
   ASSERT_TRUE(dialog().headToHead.activeSelf());
   EXPECT_EQ(dialog().headToHeadTitle.text(), "Last games with Olga &lt;b&gt;");

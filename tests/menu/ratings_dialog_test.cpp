@@ -114,8 +114,8 @@ TEST_F(Ratings, TheFootersAgeIsInMinutesRoundedUp) {
   const struct {
     double seconds;
     const char* text;
-  } cases[] = {{0, "Last update: 0 m. ago"},   {1, "Last update: 1 m. ago"},  {60, "Last update: 1 m. ago"},
-               {61, "Last update: 2 m. ago"},  {120, "Last update: 2 m. ago"}, {121, "Last update: 3 m. ago"}};
+  } cases[] = {{0, "Last update: 0 m. ago"},  {1, "Last update: 1 m. ago"},   {60, "Last update: 1 m. ago"},
+               {61, "Last update: 2 m. ago"}, {120, "Last update: 2 m. ago"}, {121, "Last update: 3 m. ago"}};
   for (const auto& c : cases) {
     keep(Json{{"day_new", onlyRow("a")}}, c.seconds);
     dialog().show();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "state/global_data.h"
 #include "locale/language.h"
 #include "net/connection.h"
 #include "platform/twin/twin_platform.h"
+#include "state/global_data.h"
 
 namespace net_test {
 

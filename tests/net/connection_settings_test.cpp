@@ -21,9 +21,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"wss://127.0.0.1:8443/socket.io/", "wss://127.0.0.1:8080/socket.io/"},
                       PortCase{"wss://[::1]:443/socket.io/", "wss://[::1]:8080/socket.io/"},
                       PortCase{"wss://[::1]/socket.io/", "wss://[::1]:8080/socket.io/"},
-                      PortCase{"wss://game.example", "wss://game.example:8080"},
-                      PortCase{"game.example/socket.io/", ""}, PortCase{"wss:///socket.io/", ""},
-                      PortCase{"wss://[::1/socket.io/", ""}, PortCase{"", ""}));
+                      PortCase{"wss://game.example", "wss://game.example:8080"}, PortCase{"game.example/socket.io/", ""},
+                      PortCase{"wss:///socket.io/", ""}, PortCase{"wss://[::1/socket.io/", ""}, PortCase{"", ""}));
 
 TEST(ConnectionSettings, ReadsItsMembersAndIgnoresWrongTypes) {
   const auto s = net::ConnectionSettings::fromJson(

@@ -53,7 +53,8 @@ TEST_P(VerdictTable, LastSocketEventAndReachabilityDecide) {
 INSTANTIATE_TEST_SUITE_P(
     Events, VerdictTable,
     ::testing::Values(
-        VerdictCase{"reconnect_with_network", [](auto& s) { s.serverReconnect(); }, Reachability::ViaLocalAreaNetwork, true},
+        VerdictCase{"reconnect_with_network", [](auto& s) { s.serverReconnect(); }, Reachability::ViaLocalAreaNetwork,
+                    true},
         VerdictCase{"connect_on_carrier", [](auto& s) { s.serverConnect(); }, Reachability::ViaCarrierDataNetwork, true},
         VerdictCase{"connect_without_network", [](auto& s) { s.serverConnect(); }, Reachability::NotReachable, false},
         VerdictCase{"error", [](auto& s) { s.serverError("refused"); }, Reachability::ViaLocalAreaNetwork, false},
@@ -78,8 +79,7 @@ TEST_F(Verdict, BecomingDisconnectedClearsTheWaitAndClosesTheSocket) {
 
 // A socket that answers inside open(), as one on loopback may before the next
 // frame: its answer is the first verdict, in the first frame.
-class ImmediateAnswer : public ConnectionFixture,
-                        public ::testing::WithParamInterface<platform::twin::OpenAnswer> {};
+class ImmediateAnswer : public ConnectionFixture, public ::testing::WithParamInterface<platform::twin::OpenAnswer> {};
 
 TEST_P(ImmediateAnswer, IsTheVerdictOfTheFirstFrame) {
   p.sockets.openAnswer = GetParam();

@@ -105,7 +105,7 @@ TEST(LoadedGameRecord, TakesEveryFieldWithItsConversion) {
 
 struct EndedCase {
   const char* name;
-  const char* ended;  // JSON of "ended"; nullptr: missing
+  const char* ended;     // JSON of "ended"; nullptr: missing
   const char* expected;  // nullptr: no date
 };
 
@@ -169,7 +169,8 @@ TEST(LoadedGameRecord, JokerCellsOnlyWhenTheAnswerHasAList) {
       {"not a list", R"("112")", std::nullopt},
       {"empty", "[]", std::vector<std::int32_t>{}},
       {"two cells", "[112, 5]", std::vector<std::int32_t>{112, 5}},
-      {"items that are no cell dropped", R"([112, "7", -1, 225, 1.5, null, 224, 4294967408])", std::vector<std::int32_t>{112, 224}},
+      {"items that are no cell dropped", R"([112, "7", -1, 225, 1.5, null, 224, 4294967408])",
+       std::vector<std::int32_t>{112, 224}},
   };
   for (const auto& c : cases) {
     Json a = loadAnswer();

@@ -65,18 +65,14 @@ TEST_P(MemberReading, MissingOrWrongTypedReadsAsNothing) {
   EXPECT_EQ(r.has("m"), c.json != nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MemberReading,
-                         ::testing::Values(MemberCase{nullptr, kNaN, 0, "", false},
-                                           MemberCase{"57", 57, 57, "57", false},
-                                           MemberCase{"-1.5", -1.5, -1, "-1.5", false},
-                                           MemberCase{"\"57\"", kNaN, 0, "57", false},
-                                           MemberCase{"\"true\"", kNaN, 0, "true", true},
-                                           MemberCase{"\"TRUE\"", kNaN, 0, "TRUE", true},
-                                           MemberCase{"true", kNaN, 0, "true", true},
-                                           MemberCase{"false", kNaN, 0, "false", false},
-                                           MemberCase{"null", kNaN, 0, "", false},
-                                           MemberCase{"[1,2]", kNaN, 0, "", false},
-                                           MemberCase{"{\"a\":1}", kNaN, 0, "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MemberReading,
+    ::testing::Values(MemberCase{nullptr, kNaN, 0, "", false}, MemberCase{"57", 57, 57, "57", false},
+                      MemberCase{"-1.5", -1.5, -1, "-1.5", false}, MemberCase{"\"57\"", kNaN, 0, "57", false},
+                      MemberCase{"\"true\"", kNaN, 0, "true", true}, MemberCase{"\"TRUE\"", kNaN, 0, "TRUE", true},
+                      MemberCase{"true", kNaN, 0, "true", true}, MemberCase{"false", kNaN, 0, "false", false},
+                      MemberCase{"null", kNaN, 0, "", false}, MemberCase{"[1,2]", kNaN, 0, "", false},
+                      MemberCase{"{\"a\":1}", kNaN, 0, "", false}));
 
 TEST(JsonReader, NotAnObjectReadsAsEmpty) {
   for (const char* text : {"[1]", "3", "\"x\"", "null"}) {

@@ -1,7 +1,7 @@
 // The game screen's side of an Internet game: the save answer, the turn
 // poll and its answer, driven through the connection.
-#include "connection_fixture.h"
 #include "net/online_game_sync.h"
+#include "connection_fixture.h"
 #include "receiver_fakes.h"
 
 namespace net_test {
@@ -110,8 +110,7 @@ class TurnAnswers : public OnlineSync, public ::testing::WithParamInterface<Turn
 
 TEST_P(TurnAnswers, AHigherTurnOrAJoinWhileWaitingReloadsTheGame) {
   game.state.noOpponent = GetParam().noOpponent;
-  EXPECT_EQ(net::turnChecked(game.state, GetParam().serverTurn, GetParam().seatTaken, *connection),
-            GetParam().reloads);
+  EXPECT_EQ(net::turnChecked(game.state, GetParam().serverTurn, GetParam().seatTaken, *connection), GetParam().reloads);
   EXPECT_EQ(!server().emitted.empty(), GetParam().reloads);
   if (GetParam().reloads) {
     EXPECT_EQ(lastSent()["action"], "loadGame");
@@ -121,8 +120,7 @@ TEST_P(TurnAnswers, AHigherTurnOrAJoinWhileWaitingReloadsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TurnAnswers,
                          ::testing::Values(TurnCase{"same", 3, false}, TurnCase{"lower", 2, false},
-                                           TurnCase{"higher", 4, true},
-                                           TurnCase{"waiting_nobody_yet", 3, false, 1, false},
+                                           TurnCase{"higher", 4, true}, TurnCase{"waiting_nobody_yet", 3, false, 1, false},
                                            TurnCase{"waiting_friend_joined", 3, true, 1, true},
                                            // A running game's seat is always taken.
                                            TurnCase{"running_seat_taken", 3, false, 0, true}),

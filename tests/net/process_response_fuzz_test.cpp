@@ -32,16 +32,29 @@ const std::vector<std::string>& seeds() {
   return s;
 }
 
-const char* const kActions[] = {"loadInfo", "loadGame", "joinOrLoadGame", "joinFriendsGame", "checkForChangedTurn",
-                                "setPlayerName", "setPlayerAvatar", "getTimeLine", "getPlayerStats",
-                                "readAllHistoryItems", "sendProposal", "getChatMessages", "checkWords",
-                                "getBoardMeanings", "saveGame", "sendChatMessage", ""};
-const char* const kMembers[] = {"game_id", "youArePlayer", "currentPlayer", "currentTurn", "timeout", "lastTurnWords",
-                                "player1_scores", "player2_name", "player1_avatarId", "letters_feed",
-                                "new_letters_ids", "player1_tiles", "player2_tiles", "board_tiles", "noOpponent",
-                                "winner", "ended", "inviteCode", "language", "joined", "wrongCode", "game",
-                                "invite_code", "wordsToCheck", "failed", "reason", "facebookId", "logs",
-                                "host_friend_game"};
+const char* const kActions[] = {"loadInfo",
+                                "loadGame",
+                                "joinOrLoadGame",
+                                "joinFriendsGame",
+                                "checkForChangedTurn",
+                                "setPlayerName",
+                                "setPlayerAvatar",
+                                "getTimeLine",
+                                "getPlayerStats",
+                                "readAllHistoryItems",
+                                "sendProposal",
+                                "getChatMessages",
+                                "checkWords",
+                                "getBoardMeanings",
+                                "saveGame",
+                                "sendChatMessage",
+                                ""};
+const char* const kMembers[] = {
+    "game_id",        "youArePlayer", "currentPlayer",    "currentTurn",  "timeout",         "lastTurnWords",
+    "player1_scores", "player2_name", "player1_avatarId", "letters_feed", "new_letters_ids", "player1_tiles",
+    "player2_tiles",  "board_tiles",  "noOpponent",       "winner",       "ended",           "inviteCode",
+    "language",       "joined",       "wrongCode",        "game",         "invite_code",     "wordsToCheck",
+    "failed",         "reason",       "facebookId",       "logs",         "host_friend_game"};
 
 class Generator {
  public:
@@ -85,8 +98,12 @@ class Generator {
     for (std::size_t edits = 1 + below(4); edits > 0; --edits) {
       const std::size_t at = s.empty() ? 0 : below(s.size());
       switch (below(4)) {
-        case 0: if (!s.empty()) s[at] = static_cast<char>(rng_()); break;
-        case 1: if (!s.empty()) s.erase(at, 1 + below(8)); break;
+        case 0:
+          if (!s.empty()) s[at] = static_cast<char>(rng_());
+          break;
+        case 1:
+          if (!s.empty()) s.erase(at, 1 + below(8));
+          break;
         case 2: s.insert(at, 1, "{}[]\",:0\\"[below(10)]); break;
         default: s.insert(at, s.substr(at, below(16))); break;
       }

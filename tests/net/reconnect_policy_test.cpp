@@ -26,9 +26,9 @@ TEST_P(Delays, GrowFromOneToFiveWithHalfSpread) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Delays,
                          ::testing::Values(DelayCase{0.5, 0, 1.0}, DelayCase{0.5, 1, 2.0}, DelayCase{0.5, 2, 4.0},
-                                           DelayCase{0.5, 3, 5.0}, DelayCase{0.5, 50, 5.0},
-                                           DelayCase{0.0, 0, 0.5}, DelayCase{0.0, 3, 2.5},
-                                           DelayCase{0.999999, 1, 3.0}, DelayCase{0.999999, 3, 5.0},
+                                           DelayCase{0.5, 3, 5.0}, DelayCase{0.5, 50, 5.0}, DelayCase{0.0, 0, 0.5},
+                                           DelayCase{0.0, 3, 2.5}, DelayCase{0.999999, 1, 3.0},
+                                           DelayCase{0.999999, 3, 5.0},
                                            // A broken source outside [0, 1) is clamped.
                                            DelayCase{-7, 0, 0.5}, DelayCase{42, 0, 1.5}));
 

@@ -38,10 +38,14 @@ TEST_P(Builders, SendTheActionAndItsFieldsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, Builders,
     ::testing::Values(
-        BuilderCase{"loadInfo_first", [](Connection& c) { c.loadInfo(0); },
+        BuilderCase{"loadInfo_first",
+                    [](Connection& c) { c.loadInfo(0); },
                     {{"action", "loadInfo"}, {"loadFirstTime", "true"}, {"rematchDeclinesAfter", "0"}}},
-        BuilderCase{"loadInfo_ratings_loaded", [](Connection& c) { c.loadInfo(1); },
-                    {{"action", "loadInfo"}, {"ratingsLoaded", "true"}, {"loadFirstTime", "true"},
+        BuilderCase{"loadInfo_ratings_loaded",
+                    [](Connection& c) { c.loadInfo(1); },
+                    {{"action", "loadInfo"},
+                     {"ratingsLoaded", "true"},
+                     {"loadFirstTime", "true"},
                      {"rematchDeclinesAfter", "0"}}},
         BuilderCase{"loadInfo_second_time",
                     [](Connection& c) {
@@ -50,42 +54,59 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {{"action", "loadInfo"}, {"rematchDeclinesAfter", "0"}}},
         BuilderCase{"loadGame", [](Connection& c) { c.loadGame(42); }, {{"action", "loadGame"}, {"gameId", "42"}}},
-        BuilderCase{"tryJoinGame", [](Connection& c) { c.tryJoinGame("oneLine"); },
+        BuilderCase{"tryJoinGame",
+                    [](Connection& c) { c.tryJoinGame("oneLine"); },
                     {{"action", "joinOrLoadGame"}, {"gameRulesType", "oneLine"}}},
-        BuilderCase{"hostFriendsGame", [](Connection& c) { c.hostFriendsGame("fewWords"); },
+        BuilderCase{"hostFriendsGame",
+                    [](Connection& c) { c.hostFriendsGame("fewWords"); },
                     {{"action", "joinOrLoadGame"}, {"hostFriendsGame", "true"}, {"gameRulesType", "fewWords"}}},
-        BuilderCase{"joinFriendsGame", [](Connection& c) { c.joinFriendsGame("0815"); },
+        BuilderCase{"joinFriendsGame",
+                    [](Connection& c) { c.joinFriendsGame("0815"); },
                     {{"action", "joinFriendsGame"}, {"code", "0815"}}},
-        BuilderCase{"offerRematch", [](Connection& c) { c.offerRematch(41); },
-                    {{"action", "offerRematch"}, {"gameId", "41"}}},
-        BuilderCase{"acceptRematch", [](Connection& c) { c.acceptRematch(41); },
+        BuilderCase{
+            "offerRematch", [](Connection& c) { c.offerRematch(41); }, {{"action", "offerRematch"}, {"gameId", "41"}}},
+        BuilderCase{"acceptRematch",
+                    [](Connection& c) { c.acceptRematch(41); },
                     {{"action", "acceptRematch"}, {"gameId", "41"}}},
-        BuilderCase{"declineRematch", [](Connection& c) { c.declineRematch(41); },
+        BuilderCase{"declineRematch",
+                    [](Connection& c) { c.declineRematch(41); },
                     {{"action", "declineRematch"}, {"gameId", "41"}}},
-        BuilderCase{"checkForChangedTurn", [](Connection& c) { c.checkForChangedTurn(-3); },
+        BuilderCase{"checkForChangedTurn",
+                    [](Connection& c) { c.checkForChangedTurn(-3); },
                     {{"action", "checkForChangedTurn"}, {"gameId", "-3"}}},
-        BuilderCase{"setPlayerName_new", [](Connection& c) { c.setPlayerName("Оля", true); },
+        BuilderCase{"setPlayerName_new",
+                    [](Connection& c) { c.setPlayerName("Оля", true); },
                     {{"action", "setPlayerName"}, {"playerName", "Оля"}, {"newPlayer", "true"}}},
-        BuilderCase{"setPlayerName_change", [](Connection& c) { c.setPlayerName("Bob", false); },
+        BuilderCase{"setPlayerName_change",
+                    [](Connection& c) { c.setPlayerName("Bob", false); },
                     {{"action", "setPlayerName"}, {"playerName", "Bob"}}},
-        BuilderCase{"setPlayerAvatar", [](Connection& c) { c.setPlayerAvatar(77); },
+        BuilderCase{"setPlayerAvatar",
+                    [](Connection& c) { c.setPlayerAvatar(77); },
                     {{"action", "setPlayerAvatar"}, {"avatarIndex", "77"}}},
-        BuilderCase{"getTimeLine", [](Connection& c) { c.getTimeLine(5); }, {{"action", "getTimeLine"}, {"gameId", "5"}}},
-        BuilderCase{"getPlayerStats", [](Connection& c) { c.getPlayerStats(2147483647); },
+        BuilderCase{
+            "getTimeLine", [](Connection& c) { c.getTimeLine(5); }, {{"action", "getTimeLine"}, {"gameId", "5"}}},
+        BuilderCase{"getPlayerStats",
+                    [](Connection& c) { c.getPlayerStats(2147483647); },
                     {{"action", "getPlayerStats"}, {"playerId", "2147483647"}}},
-        BuilderCase{"readAllHistoryItems", [](Connection& c) { c.readAllHistoryItems(); },
-                    {{"action", "readAllHistoryItems"}}},
-        BuilderCase{"sendProposal", [](Connection& c) { c.sendProposal("кіт, пес"); },
+        BuilderCase{
+            "readAllHistoryItems", [](Connection& c) { c.readAllHistoryItems(); }, {{"action", "readAllHistoryItems"}}},
+        BuilderCase{"sendProposal",
+                    [](Connection& c) { c.sendProposal("кіт, пес"); },
                     {{"action", "sendProposal"}, {"proposal", "кіт, пес"}}},
-        BuilderCase{"sendChatMessage", [](Connection& c) { c.sendChatMessage(8, 2, "hi"); },
+        BuilderCase{"sendChatMessage",
+                    [](Connection& c) { c.sendChatMessage(8, 2, "hi"); },
                     {{"action", "sendChatMessage"}, {"gameId", "8"}, {"player", "2"}, {"message", "hi"}}},
-        BuilderCase{"getChatMessages", [](Connection& c) { c.getChatMessages(8, 1, 30); },
+        BuilderCase{"getChatMessages",
+                    [](Connection& c) { c.getChatMessages(8, 1, 30); },
                     {{"action", "getChatMessages"}, {"gameId", "8"}, {"iAmPlayer", "1"}, {"lastMessageId", "30"}}},
-        BuilderCase{"readChatMessages", [](Connection& c) { c.readChatMessages(8, 1); },
+        BuilderCase{"readChatMessages",
+                    [](Connection& c) { c.readChatMessages(8, 1); },
                     {{"action", "readChatMessages"}, {"gameId", "8"}, {"iAmPlayer", "1"}}},
-        BuilderCase{"checkWords", [](Connection& c) { c.checkWords("КІТ,ПЕС"); },
+        BuilderCase{"checkWords",
+                    [](Connection& c) { c.checkWords("КІТ,ПЕС"); },
                     {{"action", "checkWords"}, {"words", "КІТ,ПЕС"}}},
-        BuilderCase{"getBoardMeanings", [](Connection& c) { c.getBoardMeanings(8, "112h,97v"); },
+        BuilderCase{"getBoardMeanings",
+                    [](Connection& c) { c.getBoardMeanings(8, "112h,97v"); },
                     {{"action", "getBoardMeanings"}, {"gameId", "8"}, {"lastTurnWords", "112h,97v"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,16 +164,21 @@ class SaveForm : public ConnectionFixture {
 TEST_F(SaveForm, HoldsEveryFieldInItsOrder) {
   auto p = record();
   p.justCompletedPlay = true;
-  Fields expected{{"action", "saveGame"}, {"game_id", "0"}, {"playersCount", "2"}, {"currentTurn", "6"},
+  Fields expected{{"action", "saveGame"},
+                  {"game_id", "0"},
+                  {"playersCount", "2"},
+                  {"currentTurn", "6"},
                   {"automaticCurrentTurn", "true"}};
   for (int n = 0; n < 225; ++n) {
     expected.emplace_back("boardCell_" + std::to_string(n), n == 112 ? "К" : n == 113 ? "І" : "");
   }
-  const Fields tail{{"lettersFeed", "А,,Б"},   {"newLettersIds", "112h"},     {"tilesOnHands_0", "Д"},
-                    {"tilesOnHands_1", "В,Г"}, {"currentPlayer", "2"},        {"lastTurnWords", "112h"},
-                    {"pointsToAdd", "14"},     {"skipCount", "1"},            {"noWordsTurnsCount", "0"},
-                    {"hostFriend", "true"},    {"gameRulesType", "oneLine"},  {"justCompletedPlay", "true"},
-                    {"scores_0", "44"},        {"scores_1", "30"}};
+  const Fields tail{{"lettersFeed", "А,,Б"},      {"newLettersIds", "112h"},
+                    {"tilesOnHands_0", "Д"},      {"tilesOnHands_1", "В,Г"},
+                    {"currentPlayer", "2"},       {"lastTurnWords", "112h"},
+                    {"pointsToAdd", "14"},        {"skipCount", "1"},
+                    {"noWordsTurnsCount", "0"},   {"hostFriend", "true"},
+                    {"gameRulesType", "oneLine"}, {"justCompletedPlay", "true"},
+                    {"scores_0", "44"},           {"scores_1", "30"}};
   expected.insert(expected.end(), tail.begin(), tail.end());
   EXPECT_EQ(save(p), expected);
 }
@@ -195,8 +221,12 @@ TEST_F(SaveForm, SparseOrMissingBoardStillGivesAllCells) {
   p.boardData->appendNew(224, "Я");
   p.boardData->appendNew(999, "X");  // not a cell: not sent
   Fields fields = save(p);
-  EXPECT_EQ(std::count_if(fields.begin(), fields.end(), [](const auto& f) { return f.first.rfind("boardCell_", 0) == 0; }), 225);
-  EXPECT_EQ(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("boardCell_224", "Я")) != fields.end(), true);
+  EXPECT_EQ(
+      std::count_if(fields.begin(), fields.end(), [](const auto& f) { return f.first.rfind("boardCell_", 0) == 0; }),
+      225);
+  EXPECT_EQ(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("boardCell_224", "Я")) !=
+                fields.end(),
+            true);
   EXPECT_EQ(std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.second == "X"; }), fields.end());
 }
 

@@ -14,9 +14,7 @@ using ::testing::StrictMock;
 class Dispatch : public ConnectionFixture {
  protected:
   void SetUp() override { connect(); }
-  void withMenu() {
-    p.scenes.find("Canvas").setComponent<net::MenuResponses>(menu);
-  }
+  void withMenu() { p.scenes.find("Canvas").setComponent<net::MenuResponses>(menu); }
   void withGame() { gameRegistration = std::make_unique<net::ReceiverRegistration<net::GameScreenResponses>>(&game); }
   void withDictionary() {
     dictionaryRegistration = std::make_unique<net::ReceiverRegistration<net::DictionaryResponses>>(&dictionary);
@@ -55,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"array", "[1,2]", true}, FailureCase{"string", "\"loadInfo\"", true},
                       FailureCase{"number_too_large", R"({"action":"loadInfo","x":1e400})", true},
                       FailureCase{"invalid_utf8", "{\"action\":\"loadInfo\",\"x\":\"\xff\"}", true},
-                      FailureCase{"nested_deeply", "{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}", true},
+                      FailureCase{"nested_deeply",
+                                  "{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]"
+                                  "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                                  true},
                       FailureCase{"failed", R"({"action":"loadInfo","failed":true})", true},
                       FailureCase{"failed_other_reason", R"({"action":"loadGame","failed":1,"reason":"noGame"})", true},
                       FailureCase{"failed_no_player", R"({"action":"loadInfo","failed":true,"reason":"noPlayer"})", false},
@@ -113,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RouteCase{"loadInfo", R"({"action":"loadInfo","sessions":[]})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), infoLoaded(has("sessions"))); }},
-        RouteCase{"getChatMessages", R"({"action":"getChatMessages","messages":[]})",
-                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), chatMessagesLoaded(has("messages"))); }},
+        RouteCase{
+            "getChatMessages", R"({"action":"getChatMessages","messages":[]})",
+            [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), chatMessagesLoaded(has("messages"))); }},
         RouteCase{"getTimeLine", R"({"action":"getTimeLine","logs":[]})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), gotTimeLine(has("logs"))); }},
         RouteCase{"setPlayerName", R"({"action":"setPlayerName"})",
@@ -123,20 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), readAllHistoryItemsComplete()); }},
         RouteCase{"checkForChangedTurn", R"({"action":"checkForChangedTurn","currentTurn":12})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(12, false)); }},
-        RouteCase{"checkForChangedTurn_seat_taken",
-                  R"({"action":"checkForChangedTurn","currentTurn":1,"seatTaken":true})",
+        RouteCase{"checkForChangedTurn_seat_taken", R"({"action":"checkForChangedTurn","currentTurn":1,"seatTaken":true})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(1, true)); }},
         RouteCase{"checkForChangedTurn_missing_turn", R"({"action":"checkForChangedTurn"})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), turnChecked(0, false)); }},
-        RouteCase{"saveGame_refused",
-                  R"({"action":"saveGame","failed":true,"reason":"unknownWords","detail":"QAT"})",
-                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), saveRefused("unknownWords", "QAT")); }},
+        RouteCase{
+            "saveGame_refused", R"({"action":"saveGame","failed":true,"reason":"unknownWords","detail":"QAT"})",
+            [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), saveRefused("unknownWords", "QAT")); }},
         RouteCase{"getPlayerStats", R"({"action":"getPlayerStats","level":3})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), dataReceived(has("level"))); }},
         RouteCase{"sendProposal", R"({"action":"sendProposal"})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).dictionaryMock(), proposalSentSuccess()); }},
-        RouteCase{"getBoardMeanings", R"({"action":"getBoardMeanings","words":[]})",
-                  [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), gotWordsWithMeanings(has("words"))); }},
+        RouteCase{
+            "getBoardMeanings", R"({"action":"getBoardMeanings","words":[]})",
+            [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).gameMock(), gotWordsWithMeanings(has("words"))); }},
         RouteCase{"joinFriendsGame_wrong_code", R"({"action":"joinFriendsGame","wrongCode":true})",
                   [](Dispatch& d) { EXPECT_CALL(static_cast<Routes&>(d).menuMock(), wrongCodeError()); }},
         RouteCase{"sendChatMessage_nothing", R"({"action":"sendChatMessage"})", [](Dispatch&) {}},

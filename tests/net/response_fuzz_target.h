@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "state/global_data.h"
 #include "locale/language.h"
 #include "net/connection.h"
 #include "net/online_game_sync.h"
 #include "platform/twin/twin_platform.h"
+#include "state/global_data.h"
 
 namespace net_fuzz {
 
@@ -115,7 +115,8 @@ inline int fuzzOneResponse(const std::uint8_t* data, std::size_t size) {
   NET_FUZZ_REQUIRE(w.connection->socketRequestTime == 0);
   socket.emitted.clear();
   // The same text as an answer to each kind of request.
-  for (const char* action : {"joinOrLoadGame", "saveGame", "checkWords"}) w.connection->processResponse(action, payload);
+  for (const char* action : {"joinOrLoadGame", "saveGame", "checkWords"})
+    w.connection->processResponse(action, payload);
   const auto& progress = w.global->progress;
   NET_FUZZ_REQUIRE(!progress.hasBoard() || progress.boardData->size() == 225);
   NET_FUZZ_REQUIRE(!progress.tilesOnHands || progress.tilesOnHands->size() == 2);

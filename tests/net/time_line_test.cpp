@@ -19,8 +19,8 @@ class TimeLine : public ConnectionFixture {
     tzset();
     p.scenes.registerTemplate("timeLineItem", [](const platform::Object& clone) {
       auto row = TwinNode::of(clone);
-      for (const char* name : {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer",
-                               "Player2WaitingContainer"}) {
+      for (const char* name :
+           {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer", "Player2WaitingContainer"}) {
         row->addChild(name)->setActive(false);
       }
       for (const char* name : {"Player1DateTime", "Player2DateTime", "Player1Text", "Player2Text"}) row->addChild(name);

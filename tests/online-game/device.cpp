@@ -4,15 +4,15 @@
 
 #include <chrono>
 
-#include "state/global_data.h"
-#include "locale/language.h"
 #include "board/game_controller.h"
 #include "board/sound_controller.h"
 #include "board/swiper.h"
 #include "device_scenes.h"
 #include "dictionary/vocabulary_cache.h"
+#include "locale/language.h"
 #include "net/connection.h"
 #include "net/response_receivers.h"
+#include "state/global_data.h"
 
 namespace online_test {
 namespace {

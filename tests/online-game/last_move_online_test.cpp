@@ -54,9 +54,13 @@ TEST_F(OnlineGame, TheLastTurnsTilesAreOutlinedOnBothDevicesAndAfterTheGameIsOpe
   // first tile.
   toMenu(world, b);
   b.activate();
-  ASSERT_TRUE(world.runUntil(b, [&] { return b.find("GamesList").children().size() == 1; }, 20)) << describe(b);
+  ASSERT_TRUE(world.runUntil(
+      b, [&] { return b.find("GamesList").children().size() == 1; }, 20))
+      << describe(b);
   b.find("GamesList").child(0).find("continueBtn").performClick();
-  ASSERT_TRUE(world.runUntil(b, [&] { return b.scene() == "game" && screen() && myTurn(); }, 20)) << describe(b);
+  ASSERT_TRUE(world.runUntil(
+      b, [&] { return b.scene() == "game" && screen() && myTurn(); }, 20))
+      << describe(b);
   EXPECT_EQ(outlined(), sorted(moves.back().cells));
   const auto move = layFoundMove(world, b, *finder);
   ASSERT_FALSE(move.cells.empty());

@@ -56,18 +56,30 @@ LocalServer::LocalServer() {
   if (fs::exists(source / "assets/meanings")) words += ":" + (source / "assets/meanings").string();
 
   std::vector<std::string> args = {VERDANO_SERVER_BINARY,
-                                   "--bind", "127.0.0.1",
-                                   "--port", "-1",
-                                   "--tls-port", "0",
-                                   "--cert", (dir_ / "tls/server.pem").string(),
-                                   "--key", (dir_ / "tls/server.key").string(),
-                                   "--db-path", (dir_ / "game.sqlite").string(),
-                                   "--words-dir", words,
-                                   "--client-id", clientId_,
-                                   "--client-secret-file", (dir_ / "client-secret").string(),
-                                   "--test-clock-start", std::to_string(kClockStart),
-                                   "--worker-threads", "2",
-                                   "--log-level", "warning"};
+                                   "--bind",
+                                   "127.0.0.1",
+                                   "--port",
+                                   "-1",
+                                   "--tls-port",
+                                   "0",
+                                   "--cert",
+                                   (dir_ / "tls/server.pem").string(),
+                                   "--key",
+                                   (dir_ / "tls/server.key").string(),
+                                   "--db-path",
+                                   (dir_ / "game.sqlite").string(),
+                                   "--words-dir",
+                                   words,
+                                   "--client-id",
+                                   clientId_,
+                                   "--client-secret-file",
+                                   (dir_ / "client-secret").string(),
+                                   "--test-clock-start",
+                                   std::to_string(kClockStart),
+                                   "--worker-threads",
+                                   "2",
+                                   "--log-level",
+                                   "warning"};
   const std::string logPath = (dir_ / "server.log").string();
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");

@@ -49,22 +49,26 @@ TEST_F(OnlineGame, AReportedMessageAndAProposalReachTheOperatorsListing) {
 
   const std::string rude = "ти граєш як картопля";
   typeAndPress(b, "messageInput", rude, "chatSendButton");
-  ASSERT_TRUE(world.runUntil(b, [&] { return countAnswers(b, "sendChatMessage") == 1; }, 10));
+  ASSERT_TRUE(world.runUntil(
+      b, [&] { return countAnswers(b, "sendChatMessage") == 1; }, 10));
   // The host's chat polls every 7 s.
-  ASSERT_TRUE(world.runUntil(a, [&] { return a.find("chatContentContainer").childCount() == 1; }, 20))
+  ASSERT_TRUE(world.runUntil(
+      a, [&] { return a.find("chatContentContainer").childCount() == 1; }, 20))
       << describe(a, 20);
   a.activate();
   EXPECT_TRUE(a.find("chatBottomCounter").activeSelf()) << "the host has not read it yet";
   const auto bubble = a.find("chatContentContainer").child(0);
   EXPECT_EQ(platform::visibleText(bubble.find("messageText").text()), rude);
   bubble.find("reportButton").performClick();
-  ASSERT_TRUE(world.runUntil(a, [&] { return countAnswers(a, "reportChatMessage") == 1; }, 10));
+  ASSERT_TRUE(world.runUntil(
+      a, [&] { return countAnswers(a, "reportChatMessage") == 1; }, 10));
   EXPECT_EQ(a.find("chatStatusText").text(), Language::instance->getString("chat_reported"));
 
   // Muted for the host in this game: the guest's next message is refused and
   // his chat panel says so; the game goes on.
   typeAndPress(b, "messageInput", "sorry", "chatSendButton");
-  ASSERT_TRUE(world.runUntil(b, [&] { return !b.find("chatStatusText").text().empty(); }, 10));
+  ASSERT_TRUE(world.runUntil(
+      b, [&] { return !b.find("chatStatusText").text().empty(); }, 10));
   EXPECT_EQ(b.find("chatStatusText").text(), Language::instance->getString("chat_send_muted"));
   world.runFor(b, 2);
   EXPECT_EQ(b.scene(), "game");
@@ -73,9 +77,12 @@ TEST_F(OnlineGame, AReportedMessageAndAProposalReachTheOperatorsListing) {
   a.find("menuVocabularyBtn").performClick();
   ASSERT_TRUE(screen()->isVocabularyPanelOpen);
   typeAndPress(a, "proposalInput", "zorbing (please add)", "vocabularyProposalSendBtn");
-  ASSERT_TRUE(world.runUntil(a, [&] {
-    return a.find("proposalSendResult").text() == Language::instance->getString("dictionary_dialog_sent_success");
-  }, 10));
+  ASSERT_TRUE(world.runUntil(
+      a,
+      [&] {
+        return a.find("proposalSendResult").text() == Language::instance->getString("dictionary_dialog_sent_success");
+      },
+      10));
 
   const auto rows = moderationListing(*server);
   EXPECT_TRUE(listed(rows, "proposal", "zorbing (please add)")) << rows.size() << " rows";

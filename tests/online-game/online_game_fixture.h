@@ -119,9 +119,14 @@ class OnlineGame : public ::testing::Test {
     d.activate();
     const int answersBefore = countAnswers(d, "loadInfo");
     d.find("menuMainMenuBtn").performClick();
-    ASSERT_TRUE(world.runUntil(d, [&] {
-      return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf() && countAnswers(d, "loadInfo") > answersBefore;
-    }, 30)) << describe(d) << " shows the menu with the server's answer";
+    ASSERT_TRUE(world.runUntil(
+        d,
+        [&] {
+          return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf() &&
+                 countAnswers(d, "loadInfo") > answersBefore;
+        },
+        30))
+        << describe(d) << " shows the menu with the server's answer";
   }
 
   static std::vector<std::string> historyStatuses(Device& d) {
@@ -133,7 +138,8 @@ class OnlineGame : public ::testing::Test {
   // The finished games the menu lists, waited for: a refresh of the menu
   // renders the list again from the next answer.
   void expectHistory(World& world, Device& d, const std::vector<std::string>& statuses) {
-    EXPECT_TRUE(world.runUntil(d, [&] { return historyStatuses(d) == statuses; }, 10))
+    EXPECT_TRUE(world.runUntil(
+        d, [&] { return historyStatuses(d) == statuses; }, 10))
         << d.name() << " lists " << ::testing::PrintToString(historyStatuses(d)) << ", not "
         << ::testing::PrintToString(statuses);
   }
@@ -218,9 +224,7 @@ class OnlineGame : public ::testing::Test {
     return out.str();
   }
 
-  static bool finished() {
-    return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0;
-  }
+  static bool finished() { return screen() && screen()->notYourTurnText.text().rfind("The game is finished", 0) == 0; }
 
   // Some save of the device was answered with "game" "end".
   static bool saveAnsweredWithGameEnd(Device& d) {

@@ -30,10 +30,12 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   ASSERT_TRUE(world.runUntil(a, [&] { return screen() && screen()->engine.inviteCode > 0; }))
       << "the save's answer has the code; " << describe(a, 20);
   const std::string code = std::to_string(screen()->engine.inviteCode);
-  EXPECT_TRUE(world.runUntil(a, [&] {
-    return screen() && screen()->notYourTurnPanel.activeSelf() &&
-           screen()->notYourTurnText.text().find(code) != std::string::npos;
-  })) << "the waiting panel shows the code: " << (screen() ? screen()->notYourTurnText.text() : "(no game screen)");
+  EXPECT_TRUE(world.runUntil(a,
+                             [&] {
+                               return screen() && screen()->notYourTurnPanel.activeSelf() &&
+                                      screen()->notYourTurnText.text().find(code) != std::string::npos;
+                             }))
+      << "the waiting panel shows the code: " << (screen() ? screen()->notYourTurnText.text() : "(no game screen)");
 
   joinWithCode(b, "1" + code);
   ASSERT_TRUE(world.runUntil(b, [&] { return b.find("wrongCodeErrorMessage").activeSelf(); }))
@@ -46,10 +48,10 @@ TEST_F(OnlineGame, FriendGameUntilOneGivesUp) {
   EXPECT_FALSE(screen()->engine.board.slot(moves[0].cells.front())->free) << "the host's first move is on the board";
   // Before the friend moves, the host's poll tells of the join: his name
   // replaces "???" and the panel gives the friend's time to move.
-  ASSERT_TRUE(world.runUntil(a, [&] {
-    return screen() && screen()->players[1].playerName.text() == "Bob" && screen()->engine.noOpponent == 0;
-  })) << "the host sees his friend: '" << (screen() ? screen()->players[1].playerName.text() : "(no game screen)")
-        << "'";
+  ASSERT_TRUE(world.runUntil(
+      a, [&] { return screen() && screen()->players[1].playerName.text() == "Bob" && screen()->engine.noOpponent == 0; }))
+      << "the host sees his friend: '" << (screen() ? screen()->players[1].playerName.text() : "(no game screen)")
+      << "'";
   EXPECT_EQ(screen()->timeLinePlayer2Nick.text(), "Bob");
   EXPECT_EQ(screen()->notYourTurnText.text().find(code), std::string::npos) << screen()->notYourTurnText.text();
 
@@ -112,16 +114,21 @@ TEST_F(OnlineGame, ASaveWhoseAnswerIsLostIsSentAgainAfterTheReconnect) {
   b.find("confirmBtnYes").performClick();
   ASSERT_TRUE(world.runUntil(b, [&] { return b.sockets.cutDone(); })) << "the save's answer came and was cut off";
   EXPECT_TRUE(Connection::instance->saveAwaitingAnswer());
-  EXPECT_TRUE(world.runUntil(b, [&] { return screen() && screen()->notYourTurnText.text() == "Loading..."; }, 5))
+  EXPECT_TRUE(world.runUntil(
+      b, [&] { return screen() && screen()->notYourTurnText.text() == "Loading..."; }, 5))
       << "the waiting panel shows the loading text while the save is unanswered, not '"
       << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'";
 
-  ASSERT_TRUE(world.runUntil(b, [&] { return !Connection::instance->saveAwaitingAnswer(); }, 30))
+  ASSERT_TRUE(world.runUntil(
+      b, [&] { return !Connection::instance->saveAwaitingAnswer(); }, 30))
       << "the save is answered after the reconnect";
   EXPECT_EQ(countSent(b, "saveGame"), 2) << "sent once more after the reconnect";
-  ASSERT_TRUE(world.runUntil(b, [&] {
-    return screen() && screen()->engine.currentTurn == turnBefore + 1 && screen()->notYourTurnText.text() != "Loading...";
-  })) << "the guest's panel shows the opponent's turn: '"
+  ASSERT_TRUE(world.runUntil(b,
+                             [&] {
+                               return screen() && screen()->engine.currentTurn == turnBefore + 1 &&
+                                      screen()->notYourTurnText.text() != "Loading...";
+                             }))
+      << "the guest's panel shows the opponent's turn: '"
       << (screen() ? screen()->notYourTurnText.text() : "(no game screen)") << "'; " << describe(b, 40);
 
   const auto stored = probe->request({{"action", "loadGame"}, {"gameId", gameId}}, a.identifier());
@@ -159,7 +166,8 @@ TEST_F(OnlineGame, RandomOpponentsOfOneLanguageAndVariantArePaired) {
   EXPECT_EQ(screen()->engine.you_are_player, 2) << describe(d, 20);
   EXPECT_EQ(screen()->engine.gameRulesType, "oneLine");
   EXPECT_EQ(d.find("timeLinePlayer1Nick").text(), "Erin");
-  for (int cell : moves[0].cells) EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "the first move, cell " << cell;
+  for (int cell : moves[0].cells)
+    EXPECT_FALSE(screen()->engine.board.slot(cell)->free) << "the first move, cell " << cell;
   playTurn(world, d);
 
   ASSERT_TRUE(world.runUntil(c, myTurn, 30)) << "the opponent's turn reaches the first device";
@@ -182,7 +190,8 @@ std::optional<std::string> lastSentRack(Device& d, int player) {
 
 std::string rackOnScreen(int player) {
   std::string out;
-  for (const auto& l : board::GameController::data->engine.players[static_cast<std::size_t>(player - 1)].rack.savedLetters()) {
+  for (const auto& l :
+       board::GameController::data->engine.players[static_cast<std::size_t>(player - 1)].rack.savedLetters()) {
     out += (out.empty() ? "" : ",") + l;
   }
   return out;
@@ -205,7 +214,9 @@ TEST_F(OnlineGame, AGameToTheEndOfPlayWithTheLastChanceTurn) {
   std::string lastChanceText;
   for (int turn = 0; turn < 120; ++turn) {
     Device& mover = turn % 2 == 0 ? b : a;
-    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << describe(mover) << ", turn " << turn;
+    ASSERT_TRUE(world.runUntil(
+        mover, [] { return myTurn() || finished(); }, 30))
+        << describe(mover) << ", turn " << turn;
     if (finished()) break;
     if (screen()->ErrorAlert.activeSelf()) {
       lastChance = &mover;
@@ -267,7 +278,9 @@ TEST_F(OnlineGame, AShuffledRackIsAcceptedEveryTurnAndJokersStayAtZero) {
   int shuffles = 0;
   for (int turn = 0; turn < 120; ++turn) {
     Device& mover = turn % 2 == 0 ? b : a;
-    ASSERT_TRUE(world.runUntil(mover, [] { return myTurn() || finished(); }, 30)) << mover.name() << ", turn " << turn;
+    ASSERT_TRUE(world.runUntil(
+        mover, [] { return myTurn() || finished(); }, 30))
+        << mover.name() << ", turn " << turn;
     if (finished()) break;
     if (screen()->ErrorAlert.activeSelf()) mover.find("errorAlertCloseButton").performClick();
     if (&mover == &b) {

@@ -90,8 +90,7 @@ PlayedMove layFoundMove(World& world, Device& d, const test_support::MoveFinder&
   // An Internet turn waits for the server's word check before the dialog.
   if (!world.runUntil(d, [&] { return gc->confirmationDialog.activeSelf(); })) {
     ADD_FAILURE() << d.name() << ": no confirmation for " << ::testing::PrintToString(move->words)
-                  << "; error alert: " << gc->ErrorAlert.activeSelf() << " "
-                  << d.find("errorAlertTxt").text();
+                  << "; error alert: " << gc->ErrorAlert.activeSelf() << " " << d.find("errorAlertTxt").text();
     return {};
   }
   played.words = move->words;

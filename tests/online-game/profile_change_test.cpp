@@ -14,9 +14,13 @@ class ProfileChange : public OnlineGame {
     d.activate();
     const int before = countAnswers(d, "loadInfo");
     d.find("leftHomeButton").performClick();
-    ASSERT_TRUE(world.runUntil(d, [&] {
-      return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf() && countAnswers(d, "loadInfo") > before;
-    }, 30)) << describe(d);
+    ASSERT_TRUE(world.runUntil(
+        d,
+        [&] {
+          return d.scene() == "menu" && !d.find("LoadingScreen").activeSelf() && countAnswers(d, "loadInfo") > before;
+        },
+        30))
+        << describe(d);
   }
 };
 
@@ -69,9 +73,13 @@ TEST_F(ProfileChange, ANewAvatarAndNicknameReachTheOpponent) {
   nick->setInputText("");
   nick->typeText("Alicia");
   a.find("nickChangeButton").performClick();
-  ASSERT_TRUE(world.runUntil(a, [&] {
-    return a.scene() == "menu" && !a.find("LoadingScreen").activeSelf() && a.find("playerName").text() == "Alicia";
-  }, 20)) << describe(a);
+  ASSERT_TRUE(world.runUntil(
+      a,
+      [&] {
+        return a.scene() == "menu" && !a.find("LoadingScreen").activeSelf() && a.find("playerName").text() == "Alicia";
+      },
+      20))
+      << describe(a);
   EXPECT_EQ(a.find("mainAvatar").find("avatarPicture").image(), "avatars/avatar_42") << "the server kept the avatar";
 
   // Bob's next refresh shows Alicia with her new picture on their session

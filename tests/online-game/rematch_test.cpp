@@ -77,8 +77,8 @@ TEST_F(Rematch, OfferedAcceptedAndPlayedThenOfferedAgainAndDeclined) {
   EXPECT_EQ(b.find("rematchNoticeText").text(), "Alice declined the rematch.");
   // A stranger's offer of their game is refused by the server.
   probe->request({{"action", "setPlayerName"}, {"playerName", "Eve"}, {"newPlayer", "true"}}, "rematchStranger");
-  const auto refused =
-      probe->request({{"action", "offerRematch"}, {"gameId", std::to_string(secondGame)}}, "rematchStranger");
+  const auto refused = probe->request({{"action", "offerRematch"}, {"gameId", std::to_string(secondGame)}},
+                                      "rematchStranger");
   EXPECT_EQ(refused.value("reason", ""), "notYourGame") << refused.dump();
 }
 

@@ -33,7 +33,8 @@ bool World::runUntil(Device& device, const std::function<bool()>& done, double r
 bool World::runFor(Device& device, double seconds) {
   device.activate();
   const double until = device.p.loop.time() + seconds;
-  return runUntil(device, [&] { return device.p.loop.time() >= until; }, 30);
+  return runUntil(
+      device, [&] { return device.p.loop.time() >= until; }, 30);
 }
 
 }  // namespace online_test

@@ -135,7 +135,6 @@ TEST(Input, PointerOverUiFollowsRaycastTargets) {
   EXPECT_FALSE(p.input.touchOverUi(5)) << "no such finger";
 }
 
-
 // A screen that asks every frame casts again only when the pointer or the
 // first finger changed; the answer follows what is under them.
 TEST(Input, PointerOverUiCastsOnlyWhenThePointerChanged) {

@@ -27,8 +27,7 @@ TEST(Paths, OnlyPathsInsideTheRootAreAccepted) {
 }
 
 TEST(Paths, ResourceNamesCannotLeaveTheResources) {
-  for (const char* ok : {"WordLists/ua", "flags/ua_flag", "sounds/tap.wav"})
-    EXPECT_TRUE(isSafeResourceName(ok)) << ok;
+  for (const char* ok : {"WordLists/ua", "flags/ua_flag", "sounds/tap.wav"}) EXPECT_TRUE(isSafeResourceName(ok)) << ok;
   for (const char* bad : {"", "/etc/passwd", "../x", "a//b", "a/./b", "a/", "a b", "a\\b"})
     EXPECT_FALSE(isSafeResourceName(bad)) << bad;
 }

@@ -47,9 +47,7 @@ TEST(SocketIoPackets, Handshake) {
   EXPECT_EQ(h->pingTimeoutMs, 20000);
 
   for (const char* bad : {
-           "",
-           "{",
-           "[]",
+           "", "{", "[]",
            R"({"pingInterval":25000,"pingTimeout":20000})",              // no sid
            R"({"sid":"","pingInterval":25000,"pingTimeout":20000})",     // empty sid
            R"({"sid":7,"pingInterval":25000,"pingTimeout":20000})",      // sid not text
@@ -58,7 +56,7 @@ TEST(SocketIoPackets, Handshake) {
            R"({"sid":"a","pingInterval":0,"pingTimeout":20000})",        // would spin
            R"({"sid":"a","pingInterval":-5,"pingTimeout":20000})",
            R"({"sid":"a","pingInterval":25000,"pingTimeout":1e300})",
-           R"({"sid":"a","pingInterval":25000,"pingTimeout":600001})",   // over the cap
+           R"({"sid":"a","pingInterval":25000,"pingTimeout":600001})",  // over the cap
        }) {
     EXPECT_FALSE(sio::parseHandshake(bad)) << bad;
   }
@@ -122,8 +120,7 @@ TEST(SocketIoPackets, EventsKeepTheirArgumentsUndecoded) {
     EXPECT_EQ(e->name, c.name) << c.data;
     EXPECT_EQ(e->arguments, c.arguments) << c.data;
   }
-  for (const char* bad : {"", "[]", "[1,2]", "{\"a\":1}", "\"x\"", "[\"a\",", "[\"a\"]]", "[\"a\",{]",
-                          "[\"\xFF\"]"}) {
+  for (const char* bad : {"", "[]", "[1,2]", "{\"a\":1}", "\"x\"", "[\"a\",", "[\"a\"]]", "[\"a\",{]", "[\"\xFF\"]"}) {
     EXPECT_FALSE(sio::parseEvent(bad)) << bad;
   }
 }
@@ -208,8 +205,8 @@ TEST(SocketIoPackets, MutatedFramesParseSafelyAndEventsRoundTrip) {
     const auto event = sio::parseEvent(packet->data);
     if (!event) continue;
     ++events;
-    const std::string rebuilt =
-        "[" + sio::jsonString(event->name) + (event->arguments.empty() ? "" : "," + std::string(event->arguments)) + "]";
+    const std::string rebuilt = "[" + sio::jsonString(event->name) +
+                                (event->arguments.empty() ? "" : "," + std::string(event->arguments)) + "]";
     ASSERT_EQ(nlohmann::json::parse(rebuilt), nlohmann::json::parse(packet->data)) << frame;
   }
   EXPECT_GT(events, 100);  // the mutations still reach the event parser

@@ -9,9 +9,14 @@ namespace platform {
 namespace {
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00\x01", "//4AAQ=="}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {"\xff\xfe\x00\x01", "//4AAQ=="}};
   for (const auto& [plain, encoded] : cases) {
     std::string bytes = plain == "\xff\xfe\x00\x01" ? std::string("\xff\xfe\x00\x01", 4) : plain;
     EXPECT_EQ(base64Encode(bytes), encoded) << plain;
@@ -40,10 +45,14 @@ TEST(Color, ParsesAndWritesHexTexts) {
     const char* text;
     std::optional<Color> expected;
   } cases[] = {
-      {"#FFC300FF", Color{255, 195, 0, 255}}, {"#ffc30080", Color{255, 195, 0, 128}},
-      {"#102030", Color{16, 32, 48, 255}},    {"FFC300FF", std::nullopt},
-      {"#FFC300F", std::nullopt},             {"#GGC300FF", std::nullopt},
-      {"", std::nullopt},                     {"#FFC300FF00", std::nullopt},
+      {"#FFC300FF", Color{255, 195, 0, 255}},
+      {"#ffc30080", Color{255, 195, 0, 128}},
+      {"#102030", Color{16, 32, 48, 255}},
+      {"FFC300FF", std::nullopt},
+      {"#FFC300F", std::nullopt},
+      {"#GGC300FF", std::nullopt},
+      {"", std::nullopt},
+      {"#FFC300FF00", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(Color::parse(c.text), c.expected) << c.text;
   EXPECT_EQ((Color{255, 195, 0, 128}.hex()), "#FFC30080");
@@ -79,11 +88,8 @@ TEST(Markup, TranslatesKnownTagsAndEscapesTheRest) {
 
 TEST(Markup, VisibleTextDropsTagsAndDecodesEntities) {
   const std::pair<const char*, const char*> cases[] = {
-      {"<b>Гравець</b> 1", "Гравець 1"},
-      {"<color=\"red\">x</color>", "x"},
-      {"&lt;b&gt; &amp; &#1111;", "<b> & ї"},
-      {"<unknown>", "<unknown>"},
-      {"&#0;&#55296;", "&#0;&#55296;"},
+      {"<b>Гравець</b> 1", "Гравець 1"}, {"<color=\"red\">x</color>", "x"}, {"&lt;b&gt; &amp; &#1111;", "<b> & ї"},
+      {"<unknown>", "<unknown>"},        {"&#0;&#55296;", "&#0;&#55296;"},
   };
   for (const auto& [markup, visible] : cases) EXPECT_EQ(visibleText(markup), visible) << markup;
 }

@@ -52,7 +52,8 @@ TEST_P(QtSocketAttempts, OneAttemptPerDelayWhileOpenIsCalledEveryFrame) {
   if (c.silentServer) {
     EXPECT_EQ(silent.accepted(), 3) << c.what;
   } else {
-    for (const auto& e : events.of("error")) starts.push_back(std::chrono::duration<double>(e.at - events.entries().front().at).count());
+    for (const auto& e : events.of("error"))
+      starts.push_back(std::chrono::duration<double>(e.at - events.entries().front().at).count());
     ASSERT_EQ(events.count("error"), 3) << c.what << " " << events.summary();
     // A refused connection fails at once, so its error marks the attempt.
     EXPECT_NEAR(starts[1], 1.0, 0.25) << c.what;
@@ -61,15 +62,16 @@ TEST_P(QtSocketAttempts, OneAttemptPerDelayWhileOpenIsCalledEveryFrame) {
   EXPECT_FALSE(client.isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, QtSocketAttempts,
-    ::testing::Values(Case{"closed port", false, false, true}, Case{"closed port, no reconnection", false, false, false},
-                      Case{"silent server, closed every frame", true, true, true}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Frames, QtSocketAttempts,
+                         ::testing::Values(Case{"closed port", false, false, true},
+                                           Case{"closed port, no reconnection", false, false, false},
+                                           Case{"silent server, closed every frame", true, true, true}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // The delay doubles from reconnectionDelay up to reconnectionDelayMax, spread
 // by +-randomizationFactor and never above the cap (scaled down here: 20 ms

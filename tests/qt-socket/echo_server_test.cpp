@@ -43,9 +43,7 @@ TEST(QtSocketEchoServer, PlainWebSocket) {
 
 class QtSocketTls : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(certificates_.ok) << "make-local-cert.sh failed";
-  }
+  void SetUp() override { ASSERT_TRUE(certificates_.ok) << "make-local-cert.sh failed"; }
   std::unique_ptr<socket_test::ServerProcess> startTls(const QString& bind) {
     std::string whyNot;
     auto server = socket_test::startEchoServer(
@@ -90,7 +88,8 @@ TEST_F(QtSocketTls, RefusedWithoutTheAuthorityOrForAnotherHost) {
   const std::string named = "wss://127.0.0.1:" + std::to_string(onTheNamedHost->port(1)) + "/socket.io/";
   const std::vector<Case> cases = {
       {"no authority", named, "", "certificate"},
-      {"authority file missing", named, certificates_.dir.filePath("missing.pem").toStdString(), "certificate authority file"},
+      {"authority file missing", named, certificates_.dir.filePath("missing.pem").toStdString(),
+       "certificate authority file"},
       {"not an authority", named, certificates_.key.toStdString(), "certificate authority file"},
       {"the server's own certificate is no authority", named, certificates_.cert.toStdString(), "certificate"},
       {"another host", "wss://127.0.0.2:" + std::to_string(onAnotherHost->port(1)) + "/socket.io/",
@@ -106,7 +105,8 @@ TEST_F(QtSocketTls, RefusedWithoutTheAuthorityOrForAnotherHost) {
     ASSERT_TRUE(waitFor([&] { return events.count("error") == 1; }, 5000)) << c.what << " " << events.summary();
     EXPECT_FALSE(client.isOpen()) << c.what;
     EXPECT_EQ(events.count("connect"), 0) << c.what;
-    EXPECT_NE(events.last("error")->find(c.errorMentions), std::string::npos) << c.what << ": " << *events.last("error");
+    EXPECT_NE(events.last("error")->find(c.errorMentions), std::string::npos)
+        << c.what << ": " << *events.last("error");
   }
 }
 

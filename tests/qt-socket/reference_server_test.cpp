@@ -67,7 +67,8 @@ TEST_F(QtSocketReferenceServer, ServerSideDisconnects) {
     std::string reason;
     bool comesBack;
   };
-  for (const Case& c : std::vector<Case>{{"leave", "\"io server disconnect\"", false}, {"drop", "\"transport close\"", true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"leave", "\"io server disconnect\"", false}, {"drop", "\"transport close\"", true}}) {
     auto options = optionsFor(url());
     options.reconnectionDelay = 0.1;
     options.reconnectionDelayMax = 0.2;

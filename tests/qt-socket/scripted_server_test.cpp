@@ -12,8 +12,8 @@ namespace {
 using platform::qt::QtSocketIoClient;
 using socket_test::optionsFor;
 using socket_test::Recorder;
-using socket_test::ScriptedServer;
 using socket_test::runFor;
+using socket_test::ScriptedServer;
 using socket_test::waitFor;
 
 bool contains(const std::vector<std::string>& frames, const std::string& frame) {
@@ -69,11 +69,11 @@ TEST(QtSocketWire, EmitsNothingItCannotSendWhole) {
 // connection, as the reference server does with a client.
 TEST(QtSocketWire, MalformedFramesCloseAnOpenConnection) {
   const std::vector<std::string> frames = {
-      "9",                   // unknown engine packet
-      "",                    // empty frame
-      "4x",                  // unknown socket packet
-      "42[\"response\",{",   // broken JSON
-      "42{\"a\":1}",         // event that is no array
+      "9",                                                                // unknown engine packet
+      "",                                                                 // empty frame
+      "4x",                                                               // unknown socket packet
+      "42[\"response\",{",                                                // broken JSON
+      "42{\"a\":1}",                                                      // event that is no array
       "0{\"sid\":\"again\",\"pingInterval\":1000,\"pingTimeout\":1000}",  // a second handshake
       "451-[\"response\",{\"_placeholder\":true,\"num\":0}]",             // binary attachments
   };
@@ -116,8 +116,7 @@ TEST(QtSocketWire, AttemptsThatFailBeforeJoining) {
       {R"(0{"pingInterval":25000,"pingTimeout":20000})", "", "\"parse error\""},
       {"2", "", "\"parse error\""},  // a ping before the handshake
       {R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})", "40", "\"parse error\""},  // no sid
-      {R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})", R"(44{"message":"not allowed"})",
-       "\"not allowed\""},
+      {R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})", R"(44{"message":"not allowed"})", "\"not allowed\""},
       {R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})", "41", "\"io server disconnect\""},
       {R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})", "1", "\"transport close\""},
   };
@@ -168,8 +167,9 @@ TEST(QtSocketWire, ConnectionTimeout) {
     const char* what;
     std::string handshake;
   };
-  for (const Case& c : std::vector<Case>{{"handshake but no join", R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})"},
-                                         {"nothing at all", ""}}) {
+  for (const Case& c :
+       std::vector<Case>{{"handshake but no join", R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})"},
+                         {"nothing at all", ""}}) {
     ScriptedServer server;
     server.handshake = c.handshake;
     server.joinAnswer.clear();

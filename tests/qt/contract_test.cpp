@@ -80,8 +80,8 @@ TEST_P(Contract, FilesReadBackWhatWasWrittenUnderTheDataDirectory) {
 
 TEST_P(Contract, FilesRefusePathsOutsideTheDataDirectory) {
   Files& files = p->files();
-  for (const std::string& bad : {p->dataDir() + "/../outside.dat", std::string("/tmp/outside.dat"),
-                                 std::string("relative.dat"), p->dataDir()}) {
+  for (const std::string& bad :
+       {p->dataDir() + "/../outside.dat", std::string("/tmp/outside.dat"), std::string("relative.dat"), p->dataDir()}) {
     EXPECT_FALSE(files.writeBytes(bad, {1})) << bad;
     EXPECT_FALSE(files.exists(bad)) << bad;
   }

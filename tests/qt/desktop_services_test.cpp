@@ -6,23 +6,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
-#include <QUrl>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
 #include "../server/push/mqtt_broker.h"
 #include "platform/qt/house_ads.h"
 #include "platform/qt/local_idp_sign_in.h"
-#include "platform/qt/qt_downloads.h"
 #include "platform/qt/mqtt_push.h"
+#include "platform/qt/qt_downloads.h"
 #include "platform/qt/qt_platform.h"
 #include "push/mqtt_publisher.h"
 
@@ -81,8 +81,7 @@ TEST(HouseAds, TheInterstitialClosesOnlyAfterItsDelayAndHoldsTheSceneInputMeanwh
   QTemporaryDir dir;
   QtPlatform p(optionsIn(dir));
   const QString inventory = dir.filePath("ads.json");
-  std::ofstream(inventory.toStdString())
-      << R"({"closeDelaySeconds": 0.4, "banners": [], "interstitials": [{"id": "invite",
+  std::ofstream(inventory.toStdString()) << R"({"closeDelaySeconds": 0.4, "banners": [], "interstitials": [{"id": "invite",
             "title": {"en": "Better with a friend"}, "text": {"en": "Send him the code."}}]})";
   HouseAds ads(p.engine(), p.window(), p.preferences(), p.log(), inventory);
   auto banner = ads.createBanner("b");
@@ -144,7 +143,8 @@ TEST(MqttPush, NoticesFromTheBrokerAreShownOnceEachWhileTheAppIsNotInFront) {
   publish(2, "Ann sent you a chat message.");
   ASSERT_TRUE(waitUntil([&] { return shown.size() >= 2; }, 3000));
   waitUntil([] { return false; }, 300);
-  EXPECT_EQ(shown, (std::vector<std::string>{"Verdano: Ann has moved. Your turn!", "Verdano: Ann sent you a chat message."}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Verdano: Ann has moved. Your turn!", "Verdano: Ann sent you a chat message."}));
 }
 
 // With a session bus and a notification daemon (dunst under Xvfb, see
@@ -182,8 +182,8 @@ TEST(LocalIdpSignIn, TheDesktopSignsInThroughTheLocalIdentityProviderAndOut) {
   QTemporaryDir dir;
   QtPlatform p(optionsIn(dir));
   LocalIdpSignIn signIn(p.preferences(), p.log(),
-                        LocalIdpConfig{QStringLiteral(VERDANO_IDP_PROGRAM), dir.filePath("idp"), QStringLiteral("Ann Lee"),
-                                       QStringLiteral("http://127.0.0.1/ann.png")});
+                        LocalIdpConfig{QStringLiteral(VERDANO_IDP_PROGRAM), dir.filePath("idp"),
+                                       QStringLiteral("Ann Lee"), QStringLiteral("http://127.0.0.1/ann.png")});
   EXPECT_FALSE(signIn.accessToken());
   std::optional<SignInResult> result;
   signIn.logIn([&](const SignInResult& r) { result = r; });
@@ -196,9 +196,13 @@ TEST(LocalIdpSignIn, TheDesktopSignsInThroughTheLocalIdentityProviderAndOut) {
   // Both path forms: the settings dialog asks with the leading slash.
   for (const std::string slash : {"", "/"}) {
     std::string me, picture;
-    signIn.request(slash + "me?fields=id,first_name,locale,name", [&](bool ok, const std::string& body) { if (ok) me = body; });
+    signIn.request(slash + "me?fields=id,first_name,locale,name", [&](bool ok, const std::string& body) {
+      if (ok) me = body;
+    });
     signIn.request(slash + "me/picture?type=square&height=128&width=128&redirect=false",
-                   [&](bool ok, const std::string& body) { if (ok) picture = body; });
+                   [&](bool ok, const std::string& body) {
+                     if (ok) picture = body;
+                   });
     EXPECT_NE(me.find("\"name\":\"Ann Lee\""), std::string::npos) << slash << me;
     EXPECT_NE(me.find("\"first_name\":\"Ann\""), std::string::npos) << slash << me;
     EXPECT_NE(picture.find("http://127.0.0.1/ann.png"), std::string::npos) << slash << picture;

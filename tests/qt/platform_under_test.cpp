@@ -166,7 +166,8 @@ class QtUnderTest final : public PlatformUnderTest {
   void runFor(double seconds) override {
     QElapsedTimer t;
     t.start();
-    while (t.nsecsElapsed() < static_cast<qint64>(seconds * 1e9)) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (t.nsecsElapsed() < static_cast<qint64>(seconds * 1e9))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   void tap(const Object& object, Vec2 offset) override {
     const Rect r = object.rect();

@@ -250,8 +250,7 @@ TEST_F(QtScenesTest, ATapOnASwitchReachesTheListenersAndTheCodeStillSetsIt) {
 // window changes at most once a frame); stopped, Qt's own driver takes over.
 TEST_F(QtScenesTest, AnimationsStepWithTheLoopsFramesWhileItRuns) {
   QQmlComponent component(&p->engine());
-  component.setData("import QtQuick\nItem { NumberAnimation on x { from: 0; to: 100000; duration: 100000 } }",
-                    QUrl());
+  component.setData("import QtQuick\nItem { NumberAnimation on x { from: 0; to: 100000; duration: 100000 } }", QUrl());
   std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
   ASSERT_NE(item, nullptr) << component.errorString().toStdString();
   item->setParentItem(p->scenes().sceneRootItem());

@@ -137,8 +137,7 @@ TEST_F(ThemeTest, TheMainTextAndBackgroundPairsHoldTheirContrastInBothSets) {
     setDark(dark);
     for (const auto& p : pairs) {
       const double ratio = contrast(colour(p.text), colour(p.ground));
-      EXPECT_GE(ratio, dark ? p.dark : p.light)
-          << p.text << " on " << p.ground << (dark ? " (dark)" : " (light)");
+      EXPECT_GE(ratio, dark ? p.dark : p.light) << p.text << " on " << p.ground << (dark ? " (dark)" : " (light)");
     }
   }
 }
@@ -147,8 +146,7 @@ TEST_F(ThemeTest, TilesReadOnEveryTintAndTheBoardsCellsStayApart) {
   const std::string_view tints[] = {rules::kAppliedTileColour, rules::kLastWordTileColour, rules::kNewTileColour,
                                     "#A5D6A7FF" /* the best move in the review */,
                                     "#FFFFFFFF" /* untinted, on the rack */};
-  const char* cells[] = {"cell", "premiumDoubleLetter", "premiumTripleLetter", "premiumDoubleWord",
-                         "premiumTripleWord"};
+  const char* cells[] = {"cell", "premiumDoubleLetter", "premiumTripleLetter", "premiumDoubleWord", "premiumTripleWord"};
   for (const bool dark : {false, true}) {
     setDark(dark);
     SCOPED_TRACE(dark ? "dark" : "light");

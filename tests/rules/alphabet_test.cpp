@@ -54,15 +54,17 @@ TEST_P(LetterScore, IsTheTabledScoreOrZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, LetterScore,
-                         ::testing::Values(ScoreCase{"ua", "*", 0}, ScoreCase{"ua", "\u0490", 12}, ScoreCase{"ua", "'", 12},
-                                           ScoreCase{"en", "Q", 10}, ScoreCase{"ru", "Q", 0}, ScoreCase{"en", "B", 4},
-                                           ScoreCase{"en", "U", 1}, ScoreCase{"ru", "\u0429", 9}, ScoreCase{"ru", "\u042A", 10},
+                         ::testing::Values(ScoreCase{"ua", "*", 0}, ScoreCase{"ua", "\u0490", 12},
+                                           ScoreCase{"ua", "'", 12}, ScoreCase{"en", "Q", 10}, ScoreCase{"ru", "Q", 0},
+                                           ScoreCase{"en", "B", 4}, ScoreCase{"en", "U", 1},
+                                           ScoreCase{"ru", "\u0429", 9}, ScoreCase{"ru", "\u042A", 10},
                                            ScoreCase{"en", "", 0}, ScoreCase{"en", "AB", 0}, ScoreCase{"en", "a", 0},
                                            // Texts that are no letter of the set: an overlong "Q", a lone
                                            // lead or continuation byte, a Cyrillic letter in English,
                                            // three bytes, four bytes and two letters.
-                                           ScoreCase{"en", "\xC1\x91", 0}, ScoreCase{"ru", "\xD0", 0}, ScoreCase{"ru", "\xA9", 0},
-                                           ScoreCase{"en", "\u0429", 0}, ScoreCase{"ru", "\u20AC", 0}, ScoreCase{"ua", "\U0001F600", 0},
+                                           ScoreCase{"en", "\xC1\x91", 0}, ScoreCase{"ru", "\xD0", 0},
+                                           ScoreCase{"ru", "\xA9", 0}, ScoreCase{"en", "\u0429", 0},
+                                           ScoreCase{"ru", "\u20AC", 0}, ScoreCase{"ua", "\U0001F600", 0},
                                            ScoreCase{"ru", "\u0429\u0429", 0}));
 
 TEST(LettersFeed, RestoreDropsEmptyAndBlankEntriesAndKeepsOrder) {
@@ -106,7 +108,8 @@ TEST(GameLanguage, RecordLanguageWinsElseInterfaceElseEnglish) {
   const std::vector<LanguageCase> cases{
       {"ru", "en", "ru"}, {std::nullopt, "ua", "ua"}, {"de", "ua", "en"}, {std::nullopt, "fr", "en"}, {"", "ru", "en"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(rules::gameLanguage(c.record, c.interface), c.expected) << c.record.value_or("(none)") << "/" << c.interface;
+    EXPECT_EQ(rules::gameLanguage(c.record, c.interface), c.expected)
+        << c.record.value_or("(none)") << "/" << c.interface;
   }
 }
 

@@ -17,9 +17,10 @@ struct NeighbourCase {
 };
 
 TEST(Board, NeighboursStopAtTheEdges) {
-  const std::vector<NeighbourCase> cases{{14, "top", -1},   {15, "top", 0},     {14, "right", -1}, {13, "right", 14},
-                                         {209, "bottom", 224}, {210, "bottom", -1}, {15, "left", -1},  {16, "left", 15},
-                                         {112, "up", -1},   {-1, "top", -1},    {225, "left", -1}};
+  const std::vector<NeighbourCase> cases{{14, "top", -1},   {15, "top", 0},       {14, "right", -1},
+                                         {13, "right", 14}, {209, "bottom", 224}, {210, "bottom", -1},
+                                         {15, "left", -1},  {16, "left", 15},     {112, "up", -1},
+                                         {-1, "top", -1},   {225, "left", -1}};
   const Board b;
   for (const auto& c : cases) {
     const auto* n = b.GetАdjacentSlot(c.cell, c.pos);
@@ -108,9 +109,10 @@ TEST(Board, WordKeysParseWithAnyOtherDirectionReadingDown) {
     int cell;
     bool horizontal;
   };
-  const std::vector<KeyCase> cases{{"112h", true, 112, true}, {"97v", true, 97, false}, {"0h", true, 0, true},
-                                   {"224v", true, 224, false}, {"5x", true, 5, false},   {"h", false, 0, false},
-                                   {"", false, 0, false},      {"1a2h", false, 0, false}, {"99999999999h", false, 0, false}};
+  const std::vector<KeyCase> cases{
+      {"112h", true, 112, true},  {"97v", true, 97, false},  {"0h", true, 0, true},
+      {"224v", true, 224, false}, {"5x", true, 5, false},    {"h", false, 0, false},
+      {"", false, 0, false},      {"1a2h", false, 0, false}, {"99999999999h", false, 0, false}};
   for (const auto& c : cases) {
     const auto parsed = rules::parseWordKey(c.key);
     ASSERT_EQ(parsed.has_value(), c.valid) << c.key;

@@ -55,10 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"two words hanging from the row", "fewWords", row110to114(), {95, 97}, 0, {"95v", "97v"}},
         PlacementCase{"a line through an applied tile", "oneLine", row110to114(), {96, 126}, 0, {"96v"}},
         PlacementCase{"an island far away", "fewWords", row110to114(), {20, 21}, 1, {}},
-        PlacementCase{"a tile joined to the old words only through a new one", "fewWords", row110to114(), {80, 95}, 0, {"80v"}},
+        PlacementCase{
+            "a tile joined to the old words only through a new one", "fewWords", row110to114(), {80, 95}, 0, {"80v"}},
         PlacementCase{"touching only diagonally", "fewWords", row110to114(), {94}, 1, {}},
         PlacementCase{"extending a word and crossing it", "fewWords", row110to114(), {115, 100}, 0, {"100v", "110h"}},
-        PlacementCase{"no applied neighbour on a board without the centre", "fewWords", {{0, "A"}, {1, "B"}}, {111, 112}, 5, {}}),
+        PlacementCase{
+            "no applied neighbour on a board without the centre", "fewWords", {{0, "A"}, {1, "B"}}, {111, 112}, 5, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MoveCheck, ScoresAllWordsWithPremiumsAndTheSevenTileBonus) {
@@ -202,10 +204,15 @@ TEST(ApplyButton, TurnsTheLastCheckIntoAnAlertACheckOrTheConfirmation) {
 }
 
 TEST(ApplyButton, ErrorCodesNameTheirMessages) {
-  const std::vector<std::pair<int, std::string>> cases{
-      {1, "game_error_letters_joined"}, {5, "game_error_connection_words"}, {6, "game_error_no_more_letters"},
-      {8, "game_error_word_not_found"}, {10, "game_error_last_turn"},        {9, ""},
-      {0, ""},                          {-1, ""},                           {11, ""}};
+  const std::vector<std::pair<int, std::string>> cases{{1, "game_error_letters_joined"},
+                                                       {5, "game_error_connection_words"},
+                                                       {6, "game_error_no_more_letters"},
+                                                       {8, "game_error_word_not_found"},
+                                                       {10, "game_error_last_turn"},
+                                                       {9, ""},
+                                                       {0, ""},
+                                                       {-1, ""},
+                                                       {11, ""}};
   for (const auto& [code, key] : cases) EXPECT_EQ(rules::errorAlertKey(code), key) << code;
 }
 

@@ -84,8 +84,8 @@ TEST(RecordCodec, MapEntriesKeepTheirWrittenOrder) {
 // against a new one, so that neither state leaks into the other.
 struct OptionalField {
   const char* name;
-  std::function<void(ProgressData&)> clear;     // make it absent
-  std::function<void(ProgressData&)> empty;     // present, nothing in it
+  std::function<void(ProgressData&)> clear;  // make it absent
+  std::function<void(ProgressData&)> empty;  // present, nothing in it
 };
 
 const std::vector<OptionalField>& optionalFields() {
@@ -318,118 +318,126 @@ TEST_P(BrokenInputs, AreRefusedWithTheirReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     RecordCodec, BrokenInputs,
-    ::testing::Values(
-        BrokenInput{"Nothing", [] { return Bytes{}; }, CodecError::BadMagic},
-        BrokenInput{"HalfAMagic", [] { return Bytes{'V', 'D'}; }, CodecError::BadMagic},
-        BrokenInput{"OtherMagic",
-                    [] {
-                      Bytes b = encoded(fullRecord());
-                      b[3] = 'X';
-                      return b;
-                    },
-                    CodecError::BadMagic},
-        BrokenInput{"NoVersion", [] { return Bytes{'V', 'D', 'R', 'C', 1}; }, CodecError::Truncated},
-        BrokenInput{"NextVersion",
-                    [] {
-                      Bytes b = encoded(fullRecord());
-                      b[4] = kRecordFormatVersion + 1;
-                      return b;
-                    },
-                    CodecError::UnsupportedVersion},
-        BrokenInput{"VersionZero",
-                    [] {
-                      Bytes b = encoded(ProgressData{});
-                      b[4] = 0;
-                      return b;
-                    },
-                    CodecError::UnsupportedVersion},
-        BrokenInput{"TrailingByte",
-                    [] {
-                      Bytes b = encoded(fullRecord());
-                      b.push_back(0);
-                      return b;
-                    },
-                    CodecError::TrailingBytes},
-        BrokenInput{"TwoRecordsInARow",
-                    [] {
-                      Bytes b = encoded(ProgressData{});
-                      Bytes again = b;
-                      b.insert(b.end(), again.begin(), again.end());
-                      return b;
-                    },
-                    CodecError::TrailingBytes},
-        BrokenInput{"PresenceByteTwo",
-                    [] {
-                      Bytes b = encoded(ProgressData{});
-                      b[fieldStart([](auto& r) { r.boardData.emplace(); })] = 2;
-                      return b;
-                    },
-                    CodecError::BadFlag},
-        BrokenInput{"FlagByteTwo",
-                    [] {
-                      Bytes b = encoded(ProgressData{});
-                      b[fieldStart([](auto& r) { r.justCompletedPlay = true; })] = 2;
-                      return b;
-                    },
-                    CodecError::BadFlag},
-        BrokenInput{"CountOfFourBillion",
-                    [] {
-                      ProgressData r;
-                      r.boardData.emplace();
-                      Bytes b = encoded(r);
-                      putU32(b, fieldStart([](auto& x) { x.boardData.emplace(); }) + 1, 0xFFFFFFFFu);
-                      return b;
-                    },
-                    CodecError::LengthOutOfRange},
-        BrokenInput{"ListCountBeyondTheEnd",
-                    [] {
-                      ProgressData r;
-                      r.LettersFeed = TextList{"a"};
-                      Bytes b = encoded(r);
-                      // 1000 texts need at least 4000 bytes; far fewer are left.
-                      putU32(b, fieldStart([](auto& x) { x.LettersFeed.emplace(); }) + 1, 1000);
-                      return b;
-                    },
-                    CodecError::LengthOutOfRange},
-        BrokenInput{"TextLengthBeyondTheEnd",
-                    [] {
-                      ProgressData r;
-                      r.gameRulesType = "fewWords";
-                      Bytes b = encoded(r);
-                      putU32(b, b.size() - 8 - 4, 9);
-                      return b;
-                    },
-                    CodecError::LengthOutOfRange},
-        BrokenInput{"TextThatIsNotUtf8",
-                    [] {
-                      ProgressData r;
-                      r.gameRulesType = "ab";
-                      Bytes b = encoded(r);
-                      b[b.size() - 2] = 0xC0;  // overlong lead byte
-                      b[b.size() - 1] = 0xAF;
-                      return b;
-                    },
-                    CodecError::InvalidText},
-        BrokenInput{"SameKeyTwice",
-                    [] {
-                      Bytes b = encoded(withScores({{1, 5}, {2, 6}}));
-                      const std::size_t secondKey = fieldStart([](auto& r) { r.scores.emplace(); }) + 1 + 4 + 8;
-                      putU32(b, secondKey, 1);
-                      return b;
-                    },
-                    CodecError::DuplicateKey},
-        BrokenInput{"MapBeyondTheCap",
-                    [] {
-                      // A well-formed map, one entry longer than any map may be.
-                      Bytes b = encoded(withAvatars(kMaxMapEntries));
-                      const std::size_t start = fieldStart([](auto& r) { r.avatarsId.emplace(); });
-                      putU32(b, start + 1, kMaxMapEntries + 1);
-                      const Bytes extra{0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0};  // key -1 -> 6
-                      b.insert(b.begin() + static_cast<std::ptrdiff_t>(start + 1 + 4 + 8 * kMaxMapEntries),
-                               extra.begin(), extra.end());
-                      return b;
-                    },
-                    CodecError::LengthOutOfRange}),
+    ::testing::Values(BrokenInput{"Nothing", [] { return Bytes{}; }, CodecError::BadMagic},
+                      BrokenInput{"HalfAMagic",
+                                  [] {
+                                    return Bytes{'V', 'D'};
+                                  },
+                                  CodecError::BadMagic},
+                      BrokenInput{"OtherMagic",
+                                  [] {
+                                    Bytes b = encoded(fullRecord());
+                                    b[3] = 'X';
+                                    return b;
+                                  },
+                                  CodecError::BadMagic},
+                      BrokenInput{"NoVersion",
+                                  [] {
+                                    return Bytes{'V', 'D', 'R', 'C', 1};
+                                  },
+                                  CodecError::Truncated},
+                      BrokenInput{"NextVersion",
+                                  [] {
+                                    Bytes b = encoded(fullRecord());
+                                    b[4] = kRecordFormatVersion + 1;
+                                    return b;
+                                  },
+                                  CodecError::UnsupportedVersion},
+                      BrokenInput{"VersionZero",
+                                  [] {
+                                    Bytes b = encoded(ProgressData{});
+                                    b[4] = 0;
+                                    return b;
+                                  },
+                                  CodecError::UnsupportedVersion},
+                      BrokenInput{"TrailingByte",
+                                  [] {
+                                    Bytes b = encoded(fullRecord());
+                                    b.push_back(0);
+                                    return b;
+                                  },
+                                  CodecError::TrailingBytes},
+                      BrokenInput{"TwoRecordsInARow",
+                                  [] {
+                                    Bytes b = encoded(ProgressData{});
+                                    Bytes again = b;
+                                    b.insert(b.end(), again.begin(), again.end());
+                                    return b;
+                                  },
+                                  CodecError::TrailingBytes},
+                      BrokenInput{"PresenceByteTwo",
+                                  [] {
+                                    Bytes b = encoded(ProgressData{});
+                                    b[fieldStart([](auto& r) { r.boardData.emplace(); })] = 2;
+                                    return b;
+                                  },
+                                  CodecError::BadFlag},
+                      BrokenInput{"FlagByteTwo",
+                                  [] {
+                                    Bytes b = encoded(ProgressData{});
+                                    b[fieldStart([](auto& r) { r.justCompletedPlay = true; })] = 2;
+                                    return b;
+                                  },
+                                  CodecError::BadFlag},
+                      BrokenInput{"CountOfFourBillion",
+                                  [] {
+                                    ProgressData r;
+                                    r.boardData.emplace();
+                                    Bytes b = encoded(r);
+                                    putU32(b, fieldStart([](auto& x) { x.boardData.emplace(); }) + 1, 0xFFFFFFFFu);
+                                    return b;
+                                  },
+                                  CodecError::LengthOutOfRange},
+                      BrokenInput{"ListCountBeyondTheEnd",
+                                  [] {
+                                    ProgressData r;
+                                    r.LettersFeed = TextList{"a"};
+                                    Bytes b = encoded(r);
+                                    // 1000 texts need at least 4000 bytes; far fewer are left.
+                                    putU32(b, fieldStart([](auto& x) { x.LettersFeed.emplace(); }) + 1, 1000);
+                                    return b;
+                                  },
+                                  CodecError::LengthOutOfRange},
+                      BrokenInput{"TextLengthBeyondTheEnd",
+                                  [] {
+                                    ProgressData r;
+                                    r.gameRulesType = "fewWords";
+                                    Bytes b = encoded(r);
+                                    putU32(b, b.size() - 8 - 4, 9);
+                                    return b;
+                                  },
+                                  CodecError::LengthOutOfRange},
+                      BrokenInput{"TextThatIsNotUtf8",
+                                  [] {
+                                    ProgressData r;
+                                    r.gameRulesType = "ab";
+                                    Bytes b = encoded(r);
+                                    b[b.size() - 2] = 0xC0;  // overlong lead byte
+                                    b[b.size() - 1] = 0xAF;
+                                    return b;
+                                  },
+                                  CodecError::InvalidText},
+                      BrokenInput{"SameKeyTwice",
+                                  [] {
+                                    Bytes b = encoded(withScores({{1, 5}, {2, 6}}));
+                                    const std::size_t secondKey = fieldStart([](auto& r) { r.scores.emplace(); }) + 1 +
+                                                                  4 + 8;
+                                    putU32(b, secondKey, 1);
+                                    return b;
+                                  },
+                                  CodecError::DuplicateKey},
+                      BrokenInput{"MapBeyondTheCap",
+                                  [] {
+                                    // A well-formed map, one entry longer than any map may be.
+                                    Bytes b = encoded(withAvatars(kMaxMapEntries));
+                                    const std::size_t start = fieldStart([](auto& r) { r.avatarsId.emplace(); });
+                                    putU32(b, start + 1, kMaxMapEntries + 1);
+                                    const Bytes extra{0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0};  // key -1 -> 6
+                                    b.insert(b.begin() + static_cast<std::ptrdiff_t>(start + 1 + 4 + 8 * kMaxMapEntries),
+                                             extra.begin(), extra.end());
+                                    return b;
+                                  },
+                                  CodecError::LengthOutOfRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordCodec, EveryCutOfAValidEncodingIsRefused) {
@@ -452,7 +460,10 @@ TEST(RecordCodec, TextsThatAreNotUtf8AreNotEncoded) {
   const std::vector<std::pair<const char*, std::function<void(ProgressData&)>>> cases = {
       {"board", [&](auto& r) { r.boardData->set(112, bad); }},
       {"feed", [&](auto& r) { r.LettersFeed->push_back(bad); }},
-      {"rack", [&](auto& r) { r.tilesOnHands->set(1, {"A", bad}); }},
+      {"rack",
+       [&](auto& r) {
+         r.tilesOnHands->set(1, {"A", bad});
+       }},
       {"words", [&](auto& r) { r.lastTurnWords = bad; }},
       {"name", [&](auto& r) { r.names->set(0, bad); }},
       {"rules", [&](auto& r) { r.gameRulesType = bad; }},
@@ -534,9 +545,9 @@ TEST(RecordCodec, DocumentedLayoutFilesHoldTheirValues) {
 
 TEST(RecordCodec, CommittedBrokenFilesAreRefused) {
   const std::vector<std::pair<const char*, CodecError>> cases = {
-      {"bad_magic.bin", CodecError::BadMagic},         {"future_version.bin", CodecError::UnsupportedVersion},
-      {"trailing.bin", CodecError::TrailingBytes},     {"huge_count.bin", CodecError::LengthOutOfRange},
-      {"bad_utf8.bin", CodecError::InvalidText},       {"duplicate_key.bin", CodecError::DuplicateKey},
+      {"bad_magic.bin", CodecError::BadMagic},     {"future_version.bin", CodecError::UnsupportedVersion},
+      {"trailing.bin", CodecError::TrailingBytes}, {"huge_count.bin", CodecError::LengthOutOfRange},
+      {"bad_utf8.bin", CodecError::InvalidText},   {"duplicate_key.bin", CodecError::DuplicateKey},
   };
   for (const auto& [name, code] : cases) {
     auto result = decodeRecord(readFile(corpusDir() / name));

@@ -44,8 +44,9 @@ inline TextList tiles(const std::string& s) {
 // A record with every tile of the set: the board and racks given, then the
 // bag: feedFront first, the rest of the set in table order after it. Board
 // letters beyond their quantity are taken as jokers.
-inline ProgressData record(const std::string& language, const std::vector<std::string>& racks, const std::string& feedFront = "",
-                           const std::map<int, std::string>& board = {}, int currentPlayer = 1) {
+inline ProgressData record(const std::string& language, const std::vector<std::string>& racks,
+                           const std::string& feedFront = "", const std::map<int, std::string>& board = {},
+                           int currentPlayer = 1) {
   rules::SeededRandom unused(0);
   rules::Alphabet a(language, unused);
   std::map<std::string, int> left;

@@ -167,7 +167,8 @@ TEST(Replay, ThreePlayersTwoGiveUp) {
   EXPECT_EQ(e.players[1].score, 33);
   // The E laid was the first of the rack; slots 1, 4 and 6 drew U, Y, W.
   EXPECT_EQ(fixture::rackText(e, 2), "AUIOYEW");
-  const std::map<int, std::string> board{{98, "M"}, {110, "B"}, {111, "I"}, {112, "R"}, {113, "D"}, {128, "E"}, {143, "N"}};
+  const std::map<int, std::string> board{{98, "M"},  {110, "B"}, {111, "I"}, {112, "R"},
+                                         {113, "D"}, {128, "E"}, {143, "N"}};
   EXPECT_EQ(boardOf(e), board);
   EXPECT_EQ(e.alphabet.LettersFeed.size(), 95u);
   EXPECT_EQ(tilesIn(e), 109);

@@ -37,32 +37,50 @@ TEST(BrokenRecords, EachGetsItsReasonAndChangesNothing) {
       {"cell 225", false, [](ProgressData& r) { r.boardData->set(225, "A"); }, RecordProblem::CellOutOfRange},
       {"cell -1", false, [](ProgressData& r) { r.boardData->set(-1, ""); }, RecordProblem::CellOutOfRange},
       {"two letters in a cell", false, [](ProgressData& r) { r.boardData->set(5, "AB"); }, RecordProblem::NotOneLetter},
-      {"a Cyrillic letter in English", false, [](ProgressData& r) { r.boardData->set(5, "\u0416"); }, RecordProblem::UnknownLetter},
+      {"a Cyrillic letter in English", false, [](ProgressData& r) { r.boardData->set(5, "\u0416"); },
+       RecordProblem::UnknownLetter},
       {"a joker on the board", false, [](ProgressData& r) { r.boardData->set(5, "*"); }, RecordProblem::UnknownLetter},
       {"a broken byte", false, [](ProgressData& r) { r.LettersFeed->push_back("\xff"); }, RecordProblem::UnknownLetter},
       {"no feed", false, [](ProgressData& r) { r.LettersFeed.reset(); }, RecordProblem::MissingFeed},
       {"no scores", false, [](ProgressData& r) { r.scores.reset(); }, RecordProblem::MissingScores},
-      {"a score missing", false, [](ProgressData& r) { r.scores = rules::OrderedMap<int32_t, int32_t>{}; }, RecordProblem::MissingScores},
+      {"a score missing", false, [](ProgressData& r) { r.scores = rules::OrderedMap<int32_t, int32_t>{}; },
+       RecordProblem::MissingScores},
       {"one player", false, [](ProgressData& r) { r.playersCount = 1; }, RecordProblem::PlayersCountOutOfRange},
       {"five players", false, [](ProgressData& r) { r.playersCount = 5; }, RecordProblem::PlayersCountOutOfRange},
       {"three on the Internet", true, [](ProgressData& r) { r.playersCount = 3; }, RecordProblem::PlayersCountOutOfRange},
       {"player 0 next", false, [](ProgressData& r) { r.currentPlayer = 0; }, RecordProblem::CurrentPlayerOutOfRange},
       {"player 3 of 2 next", false, [](ProgressData& r) { r.currentPlayer = 3; }, RecordProblem::CurrentPlayerOutOfRange},
       {"own number 7", true, [](ProgressData& r) { r.youArePlayer = 7; }, RecordProblem::YouArePlayerOutOfRange},
-      {"eight on a rack", false, [](ProgressData& r) { r.tilesOnHands->set(0, fixture::tiles("ABCDEFGH")); }, RecordProblem::RackTooLong},
+      {"eight on a rack", false, [](ProgressData& r) { r.tilesOnHands->set(0, fixture::tiles("ABCDEFGH")); },
+       RecordProblem::RackTooLong},
       {"rack of player 6", false, [](ProgressData& r) { r.tilesOnHands->set(5, {}); }, RecordProblem::PlayerKeyOutOfRange},
       {"winner 3 of a local game of 2", false, [](ProgressData& r) { r.winnerId = 3; }, RecordProblem::NumberOutOfRange},
       {"winner 4 on the Internet", true, [](ProgressData& r) { r.winnerId = 4; }, RecordProblem::NumberOutOfRange},
       {"negative score", false, [](ProgressData& r) { r.scores->set(0, -5); }, RecordProblem::NumberOutOfRange},
       {"huge skip count", false, [](ProgressData& r) { r.skipCount = INT_MAX; }, RecordProblem::NumberOutOfRange},
       {"negative counter", false, [](ProgressData& r) { r.noWordsTurnsCount = -1; }, RecordProblem::NumberOutOfRange},
-      {"a tile too many", false, [](ProgressData& r) { r.LettersFeed->push_back("E"); }, RecordProblem::LettersNotConserved},
+      {"a tile too many", false, [](ProgressData& r) { r.LettersFeed->push_back("E"); },
+       RecordProblem::LettersNotConserved},
       {"a tile missing", false, [](ProgressData& r) { r.LettersFeed->pop_back(); }, RecordProblem::LettersNotConserved},
       {"a fourth joker", false, [](ProgressData& r) { r.LettersFeed->front() = "*"; }, RecordProblem::LettersNotConserved},
-      {"a joker cell off the board", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{225}; }, RecordProblem::BadJokerCell},
-      {"a joker cell without a tile", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{5}; }, RecordProblem::BadJokerCell},
-      {"a joker cell twice", true, [](ProgressData& r) { withJokerE(r); r.jokerCells = std::vector<int32_t>{112, 112}; }, RecordProblem::BadJokerCell},
-      {"a joker cell on a C while the joker laid is an E", false, [](ProgressData& r) { withJokerE(r); r.boardData->set(113, "C"); r.LettersFeed->erase(std::find(r.LettersFeed->begin(), r.LettersFeed->end(), "C")); r.jokerCells = std::vector<int32_t>{113}; }, RecordProblem::BadJokerCell},
+      {"a joker cell off the board", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{225}; },
+       RecordProblem::BadJokerCell},
+      {"a joker cell without a tile", false, [](ProgressData& r) { r.jokerCells = std::vector<int32_t>{5}; },
+       RecordProblem::BadJokerCell},
+      {"a joker cell twice", true,
+       [](ProgressData& r) {
+         withJokerE(r);
+         r.jokerCells = std::vector<int32_t>{112, 112};
+       },
+       RecordProblem::BadJokerCell},
+      {"a joker cell on a C while the joker laid is an E", false,
+       [](ProgressData& r) {
+         withJokerE(r);
+         r.boardData->set(113, "C");
+         r.LettersFeed->erase(std::find(r.LettersFeed->begin(), r.LettersFeed->end(), "C"));
+         r.jokerCells = std::vector<int32_t>{113};
+       },
+       RecordProblem::BadJokerCell},
   };
   for (const auto& c : cases) {
     rules::SeededRandom random(1);
@@ -93,7 +111,8 @@ TEST(BrokenRecords, BlanksInFeedAndRacksAndMissingRacksAreTolerated) {
   rec.LettersFeed->insert(rec.LettersFeed->begin(), {"", " "});
   rec.tilesOnHands.reset();
   // Without racks the two racks are drawn anew from the bag.
-  rec.LettersFeed->insert(rec.LettersFeed->end(), {"C", "A", "T", "S", "D", "O", "G", "B", "I", "R", "D", "M", "E", "N"});
+  rec.LettersFeed->insert(rec.LettersFeed->end(),
+                          {"C", "A", "T", "S", "D", "O", "G", "B", "I", "R", "D", "M", "E", "N"});
   ASSERT_TRUE(e.StartGame(rec).problem.ok());
   EXPECT_EQ(e.players[1].rack.tilesInHand(), 7);
 }
@@ -111,11 +130,21 @@ TEST(BrokenRecords, RandomRecordsNeverCrashTheRestoreOrTheTurnCheck) {
   auto pick = [&](const auto& v) { return v[rng.below(v.size())]; };
   auto someKey = [&]() -> int32_t { return rng.below(4) == 0 ? pick(numbers) : static_cast<int32_t>(rng.below(225)); };
   const std::vector<std::function<void(ProgressData&)>> faults{
-      [&](ProgressData& r) { if (r.boardData) r.boardData->set(someKey(), pick(texts)); },
-      [&](ProgressData& r) { if (r.LettersFeed) r.LettersFeed->push_back(pick(texts)); },
-      [&](ProgressData& r) { if (r.LettersFeed && !r.LettersFeed->empty()) r.LettersFeed->pop_back(); },
-      [&](ProgressData& r) { if (r.tilesOnHands) r.tilesOnHands->set(someKey() % 6, {pick(texts), pick(texts)}); },
-      [&](ProgressData& r) { if (r.scores) r.scores->set(someKey() % 6, pick(numbers)); },
+      [&](ProgressData& r) {
+        if (r.boardData) r.boardData->set(someKey(), pick(texts));
+      },
+      [&](ProgressData& r) {
+        if (r.LettersFeed) r.LettersFeed->push_back(pick(texts));
+      },
+      [&](ProgressData& r) {
+        if (r.LettersFeed && !r.LettersFeed->empty()) r.LettersFeed->pop_back();
+      },
+      [&](ProgressData& r) {
+        if (r.tilesOnHands) r.tilesOnHands->set(someKey() % 6, {pick(texts), pick(texts)});
+      },
+      [&](ProgressData& r) {
+        if (r.scores) r.scores->set(someKey() % 6, pick(numbers));
+      },
       [&](ProgressData& r) { r.playersCount = pick(numbers); },
       [&](ProgressData& r) { r.currentPlayer = pick(numbers); },
       [&](ProgressData& r) { r.youArePlayer = pick(numbers); },
@@ -127,7 +156,9 @@ TEST(BrokenRecords, RandomRecordsNeverCrashTheRestoreOrTheTurnCheck) {
       [&](ProgressData& r) { r.LettersFeed.reset(); },
       [&](ProgressData& r) { r.tilesOnHands.reset(); },
       [&](ProgressData& r) { r.scores.reset(); },
-      [&](ProgressData& r) { r.newTurnLetterIds = rules::TextList{pick(texts), "99999999999h", "-5v", "224h"}; },
+      [&](ProgressData& r) {
+        r.newTurnLetterIds = rules::TextList{pick(texts), "99999999999h", "-5v", "224h"};
+      },
       [&](ProgressData& r) { r.gameRulesType = pick(texts); },
       [&](ProgressData& r) { r.gameEndedDate = "x"; },
   };

@@ -75,9 +75,8 @@ TEST(RulesSignature, SelfPlayGamesDigestToTheCommittedNumber) {
   played << playedSignature();
   const std::string committed = committedSignature();
   ASSERT_FALSE(committed.empty()) << "tests/rules/data/rules_signature has no number";
-  EXPECT_EQ(played.str(), committed)
-      << "the rules behave differently: if that is intended, put " << played.str()
-      << " in tests/rules/data/rules_signature";
+  EXPECT_EQ(played.str(), committed) << "the rules behave differently: if that is intended, put " << played.str()
+                                     << " in tests/rules/data/rules_signature";
 }
 
 }  // namespace

@@ -157,9 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"Missing", [](auto&, const fs::path&) {}, LoadStatus::Missing},
         UnreadableCase{"Empty", [](auto& t, const fs::path& p) { t.writeRaw(p, {}); }, LoadStatus::Empty},
         UnreadableCase{"Garbage",
-                       [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 1}); },
+                       [](auto& t, const fs::path& p) {
+                         t.writeRaw(p, Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 1});
+                       },
                        LoadStatus::Corrupt},
-        UnreadableCase{"ShorterThanAChecksum", [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes{1, 2}); },
+        UnreadableCase{"ShorterThanAChecksum",
+                       [](auto& t, const fs::path& p) {
+                         t.writeRaw(p, Bytes{1, 2});
+                       },
                        LoadStatus::Corrupt},
         UnreadableCase{"CutShort",
                        [](auto& t, const fs::path& p) {
@@ -179,16 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                        [](auto& t, const fs::path& p) { t.writeRaw(p, encodeRecord(gameRecord(10)).value()); },
                        LoadStatus::Corrupt},
         UnreadableCase{"ChecksumRightButNotARecord",
-                       [](auto& t, const fs::path& p) { t.writeRaw(p, framed(Bytes{'V', 'D', 'R', 'C', 9, 0})); },
+                       [](auto& t, const fs::path& p) {
+                         t.writeRaw(p, framed(Bytes{'V', 'D', 'R', 'C', 9, 0}));
+                       },
                        LoadStatus::Corrupt},
         UnreadableCase{"AtTheSizeCapIsStillRead",
                        [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes(kMaxSaveFileBytes, 0)); },
                        LoadStatus::Corrupt},
-        UnreadableCase{"TooLarge",
-                       [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes(kMaxSaveFileBytes + 1, 0)); },
+        UnreadableCase{"TooLarge", [](auto& t, const fs::path& p) { t.writeRaw(p, Bytes(kMaxSaveFileBytes + 1, 0)); },
                        LoadStatus::Unreadable},
-        UnreadableCase{"ADirectory", [](auto&, const fs::path& p) { fs::create_directory(p); },
-                       LoadStatus::Unreadable}),
+        UnreadableCase{"ADirectory", [](auto&, const fs::path& p) { fs::create_directory(p); }, LoadStatus::Unreadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A write that fails at any step leaves the earlier save as it was and no

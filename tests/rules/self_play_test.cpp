@@ -23,7 +23,8 @@ struct GameSetup {
 };
 
 std::string name(const GameSetup& s) {
-  return std::string(s.kind == GameKind::Internet ? "internet" : "local") + std::to_string(s.players) + s.rules + s.language;
+  return std::string(s.kind == GameKind::Internet ? "internet" : "local") + std::to_string(s.players) + s.rules +
+         s.language;
 }
 
 class SelfPlay : public ::testing::TestWithParam<GameSetup> {};
@@ -62,7 +63,8 @@ struct Mutation {
 const std::vector<Mutation>& mutations() {
   static const std::vector<Mutation> list{
       // A moved joker leaves its listed joker cell empty: a malformed record.
-      {"an old tile moved", {TurnCheckReason::BoardChanged, TurnCheckReason::BadRecord},
+      {"an old tile moved",
+       {TurnCheckReason::BoardChanged, TurnCheckReason::BadRecord},
        [](const ProgressData& before, ProgressData& after, int32_t&) {
          const int32_t from = firstOldTile(before);
          const int32_t to = firstFreeCell(after);
@@ -84,20 +86,23 @@ const std::vector<Mutation>& mutations() {
          }
          return false;
        }},
-      {"a board letter copied into the bag", {TurnCheckReason::LettersNotConserved},
+      {"a board letter copied into the bag",
+       {TurnCheckReason::LettersNotConserved},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          const int32_t cell = firstOldTile(after);
          if (cell < 0) return false;
          after.LettersFeed->push_back(after.boardData->get(cell));
          return true;
        }},
-      {"a bag letter duplicated", {TurnCheckReason::LettersNotConserved},
+      {"a bag letter duplicated",
+       {TurnCheckReason::LettersNotConserved},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          if (after.LettersFeed->empty()) return false;
          after.LettersFeed->push_back(after.LettersFeed->front());
          return true;
        }},
-      {"a letter of a waiting rack swapped with the bag", {TurnCheckReason::RackMismatch},
+      {"a letter of a waiting rack swapped with the bag",
+       {TurnCheckReason::RackMismatch},
        [](const ProgressData&, ProgressData& after, int32_t& sender) {
          const int32_t other = sender == 1 ? 1 : 0;
          auto* rack = after.tilesOnHands->find(other);
@@ -110,28 +115,33 @@ const std::vector<Mutation>& mutations() {
          }
          return false;
        }},
-      {"wrong points", {TurnCheckReason::WrongPoints},
+      {"wrong points",
+       {TurnCheckReason::WrongPoints},
        [](const ProgressData&, ProgressData& after, int32_t& sender) {
          after.pointsToAdd += 1;
          after.scores->set(sender - 1, after.scores->get(sender - 1) + 1);
          return true;
        }},
-      {"the wrong player", {TurnCheckReason::WrongPlayer},
+      {"the wrong player",
+       {TurnCheckReason::WrongPlayer},
        [](const ProgressData& before, ProgressData&, int32_t& sender) {
          sender = before.currentPlayer % before.playersCount + 1;
          return true;
        }},
-      {"a wrong next player", {TurnCheckReason::WrongNextPlayer},
+      {"a wrong next player",
+       {TurnCheckReason::WrongNextPlayer},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.currentPlayer = after.currentPlayer % after.playersCount + 1;
          return after.playersCount > 1;
        }},
-      {"a changed skip counter", {TurnCheckReason::WrongCounters},
+      {"a changed skip counter",
+       {TurnCheckReason::WrongCounters},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.skipCount += 1;
          return true;
        }},
-      {"a changed no-words counter", {TurnCheckReason::WrongCounters},
+      {"a changed no-words counter",
+       {TurnCheckReason::WrongCounters},
        [](const ProgressData&, ProgressData& after, int32_t&) {
          after.noWordsTurnsCount += 1;
          return true;
@@ -172,8 +182,9 @@ TEST_P(SelfPlay, EveryTurnPassesAndEveryCorruptionFailsWithItsReason) {
         int32_t sender = game.movers[i];
         if (!m.apply(before, bad, sender)) continue;
         const auto w = rules::checkTurn(before, bad, contextFor(setup, sender));
-        EXPECT_NE(std::find(m.reasons.begin(), m.reasons.end(), w.reason), m.reasons.end()) << m.what << ", seed " << o.seed << " turn " << i << ": got "
-                                      << rules::describe(w.reason) << " (" << w.text << ")";
+        EXPECT_NE(std::find(m.reasons.begin(), m.reasons.end(), w.reason), m.reasons.end())
+            << m.what << ", seed " << o.seed << " turn " << i << ": got " << rules::describe(w.reason) << " (" << w.text
+            << ")";
       }
     }
   }
@@ -181,7 +192,8 @@ TEST_P(SelfPlay, EveryTurnPassesAndEveryCorruptionFailsWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, SelfPlay,
-    ::testing::Values(GameSetup{GameKind::Internet, 2, "fewWords", "en"}, GameSetup{GameKind::Internet, 2, "oneLine", "ua"},
+    ::testing::Values(GameSetup{GameKind::Internet, 2, "fewWords", "en"},
+                      GameSetup{GameKind::Internet, 2, "oneLine", "ua"},
                       GameSetup{GameKind::Internet, 2, "oneLine", "en"}, GameSetup{GameKind::Local, 2, "fewWords", "ru"},
                       GameSetup{GameKind::Local, 3, "fewWords", "en"}, GameSetup{GameKind::Local, 4, "fewWords", "ua"},
                       GameSetup{GameKind::Local, 3, "oneLine", "ru"}, GameSetup{GameKind::Local, 4, "oneLine", "en"}),

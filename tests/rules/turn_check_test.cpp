@@ -39,7 +39,8 @@ ProgressData applied(const ProgressData& before, const std::vector<int>& cells, 
   return *e.ApplyTurn().record;
 }
 
-ProgressData opening(const std::string& rack1, const std::string& front = "XYZQ", const std::map<int, std::string>& board = {}) {
+ProgressData opening(const std::string& rack1, const std::string& front = "XYZQ",
+                     const std::map<int, std::string>& board = {}) {
   auto pd = fixture::record("en", {rack1, "BIRDMEN"}, front, board);
   pd.youArePlayer = 1;
   return pd;
@@ -164,7 +165,8 @@ TEST(TurnCheck, FaultsGetTheirReasons) {
   notDone.justCompletedPlay = true;
   const std::vector<Case> cases{
       {"a lone first tile", handMade(before, {{112, "C"}}, 0), 1, TurnCheckReason::IllegalPlacement},
-      {"a first word beside the centre", handMade(before, {{100, "C"}, {101, "A"}}, 0), 1, TurnCheckReason::IllegalPlacement},
+      {"a first word beside the centre", handMade(before, {{100, "C"}, {101, "A"}}, 0), 1,
+       TurnCheckReason::IllegalPlacement},
       {"a letter taken from the bag", handMade(before, {{112, "C"}, {113, "Q"}}, 0), 1, TurnCheckReason::TilesNotFromRack},
       {"tiles in a skip", marker("#skip#"), 1, TurnCheckReason::UnexpectedTiles},
       {"words without tiles", noTiles, 1, TurnCheckReason::NoTilesLaid},
@@ -181,7 +183,8 @@ TEST(TurnCheck, FaultsGetTheirReasons) {
     auto reordered = c.after;
     auto& rack = *reordered.tilesOnHands->find(0);
     std::reverse(rack.begin(), rack.end());
-    EXPECT_EQ(rules::checkTurn(before, reordered, internetPlayer(c.sender)).reason, c.reason) << c.what << ", rack reversed";
+    EXPECT_EQ(rules::checkTurn(before, reordered, internetPlayer(c.sender)).reason, c.reason)
+        << c.what << ", rack reversed";
   }
   EXPECT_EQ(rules::checkTurn(before, handMade(before, {{112, "C"}}, 0), internetPlayer(1)).placementError, 1);
   EXPECT_EQ(rules::checkTurn(before, handMade(before, {{20, "C"}, {21, "A"}}, 0), internetPlayer(1)).placementError, 2);
@@ -372,11 +375,17 @@ TEST(RackOrder, ARackThatGainsOrChangesALetterIsStillRefused) {
     return false;
   };
   const std::vector<Change> changes{
-      {"a rack letter traded for a bag letter", [&](ProgressData& r) { return tradeWithBag(r, ""); },
+      {"a rack letter traded for a bag letter",
+       [&](ProgressData& r) { return tradeWithBag(r, ""); },
        {TurnCheckReason::RackMismatch, TurnCheckReason::BagMismatch}},
-      {"a rack letter traded for a joker of the bag", [&](ProgressData& r) { return tradeWithBag(r, "*"); },
+      {"a rack letter traded for a joker of the bag",
+       [&](ProgressData& r) { return tradeWithBag(r, "*"); },
        {TurnCheckReason::RackMismatch, TurnCheckReason::BagMismatch}},
-      {"a letter from nowhere", [&](ProgressData& r) { rackOf(r).back() = rackOf(r).back() == "Z" ? "Q" : "Z"; return true; },
+      {"a letter from nowhere",
+       [&](ProgressData& r) {
+         rackOf(r).back() = rackOf(r).back() == "Z" ? "Q" : "Z";
+         return true;
+       },
        {TurnCheckReason::LettersNotConserved}},
       {"an eighth tile from the bag",
        [&](ProgressData& r) {
@@ -430,7 +439,8 @@ TEST(TurnCheck, AJokerCellOfTheStoredRecordScoresNothing) {
     std::optional<std::vector<int32_t>> stored;
     int honestPoints;
   };
-  for (const Case& c : {Case{"listed", std::vector<int32_t>{113}, 8 + 0 + 6}, Case{"not listed", std::nullopt, 8 + 1 + 6}}) {
+  for (const Case& c :
+       {Case{"listed", std::vector<int32_t>{113}, 8 + 0 + 6}, Case{"not listed", std::nullopt, 8 + 1 + 6}}) {
     auto stored = laid;
     stored.jokerCells = c.stored;
     const auto next = applied(stored, {98, 128}, "BD");  // BAD down through the A

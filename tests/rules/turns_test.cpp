@@ -34,9 +34,9 @@ TurnResult swapFirstTile(GameEngine& e) {
 
 struct CounterCase {
   int players;
-  int giveUps;          // players who give up first (one-device)
-  const char* turns;    // s: confirmed skip, w: exchange
-  int endsAfter;        // 1-based turn that ends the game; 0: it goes on
+  int giveUps;        // players who give up first (one-device)
+  const char* turns;  // s: confirmed skip, w: exchange
+  int endsAfter;      // 1-based turn that ends the game; 0: it goes on
 };
 
 class CounterLimits : public ::testing::TestWithParam<CounterCase> {};

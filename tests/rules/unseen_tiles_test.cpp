@@ -68,22 +68,21 @@ TEST_P(UnseenOverAGame, EveryTurnEverySeatMatchesTheBagAndTheOtherRacks) {
   for (std::size_t t = 0; t < game.records.size(); ++t) {
     const auto& r = game.records[t];
     jokerOnBoard = jokerOnBoard || !r.jokerCells.value_or(std::vector<int32_t>{}).empty();
-    for (int32_t p = 1; p <= s.players; ++p) expectSameAsRecord(r, s.language, p, "record " + std::to_string(t) + " player " + std::to_string(p));
+    for (int32_t p = 1; p <= s.players; ++p)
+      expectSameAsRecord(r, s.language, p, "record " + std::to_string(t) + " player " + std::to_string(p));
   }
   EXPECT_TRUE(jokerOnBoard) << "the game laid a joker";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UnseenOverAGame,
-                         ::testing::Values(Setup{"ua", rules::GameKind::Local, 2, 3}, Setup{"ru", rules::GameKind::Local, 3, 5},
-                                           Setup{"en", rules::GameKind::Local, 4, 2},
-                                           Setup{"ua", rules::GameKind::Internet, 2, 11},
-                                           Setup{"ru", rules::GameKind::Internet, 2, 12},
-                                           Setup{"en", rules::GameKind::Internet, 2, 13}),
-                         [](const auto& info) {
-                           return std::string(info.param.language) +
-                                  (info.param.kind == rules::GameKind::Local ? "_local" : "_internet") +
-                                  std::to_string(info.param.players);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnseenOverAGame,
+    ::testing::Values(Setup{"ua", rules::GameKind::Local, 2, 3}, Setup{"ru", rules::GameKind::Local, 3, 5},
+                      Setup{"en", rules::GameKind::Local, 4, 2}, Setup{"ua", rules::GameKind::Internet, 2, 11},
+                      Setup{"ru", rules::GameKind::Internet, 2, 12}, Setup{"en", rules::GameKind::Internet, 2, 13}),
+    [](const auto& info) {
+      return std::string(info.param.language) + (info.param.kind == rules::GameKind::Local ? "_local" : "_internet") +
+             std::to_string(info.param.players);
+    });
 
 struct LanguageCase {
   const char* language;

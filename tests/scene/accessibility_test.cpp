@@ -11,13 +11,13 @@
 #include <QTest>
 #include <cmath>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "platform/markup.h"
 #include "platform/qt/qt_node.h"
 #include "platform/qt/scene_item.h"
 #include "platform/qt/system_font.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -108,7 +108,8 @@ class AccessibilityTest : public scene::SceneFixture {
   }
   int shown(const char* objectName) {
     int n = 0;
-    walk(window().contentItem(), [&](QQuickItem* item) { n += item->isVisible() && item->objectName() == QLatin1String(objectName); });
+    walk(window().contentItem(),
+         [&](QQuickItem* item) { n += item->isVisible() && item->objectName() == QLatin1String(objectName); });
     return n;
   }
   std::string rackName(int i) { return gc().UITiles.at(static_cast<std::size_t>(i))->object.accessibleName(); }
@@ -121,8 +122,8 @@ class AccessibilityTest : public scene::SceneFixture {
   }
   void toGame() {
     GlobalData::Instance->gameType = "local";
-    GlobalData::Instance->progress =
-        scene::twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"});
+    GlobalData::Instance->progress = scene::twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"},
+                                                            {"D", "O", "G", "N", "I", "L", "U"});
     scenes().loadScene("game");
     ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
     runAppTime(0.5);
@@ -191,16 +192,16 @@ TEST_F(AccessibilityTest, NoButtonTileOrCellOfTheMenuOrTheGameGoesUnnamed) {
 
 struct LanguageCase {
   const char* language;
-  const char* settings;     // the menu's settings button
-  const char* flagPrefix;   // a flag button: the language it switches to
-  const char* apply;        // the game's apply button
-  const char* centre;       // H8, empty
-  const char* joker;        // the joker on the rack
-  const char* tile;         // "{0}, points: {1}" with C and 4
-  const char* laidNow;      // the cell's description while the tile is this turn's
-  const char* onCell;       // the board tile: "C, points: 4, on H8"
-  const char* toMove;       // the seat of the player to move
-  const char* unseen;       // the letters-left counter, a button to the unseen tiles
+  const char* settings;    // the menu's settings button
+  const char* flagPrefix;  // a flag button: the language it switches to
+  const char* apply;       // the game's apply button
+  const char* centre;      // H8, empty
+  const char* joker;       // the joker on the rack
+  const char* tile;        // "{0}, points: {1}" with C and 4
+  const char* laidNow;     // the cell's description while the tile is this turn's
+  const char* onCell;      // the board tile: "C, points: 4, on H8"
+  const char* toMove;      // the seat of the player to move
+  const char* unseen;      // the letters-left counter, a button to the unseen tiles
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
@@ -219,7 +220,8 @@ TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLa
 
   toGame();
   EXPECT_EQ(nameOf("applyButton"), QString::fromUtf8(c.apply));
-  EXPECT_TRUE(nameOf("lettersLeftButton").endsWith(QString::fromUtf8(c.unseen))) << nameOf("lettersLeftButton").toStdString();
+  EXPECT_TRUE(nameOf("lettersLeftButton").endsWith(QString::fromUtf8(c.unseen)))
+      << nameOf("lettersLeftButton").toStdString();
   ASSERT_EQ(gc().engine.alphabet.GetLetterScore("C"), 4);
   EXPECT_EQ(rackName(0), c.tile);
   EXPECT_EQ(rackName(1), c.joker);
@@ -231,7 +233,8 @@ TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLa
   EXPECT_EQ(gc().players[1].localSeat.accessibleName().find(c.toMove), std::string::npos);
 
   // C laid on H8: the cell says it, the tile says where it lies; played back, the cell is empty again.
-  drag(canvasPoint(gc().UITiles.at(0)->object.rect()), worldPoint(gc().BoardSlots.at(rules::kCentreCell).object.position()));
+  drag(canvasPoint(gc().UITiles.at(0)->object.rect()),
+       worldPoint(gc().BoardSlots.at(rules::kCentreCell).object.position()));
   ASSERT_FALSE(gc().engine.board.BoardSlots[rules::kCentreCell].free) << "the tile landed";
   runAppTime(0.1);
   const std::string centre = cellName(rules::kCentreCell);
@@ -253,15 +256,16 @@ TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLa
   EXPECT_EQ(cellName(rules::kCentreCell), c.centre) << "taken back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, AccessibleNames,
-    ::testing::Values(LanguageCase{"en", "Settings", "English", "Play the move", "H8, centre, double word, empty",
-                                   "joker", "C, points: 4", "laid this turn", "C, points: 4, on H8",
-                                   "this player's turn", "95 in the bag, show the unseen tiles"},
-                      LanguageCase{"ua", "Налаштування", "Українська", "Зробити хід",
-                                   "H8, центр, подвійне слово, порожня", "джокер", "C, очок: 4",
-                                   "покладено в цьому ході", "C, очок: 4, клітинка H8", "зараз хід цього гравця", "показати невідомі фішки"}),
-    [](const auto& info) { return std::string(info.param.language); });
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleNames,
+                         ::testing::Values(LanguageCase{"en", "Settings", "English", "Play the move",
+                                                        "H8, centre, double word, empty", "joker", "C, points: 4",
+                                                        "laid this turn", "C, points: 4, on H8", "this player's turn",
+                                                        "95 in the bag, show the unseen tiles"},
+                                           LanguageCase{"ua", "Налаштування", "Українська", "Зробити хід",
+                                                        "H8, центр, подвійне слово, порожня", "джокер", "C, очок: 4",
+                                                        "покладено в цьому ході", "C, очок: 4, клітинка H8",
+                                                        "зараз хід цього гравця", "показати невідомі фішки"}),
+                         [](const auto& info) { return std::string(info.param.language); });
 
 // A flag pressed switches the interface language: the app starts again
 // through the intro, and the names with it.
@@ -297,7 +301,9 @@ std::string cutTexts(QQuickItem* root) {
   return out.join(QStringLiteral("\n")).toStdString();
 }
 
-int pixelSizeOf(QQuickItem* text) { return text->property("label").value<QQuickItem*>()->property("font").value<QFont>().pixelSize(); }
+int pixelSizeOf(QQuickItem* text) {
+  return text->property("label").value<QQuickItem*>()->property("font").value<QFont>().pixelSize();
+}
 
 class FontScaleTest : public AccessibilityTest, public ::testing::WithParamInterface<double> {
  protected:

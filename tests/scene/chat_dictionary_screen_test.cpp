@@ -6,12 +6,12 @@
 
 #include <QTest>
 
-#include "state/global_data.h"
+#include "board/chat_dialog.h"
 #include "board/game_controller.h"
 #include "board/meanings_dialog.h"
 #include "board/word_dictionary.h"
-#include "board/chat_dialog.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -26,8 +26,7 @@ class PanelsScreen : public scene::SceneFixture {
   void open(const QString& language, const std::string& me, const std::string& opponent) {
     start(language);
     ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
-    auto r = scene::twoPlayerRecord({"C", "A", "T", "S", "E", "R", "O"}, {"D", "O", "G", "S", "I", "N", "K"}, "WORD",
-                                    16);
+    auto r = scene::twoPlayerRecord({"C", "A", "T", "S", "E", "R", "O"}, {"D", "O", "G", "S", "I", "N", "K"}, "WORD", 16);
     r.youArePlayer = 1;
     r.currentPlayer = 2;
     r.game_id = 57;
@@ -87,8 +86,10 @@ TEST_F(PanelsScreen, UkrainianChatStacksItsBubblesAndShowsTheBadges) {
   EXPECT_TRUE(gc().isChatPanelOpen);
   EXPECT_FALSE(scenes().find("chatBottomCounter").activeSelf()) << "opened: read";
 
-  scenes().find("messageInput").setInputText(
-      "Довге повідомлення, яке не вміщується в один рядок і тому переноситься на кілька рядків у бульбашці.");
+  scenes()
+      .find("messageInput")
+      .setInputText(
+          "Довге повідомлення, яке не вміщується в один рядок і тому переноситься на кілька рядків у бульбашці.");
   press("chatSendButton", 0.8);
   gc().chat->gotMessages({{"action", "getChatMessages"},
                           {"chatMessages", Json::array({message(5, 2, "Ходжу! Слово «КІТ» на 12 очок.")})}});
@@ -174,9 +175,9 @@ TEST_P(DictionaryScreen, TheMeaningsPanelListsTheBoardsWordsWithTheirTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DictionaryScreen,
-    ::testing::Values(DictionaryCase{"en", "cats", {{"meaning", "Small domesticated carnivorous mammals."}, {"plural", 1}}},
-                      DictionaryCase{"ua", "котик",
-                                     {{"meaning", "Свійська тварина родини котячих, що ловить мишей."}, {"caress", 1}}}),
+    ::testing::Values(
+        DictionaryCase{"en", "cats", {{"meaning", "Small domesticated carnivorous mammals."}, {"plural", 1}}},
+        DictionaryCase{"ua", "котик", {{"meaning", "Свійська тварина родини котячих, що ловить мишей."}, {"caress", 1}}}),
     [](const auto& info) { return std::string(info.param.language); });
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -121,7 +121,8 @@ TEST_F(ComputerGameTest, AHintIsPlayedAndTheFinishedGameIsReviewedTurnByTurn) {
 TEST_F(ComputerGameTest, AHintWaitsForALongSearchWhileTheComputerIsSeenThinking) {
   start(QStringLiteral("en"));
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
-  auto record = scene::twoPlayerRecord({"R", "E", "*", "*", "A", "N", "S"}, {"D", "O", "G", "L", "I", "T", "U"}, "HOUSE");
+  auto record = scene::twoPlayerRecord({"R", "E", "*", "*", "A", "N", "S"}, {"D", "O", "G", "L", "I", "T", "U"},
+                                       "HOUSE");
   GlobalData::Instance->gameType = "local";
   GlobalData::Instance->progress = record;
   scenes().loadScene("game");

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "menu/menu_profile.h"
 #include "menu/settings_dialog.h"
@@ -13,6 +12,7 @@
 #include "platform/preferences.h"
 #include "platform/services.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -73,8 +73,8 @@ TEST_F(DarkModeScreens, ChosenInTheSettingsTheMenuAndTheGameDrawDark) {
   waitForMenu();
   EXPECT_EQ(scheme(), platform::ColourScheme::Dark);
   GlobalData::Instance->gameType = "local";
-  GlobalData::Instance->progress =
-      scene::twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"}, {"D", "O", "G", "N", "I", "L", "U"}, "WORD", 16);
+  GlobalData::Instance->progress = scene::twoPlayerRecord({"C", "*", "T", "E", "E", "R", "S"},
+                                                          {"D", "O", "G", "N", "I", "L", "U"}, "WORD", 16);
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && board::GameController::data; }));
   runAppTime(2.5);  // the turn banner comes and goes

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "app/application.h"
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "rules/alphabet.h"
 #include "rules/save_file.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -384,9 +384,9 @@ TEST_F(SteppedGameTest, ThreePlayersPlayUntilTheTilesRunOutAsTheEngineReplaysIt)
   EXPECT_GT(winner, 0);
   EXPECT_EQ(scenes().find("gameOverText").text(), "PLAYER " + std::to_string(winner) + " WINS!");
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(scenes().find(("scoreTxt_p" + std::to_string(k + 1)).c_str()).text().rfind(
-                  std::to_string(replay.players[k].score), 0),
-              0u)
+    EXPECT_EQ(
+        scenes().find(("scoreTxt_p" + std::to_string(k + 1)).c_str()).text().rfind(std::to_string(replay.players[k].score), 0),
+        0u)
         << k;
   }
 }

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {
@@ -70,7 +70,8 @@ class HandOffScreen : public scene::SceneFixture {
       if (item->objectName() != "letterString" && item->objectName() != "letter") continue;
       // An applied tile on the board is everybody's.
       bool onBoard = false;
-      for (auto* up = item->parentItem(); up; up = up->parentItem()) onBoard = onBoard || up->objectName() == "BoardSlot";
+      for (auto* up = item->parentItem(); up; up = up->parentItem())
+        onBoard = onBoard || up->objectName() == "BoardSlot";
       if (onBoard) continue;
       ++seen.held;
       if (item->isVisible()) ++seen.drawn;
@@ -83,8 +84,8 @@ TEST_F(HandOffScreen, TheCoverHidesTheRacksBetweenTurnsAndTheLastMoveIsOutlinedA
   start(QStringLiteral("en"));
   ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }));
   GlobalData::Instance->gameType = "local";
-  GlobalData::Instance->progress =
-      scene::twoPlayerRecord({"B", "D", "E", "R", "S", "O", "N"}, {"G", "U", "L", "I", "M", "E", "K"}, "CAT", 10);
+  GlobalData::Instance->progress = scene::twoPlayerRecord({"B", "D", "E", "R", "S", "O", "N"},
+                                                          {"G", "U", "L", "I", "M", "E", "K"}, "CAT", 10);
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && GameController::data; }));
   runAppTime(1.0);

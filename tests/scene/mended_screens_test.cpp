@@ -8,13 +8,13 @@
 #include <QTest>
 #include <algorithm>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "menu/name_dialog.h"
 #include "menu/new_game_dialog.h"
 #include "platform/services.h"
 #include "rules/alphabet.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {

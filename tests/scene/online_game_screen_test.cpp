@@ -7,11 +7,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "net/response_receivers.h"
 #include "rules/alphabet.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 
 namespace {
 

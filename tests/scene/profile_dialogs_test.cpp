@@ -7,29 +7,71 @@
 #include <QUrl>
 #include <optional>
 
-#include "state/global_data.h"
 #include "menu/menu_profile.h"
 #include "net/connection.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
 #include "platform/sign_in.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 
 namespace {
 
 using scene::waitFor;
 
-const std::vector<std::string> kProfileNames = {
-    "avatarsButton", "settingsButton", "helpButton", "avatarDialog", "contentContainer", "avatarCreditsButton",
-    "settingsDialog", "settingsCard", "nickName", "soundToggle", "chatToggle", "zoomToggle", "handOffToggle", "allLanguagesToggle",
-    "UALanguageToggle", "RULanguageToggle", "ENLanguageToggle", "facebookContainer", "FBNotLoggedInContainer",
-    "FBLoggedInContainer", "signInUnavailableContainer", "nickChangeContainer", "otherSettingsContainer",
-    "loginToFBButton", "logoutFBButton", "nickChangeButton", "settingsCloseButton", "loggedInDescription", "FBImage",
-    "colourSchemeSystemButton", "colourSchemeLightButton", "colourSchemeDarkButton",
-    "helpDialog", "rulesBtn", "contactsBtn", "languagesBtn", "versionsBtn", "ratingsBtn", "levelsBtn", "rulesText",
-    "contactsTxt", "languagesTxt", "versionsTxt", "ratingsTxt", "levelsTxt", "helpMailButton",
-    "helpDialogCloseButton", "newVersionDialog", "newVersionDownloadButton", "newVersionCloseButton",
-    "rateGameDialog", "rateGameButton", "rateGameDontWantButton"};
+const std::vector<std::string> kProfileNames = {"avatarsButton",
+                                                "settingsButton",
+                                                "helpButton",
+                                                "avatarDialog",
+                                                "contentContainer",
+                                                "avatarCreditsButton",
+                                                "settingsDialog",
+                                                "settingsCard",
+                                                "nickName",
+                                                "soundToggle",
+                                                "chatToggle",
+                                                "zoomToggle",
+                                                "handOffToggle",
+                                                "allLanguagesToggle",
+                                                "UALanguageToggle",
+                                                "RULanguageToggle",
+                                                "ENLanguageToggle",
+                                                "facebookContainer",
+                                                "FBNotLoggedInContainer",
+                                                "FBLoggedInContainer",
+                                                "signInUnavailableContainer",
+                                                "nickChangeContainer",
+                                                "otherSettingsContainer",
+                                                "loginToFBButton",
+                                                "logoutFBButton",
+                                                "nickChangeButton",
+                                                "settingsCloseButton",
+                                                "loggedInDescription",
+                                                "FBImage",
+                                                "colourSchemeSystemButton",
+                                                "colourSchemeLightButton",
+                                                "colourSchemeDarkButton",
+                                                "helpDialog",
+                                                "rulesBtn",
+                                                "contactsBtn",
+                                                "languagesBtn",
+                                                "versionsBtn",
+                                                "ratingsBtn",
+                                                "levelsBtn",
+                                                "rulesText",
+                                                "contactsTxt",
+                                                "languagesTxt",
+                                                "versionsTxt",
+                                                "ratingsTxt",
+                                                "levelsTxt",
+                                                "helpMailButton",
+                                                "helpDialogCloseButton",
+                                                "newVersionDialog",
+                                                "newVersionDownloadButton",
+                                                "newVersionCloseButton",
+                                                "rateGameDialog",
+                                                "rateGameButton",
+                                                "rateGameDontWantButton"};
 
 class ProfileDialogs : public scene::SceneFixture {
  protected:
@@ -62,7 +104,8 @@ class ProfileDialogs : public scene::SceneFixture {
 // Signed in through the local identity provider: the block shows the name
 // and the picture it gives, downloaded from its address.
 TEST_F(ProfileDialogs, SignedInTheSettingsShowTheNameAndPicture) {
-  const QString picture = QUrl::fromLocalFile(QStringLiteral(VERDANO_SOURCE_DIR "/assets/avatars/avatar_12.png")).toString();
+  const QString picture =
+      QUrl::fromLocalFile(QStringLiteral(VERDANO_SOURCE_DIR "/assets/avatars/avatar_12.png")).toString();
   qputenv("VERDANO_IDP", VERDANO_IDP_PROGRAM);
   qputenv("VERDANO_IDP_DIR", dir_.filePath(QStringLiteral("idp")).toUtf8());
   qputenv("VERDANO_SIGN_IN_NAME", "Oksana Petrenko");
@@ -125,8 +168,8 @@ TEST_F(ProfileDialogs, EachOpensFromTheMenuAndIsPhotographed) {
   tap("helpButton");
   ASSERT_TRUE(profile().helpDialog->isShown());
   const std::vector<std::pair<const char*, const char*>> tabs = {
-      {"rulesBtn", "rules"},     {"languagesBtn", "languages"}, {"contactsBtn", "contacts"},
-      {"versionsBtn", "versions"}, {"ratingsBtn", "ratings"},   {"levelsBtn", "levels"}};
+      {"rulesBtn", "rules"},       {"languagesBtn", "languages"}, {"contactsBtn", "contacts"},
+      {"versionsBtn", "versions"}, {"ratingsBtn", "ratings"},     {"levelsBtn", "levels"}};
   for (const auto& [button, tab] : tabs) {
     if (std::string(tab) != "rules") tap(button);
     EXPECT_FALSE(scenes().find(button).interactable()) << tab;

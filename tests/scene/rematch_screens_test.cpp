@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <map>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "net/connection.h"
 #include "rules/alphabet.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 
 namespace {
 
@@ -107,12 +107,23 @@ TEST_F(RematchScreens, TheOpponentsMenuShowsTheInvitation) {
   for (const char* language : {"en", "ua"}) {
     SCOPED_TRACE(language);
     toMenu(QString::fromLatin1(language));
-    const net::Json offer = {{"gameId", 57},  {"rematchGameId", 58}, {"playerId", 7},
-                             {"playerName", "Annabel"}, {"playerAvatar", 12}, {"language", language},
-                             {"gameRulesType", "oneLine"}, {"timeout", 86000}};
-    serverSays({{"action", "loadInfo"}, {"ratingsFormula", "PP+(PP/5*(WP/LP))"}, {"numberOfWords", 100},
-                {"games", net::Json::array()}, {"playerName", "Bartholomew"}, {"playerId", 8},
-                {"playerAvatar", 40}, {"playerLevel", 3}, {"rematchOffers", net::Json::array({offer})},
+    const net::Json offer = {{"gameId", 57},
+                             {"rematchGameId", 58},
+                             {"playerId", 7},
+                             {"playerName", "Annabel"},
+                             {"playerAvatar", 12},
+                             {"language", language},
+                             {"gameRulesType", "oneLine"},
+                             {"timeout", 86000}};
+    serverSays({{"action", "loadInfo"},
+                {"ratingsFormula", "PP+(PP/5*(WP/LP))"},
+                {"numberOfWords", 100},
+                {"games", net::Json::array()},
+                {"playerName", "Bartholomew"},
+                {"playerId", 8},
+                {"playerAvatar", 40},
+                {"playerLevel", 3},
+                {"rematchOffers", net::Json::array({offer})},
                 {"rematchDeclines", net::Json::array()}});
     scenes().find("noInternetInListContainer").setActive(false);
     runAppTime(0.6);

@@ -3,8 +3,8 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "state/global_data.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 
 namespace {
 
@@ -12,14 +12,32 @@ using scene::waitFor;
 using SceneTest = scene::SceneFixture;
 
 // Names the shell's controllers look up; a scene that lacks one is broken.
-const std::vector<std::string> kIntroNames = {"Canvas", "loadingText", "noInternetCanvas", "noInternetCanvasRestartBtn",
-                                              "noInternetWarningText", "noInternetWarningRestartBtnText"};
-const std::vector<std::string> kMenuNames = {
-    "Canvas",          "safeArea",        "LoadingScreen",     "loadingText",      "testMode",
-    "mainAvatar",      "playerName",      "ActiveLanguageButton", "LanguageButtonsContainer",
-    "GamesList",       "noGamesInListContainer", "noInternetInListContainer", "sessionsContainer", "sessionText",
-    "statsButton",     "historyButton",   "ratingsButton",     "startNewGameText", "noGamesInListText",
-    "noInternetInListText"};
+const std::vector<std::string> kIntroNames = {"Canvas",
+                                              "loadingText",
+                                              "noInternetCanvas",
+                                              "noInternetCanvasRestartBtn",
+                                              "noInternetWarningText",
+                                              "noInternetWarningRestartBtnText"};
+const std::vector<std::string> kMenuNames = {"Canvas",
+                                             "safeArea",
+                                             "LoadingScreen",
+                                             "loadingText",
+                                             "testMode",
+                                             "mainAvatar",
+                                             "playerName",
+                                             "ActiveLanguageButton",
+                                             "LanguageButtonsContainer",
+                                             "GamesList",
+                                             "noGamesInListContainer",
+                                             "noInternetInListContainer",
+                                             "sessionsContainer",
+                                             "sessionText",
+                                             "statsButton",
+                                             "historyButton",
+                                             "ratingsButton",
+                                             "startNewGameText",
+                                             "noGamesInListText",
+                                             "noInternetInListText"};
 
 TEST_F(SceneTest, LaunchesThroughTheLaunchScreenToTheMenuWithEveryNamedObject) {
   start(QString());
@@ -74,23 +92,23 @@ const std::vector<std::string> kGameNames = {
     "chatPanelScroll", "meaningsPanel", "meaningsPanelScroll", "vocabularyPanel", "historyButton", "chatButton",
     "meaningsButton", "LoadingAlert", "ErrorAlert", "NoWordAlert", "confirmationDialog", "confirmationDialogTxt",
     "SwapBlock", "SelectJokerLetter", "SelectJokerLetterContainer", "notYourTurnPanel", "notYourTurnText",
-    "newPlayerTitle", "newPlayerTitleTxt", "newScoreBlock", "newScoreBlockTxt", "letterLeftTxt", "GameUI",
-    "GameOverUI", "gameOverText", "mainMenu", "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel",
+    "newPlayerTitle", "newPlayerTitleTxt", "newScoreBlock", "newScoreBlockTxt", "letterLeftTxt", "GameUI", "GameOverUI",
+    "gameOverText", "mainMenu", "inputPlayersCount", "singlePlayerScorePanel", "multiPlayerScorePanel",
     "leftHomeButton", "leftMenuButton", "leftButtonsPanel", "rightButtonsPanel", "giveUpButton", "skipTurnButton",
     "gameTypeOneLine", "gameTypeFewWords", "proposalInput", "noInternetContainer", "isInternetContainer",
     "errorAlertTxt", "noWordAlertTxt", "applyButton", "recallButton", "shuffleButton", "swapButton",
     "swapConfirmButton", "swapCancelButton", "menuCloseButton", "menuMainMenuBtn", "menuSkipBtn", "menuGiveUpBtn",
     "menuVocabularyBtn", "vocabularyCloseButton", "confirmBtnYes", "confirmBtnNo", "errorAlertCloseButton",
     "noWordAlertCloseButton", "proposeButton", "jokerCloseButton", "startGameButton", "playersCountMinusButton",
-    "playersCountPlusButton", "restartButton", "gameOverMenuButton", "loadingText", "backToMenuBtnTxt",
-    "swapBlockText", "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt", "confirmBtnNoTxt",
-    "menuMainMenuBtnTxt", "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt", "menuGiveUpBtnTxt",
-    "menuChatBtnTxt", "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt",
-    "vocabularyProposalNoInternetTxt", "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt",
-    "oneDeviceGameTitleTxt", "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt",
-    "localPlayer1Label", "localPlayer4Label", "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2",
-    "UILettersPanel_p1", "UILettersPanel_p4", "timeLineContainer", "localSeat_p1", "localSeat_p4", "multiSeat_p2",
-    "turnMark", "gameTypeOneLineTxt", "gameTypeFewWordsTxt", "proposalInputHint",
+    "playersCountPlusButton", "restartButton", "gameOverMenuButton", "loadingText", "backToMenuBtnTxt", "swapBlockText",
+    "swapBlockTipText", "proposeBtnTxt", "confirmBtnYesTxt", "confirmBtnNoTxt", "menuMainMenuBtnTxt",
+    "menuHistoryBtnTxt", "menuVocabularyBtnTxt", "menuSkipBtnTxt", "menuGiveUpBtnTxt", "menuChatBtnTxt",
+    "menuMeaningsBtnTxt", "vocabularyCheckTxt", "vocabularyCheckBtnTxt", "vocabularyProposalNoInternetTxt",
+    "vocabularyProposalDescrTxt", "vocabularyProposalSendBtnTxt", "jokerTitleTxt", "oneDeviceGameTitleTxt",
+    "oneDevicePlayersTxt", "chatMessagePlaceholderTxt", "loadingAlertTxt", "localPlayer1Label", "localPlayer4Label",
+    "scoreTxt_p1", "scoreTxt_p4", "multi_scoreTxt_p1", "playerName_p2", "UILettersPanel_p1", "UILettersPanel_p4",
+    "timeLineContainer", "localSeat_p1", "localSeat_p4", "multiSeat_p2", "turnMark", "gameTypeOneLineTxt",
+    "gameTypeFewWordsTxt", "proposalInputHint",
     // the unseen tiles
     "lettersLeftButton", "unseenPanel", "unseenTitleTxt", "unseenSummaryTxt", "unseenTilesGrid", "unseenCloseButton"};
 
@@ -109,9 +127,9 @@ TEST_F(SceneTest, OneDeviceGameScreenHasEveryNamedObjectAndDealsTheRacks) {
   // The turn-history row of Internet games loads with the names its filler needs.
   const auto row = scenes().instantiate("timeLineItem", scenes().find("timeLineContainer"));
   ASSERT_TRUE(row);
-  for (const char* name : {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer",
-                           "Player2WaitingContainer", "Player1DateTime", "Player2DateTime", "Player1Text",
-                           "Player2Text"}) {
+  for (const char* name :
+       {"Player1DataContainer", "Player2DataContainer", "Player1WaitingContainer", "Player2WaitingContainer",
+        "Player1DateTime", "Player2DateTime", "Player1Text", "Player2Text"}) {
     EXPECT_TRUE(row.find(name)) << name;
   }
   row.destroy();

@@ -8,10 +8,10 @@
 
 #include <QTest>
 
-#include "state/global_data.h"
 #include "menu/menu_online.h"
 #include "net/connection.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ constexpr int kMe = 77;
 constexpr int kOlga = 501;
 
 Json ratingsRow(int n, int userId, const std::string& name, int points, int level) {
-  return Json{{"N", n}, {"avatar_id", (n * 7) % 78}, {"level", level}, {"user_id", userId}, {"name", name},
-              {"points", points}};
+  return Json{{"N", n},       {"avatar_id", (n * 7) % 78}, {"level", level}, {"user_id", userId},
+              {"name", name}, {"points", points}};
 }
 
 Json loadInfo(const std::string& language) {
-  const char* names[] = {"Maximilian", "Olga", "Taras", "Ivanna", "Bartholomew", "Sofiia", "Dmytro", "Zoe",
-                         "Oleksandr", "Li"};
+  const char* names[] = {"Maximilian", "Olga",   "Taras", "Ivanna",    "Bartholomew",
+                         "Sofiia",     "Dmytro", "Zoe",   "Oleksandr", "Li"};
   Json day = Json::object();
   for (int n = 1; n <= 10; ++n) day[std::to_string(n)] = ratingsRow(n, 500 + n, names[n - 1], 2400 - n * 170, 12 - n);
   day["11"] = Json{{"N", 0}};
@@ -90,23 +90,42 @@ Json stats(int playerId, const std::string& name, int avatar) {
               {"bestWord", "QUIZZES, ZA <color=green>96<\\/color>"},
               {"best_word_language", "en"},
               {"rating_points", 5120},
-              {"day_wins", 1},   {"day_losts", 1},   {"day_draws", 0},   {"day_points", 130},  {"day_rating_points", 140},
-              {"week_wins", 3},  {"week_losts", 2},  {"week_draws", 0},  {"week_points", 610}, {"week_rating_points", 660},
-              {"month_wins", 9}, {"month_losts", 6}, {"month_draws", 1}, {"month_points", 1900}, {"month_rating_points", 2050},
-              {"year_wins", 31}, {"year_losts", 24}, {"year_draws", 2},  {"year_points", 6100}, {"year_rating_points", 5120}};
+              {"day_wins", 1},
+              {"day_losts", 1},
+              {"day_draws", 0},
+              {"day_points", 130},
+              {"day_rating_points", 140},
+              {"week_wins", 3},
+              {"week_losts", 2},
+              {"week_draws", 0},
+              {"week_points", 610},
+              {"week_rating_points", 660},
+              {"month_wins", 9},
+              {"month_losts", 6},
+              {"month_draws", 1},
+              {"month_points", 1900},
+              {"month_rating_points", 2050},
+              {"year_wins", 31},
+              {"year_losts", 24},
+              {"year_draws", 2},
+              {"year_points", 6100},
+              {"year_rating_points", 5120}};
 }
 
 Json withHeadToHead(Json answer) {
   const struct {
     const char* result;
     int mine, theirs;
-  } games[] = {{"win", 212, 180}, {"loss", 150, 233}, {"win", 301, 240}, {"draw", 190, 190}, {"win", 175, 160},
-               {"loss", 98, 260}};
+  } games[] = {{"win", 212, 180},  {"loss", 150, 233}, {"win", 301, 240},
+               {"draw", 190, 190}, {"win", 175, 160},  {"loss", 98, 260}};
   Json list = Json::array();
   int k = 0;
   for (const auto& g : games) {
-    list.push_back(Json{{"game_id", 90 - k}, {"ended_int", 1767000000 - k * 90000}, {"result", g.result},
-                        {"myPoints", g.mine}, {"opponentPoints", g.theirs}});
+    list.push_back(Json{{"game_id", 90 - k},
+                        {"ended_int", 1767000000 - k * 90000},
+                        {"result", g.result},
+                        {"myPoints", g.mine},
+                        {"opponentPoints", g.theirs}});
     ++k;
   }
   answer["headToHead"] = list;

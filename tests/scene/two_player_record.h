@@ -12,9 +12,8 @@
 
 namespace scene {
 
-inline rules::ProgressData twoPlayerRecord(const std::vector<std::string>& rack1,
-                                           const std::vector<std::string>& rack2, const std::string& word = "",
-                                           int firstScore = 0) {
+inline rules::ProgressData twoPlayerRecord(const std::vector<std::string>& rack1, const std::vector<std::string>& rack2,
+                                           const std::string& word = "", int firstScore = 0) {
   rules::SeededRandom random(3);
   rules::Alphabet alphabet("en", random);
   alphabet.FillLettersFeed();

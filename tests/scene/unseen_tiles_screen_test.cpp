@@ -7,9 +7,9 @@
 
 #include <QTest>
 
-#include "state/global_data.h"
 #include "board/game_controller.h"
 #include "scene_fixture.h"
+#include "state/global_data.h"
 #include "two_player_record.h"
 
 namespace {

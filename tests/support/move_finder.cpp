@@ -78,9 +78,7 @@ std::optional<std::vector<MoveFinder::Code>> MoveFinder::encode(std::string_view
   return codes;
 }
 
-std::string MoveFinder::keyOf(const std::vector<Code>& codes) const {
-  return std::string(codes.begin(), codes.end());
-}
+std::string MoveFinder::keyOf(const std::vector<Code>& codes) const { return std::string(codes.begin(), codes.end()); }
 
 bool MoveFinder::hasWord(std::string_view word) const {
   const auto codes = encode(word);
@@ -133,7 +131,9 @@ std::optional<FoundMove> MoveFinder::find(const rules::Board& board, const rules
     bool touches = false;
   };
   std::array<std::array<Cross, 2>, rules::kCellCount> cross{};
-  auto isOcc = [&](int r, int c) { return r >= 0 && r < kSide && c >= 0 && c < kSide && occupied[static_cast<std::size_t>(r * kSide + c)]; };
+  auto isOcc = [&](int r, int c) {
+    return r >= 0 && r < kSide && c >= 0 && c < kSide && occupied[static_cast<std::size_t>(r * kSide + c)];
+  };
   for (int32_t cell = 0; cell < rules::kCellCount; ++cell) {
     if (occupied[static_cast<std::size_t>(cell)]) continue;
     const int r = cell / kSide;
@@ -191,7 +191,8 @@ std::optional<FoundMove> MoveFinder::find(const rules::Board& board, const rules
       }
       work.place(t.cell, std::move(bt));
     }
-    const auto check = rules::PreApply(work, gameRulesType, inHand - static_cast<int32_t>(tiles.size()), tiles.back().cell);
+    const auto check = rules::PreApply(work, gameRulesType, inHand - static_cast<int32_t>(tiles.size()),
+                                       tiles.back().cell);
     for (const auto& t : tiles) work.lift(t.cell);
     if (check.errorCode != rules::kMoveOk || check.newWords.empty()) return false;
     for (const auto& w : check.newWords) {
@@ -242,8 +243,8 @@ std::optional<FoundMove> MoveFinder::find(const rules::Board& board, const rules
       for (std::size_t w = 0; w < masks_.size(); ++w) {
         // Letters neither in the rack nor on the line: jokers must stand for them.
         const uint64_t missing = masks_[w] & ~availMask;
-        if (missing != 0 && (jokers == 0 || (jokers == 1 && (missing & (missing - 1)) != 0) ||
-                             std::popcount(missing) > jokers)) {
+        if (missing != 0 &&
+            (jokers == 0 || (jokers == 1 && (missing & (missing - 1)) != 0) || std::popcount(missing) > jokers)) {
           continue;
         }
         const std::span<const Code> codes(codes_.data() + offsets_[w], codes_.data() + offsets_[w + 1]);

@@ -30,8 +30,8 @@ struct FoundMove {
 };
 
 enum class MoveChoice {
-  BestScore,    // the highest scoring move; ties: the first found
-  FirstFound,   // the first move that passes the check
+  BestScore,   // the highest scoring move; ties: the first found
+  FirstFound,  // the first move that passes the check
 };
 
 class MoveFinder {
@@ -45,8 +45,7 @@ class MoveFinder {
   // A legal move for the rack on the board under gameRulesType ("fewWords" or
   // "oneLine"); none when no list word can be laid (swap or skip then). The
   // board holds completed tiles only (cancel a turn in progress first).
-  std::optional<FoundMove> find(const rules::Board& board, const rules::Rack& rack,
-                                std::string_view gameRulesType,
+  std::optional<FoundMove> find(const rules::Board& board, const rules::Rack& rack, std::string_view gameRulesType,
                                 MoveChoice choice = MoveChoice::BestScore) const;
 
   // Whether the list holds a word written in tile letters (any case).
@@ -58,8 +57,8 @@ class MoveFinder {
   std::optional<std::vector<Code>> encode(std::string_view word) const;
   std::string keyOf(const std::vector<Code>& codes) const;
 
-  std::vector<std::string> letters_;  // tile letters without the joker, set order
-  std::vector<int32_t> scores_;       // their scores
+  std::vector<std::string> letters_;           // tile letters without the joker, set order
+  std::vector<int32_t> scores_;                // their scores
   std::unordered_map<char32_t, Code> codeOf_;  // lower-case code point to letter
   // The list, flat: word i is codes_[offsets_[i] .. offsets_[i + 1]), and
   // masks_[i] says which letters it uses (the cheap first filter).

@@ -101,14 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A joker stands for the missing letter.
         FinderCase{"Joker", {"dog"}, {}, {"D", "*", "G"}, "oneLine", {"DOG"}},
         // The word must go through what the board holds (C A T across 111-113).
-        FinderCase{"ThroughBoard", {"cat", "cats"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"S"}, "fewWords",
-                   {"CATS"}},
+        FinderCase{"ThroughBoard", {"cat", "cats"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"S"}, "fewWords", {"CATS"}},
         // A word touching only by a corner is no move; "ta" down from 113 would be one.
-        FinderCase{"OnlyCrossWord", {"cat", "ta"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"A"}, "oneLine",
-                   {"TA"}},
+        FinderCase{"OnlyCrossWord", {"cat", "ta"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"A"}, "oneLine", {"TA"}},
         // A parallel word would form unknown cross words: no move at all.
-        FinderCase{"CrossWordsChecked", {"cat", "be"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"B", "E"},
-                   "fewWords", {}},
+        FinderCase{"CrossWordsChecked", {"cat", "be"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {"B", "E"}, "fewWords", {}},
         // Nothing in the rack.
         FinderCase{"EmptyRack", {"cat"}, {{111, "C"}, {112, "A"}, {113, "T"}}, {}, "fewWords", {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -26,9 +26,9 @@ TEST(Utf8Check, AcceptsWellFormedAndRefusesTheRest) {
       {"\xF0\x80\x80\xAF", false},  // overlong four-byte form
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xF5\x80\x80\x80", false},
-      {"\xE2\x82", false},          // cut short
+      {"\xE2\x82", false},  // cut short
       {"\xD0", false},
-      {"\xE2\x28\xA1", false},      // bad continuation
+      {"\xE2\x28\xA1", false},  // bad continuation
       {"\xFF", false},
   };
   for (const auto& [text, ok] : cases) {
@@ -37,9 +37,15 @@ TEST(Utf8Check, AcceptsWellFormedAndRefusesTheRest) {
 }
 
 TEST(Utf8Codec, EncodesAndDecodesEveryLength) {
-  const struct { char32_t cp; std::string bytes; } cases[] = {
-      {U'a', "a"}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {U'Ґ', "Ґ"}, {0x7FF, "\xDF\xBF"},
-      {0x800, "\xE0\xA0\x80"}, {U'’', "’"}, {0xFFFF, "\xEF\xBF\xBF"}, {U'🦊', "🦊"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  const struct {
+    char32_t cp;
+    std::string bytes;
+  } cases[] = {
+      {U'a', "a"},         {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},  {U'Ґ', "Ґ"},
+      {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
+      {U'’', "’"},         {0xFFFF, "\xEF\xBF\xBF"},
+      {U'🦊', "🦊"},   {0x10FFFF, "\xF4\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
     std::string out;

@@ -109,8 +109,9 @@ void BoardPlay::applyAndConfirm() {
   hand_.note("apply");
   hand_.tap("applyButton");
   // The server checks the words first ("checking words"), then the dialog asks.
-  hand_.waitUntil([&] { return hand_.shown("confirmationDialog") || hand_.shown("NoWordAlert") || hand_.shown("ErrorAlert"); },
-                  15000, "the confirmation after the word check");
+  hand_.waitUntil(
+      [&] { return hand_.shown("confirmationDialog") || hand_.shown("NoWordAlert") || hand_.shown("ErrorAlert"); },
+      15000, "the confirmation after the word check");
   require(!hand_.shown("NoWordAlert"), "words refused: " + hand_.find("noWordAlertTxt").text());
   require(!hand_.shown("ErrorAlert"), "error: " + hand_.find("errorAlertTxt").text());
   hand_.note("confirm");
@@ -218,7 +219,8 @@ int BoardPlay::checkJokers() {
   }
   for (const int cell : jokersLaid_) {
     const auto* slot = board.slot(cell);
-    require(slot->tile && slot->tile->joker, "the joker laid on cell " + std::to_string(cell) + " came back as a letter");
+    require(slot->tile && slot->tile->joker,
+            "the joker laid on cell " + std::to_string(cell) + " came back as a letter");
   }
   return jokers;
 }

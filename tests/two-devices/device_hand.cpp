@@ -22,7 +22,8 @@ DeviceHand::DeviceHand(app::RunningApp& app, QString shotsDir, QString prefix)
 }
 
 void DeviceHand::note(const std::string& step) {
-  std::fprintf(stderr, "[%s %6.1f s] %s\n", qPrintable(prefix_), static_cast<double>(clock_.elapsed()) / 1000, step.c_str());
+  std::fprintf(stderr, "[%s %6.1f s] %s\n", qPrintable(prefix_), static_cast<double>(clock_.elapsed()) / 1000,
+               step.c_str());
 }
 
 platform::Scenes& DeviceHand::scenes() { return app_.platform->scenes(); }
@@ -138,8 +139,9 @@ void DeviceHand::photograph(const QString& step, bool numbered) {
   const QImage image = window().grabWindow();
   require(!image.isNull(), "the window could not be photographed");
   QDir().mkpath(shotsDir_);
-  const QString file = numbered ? QStringLiteral("%1-%2-%3.png").arg(prefix_).arg(shotNumber_, 2, 10, QLatin1Char('0')).arg(step)
-                                : QStringLiteral("%1-%2.png").arg(prefix_, step);
+  const QString file = numbered
+                           ? QStringLiteral("%1-%2-%3.png").arg(prefix_).arg(shotNumber_, 2, 10, QLatin1Char('0')).arg(step)
+                           : QStringLiteral("%1-%2.png").arg(prefix_, step);
   require(image.save(QDir(shotsDir_).filePath(file)), "cannot write " + file.toStdString());
 }
 

@@ -41,9 +41,11 @@ int main(int argc, char** argv) {
   auto opt = options(qtApp.arguments());
   const QString role = opt[QStringLiteral("role")];
   for (const char* required : {"role", "nickname", "device-dir", "config", "shared"}) {
-    if (opt[QString::fromLatin1(required)].isEmpty() || (role != QStringLiteral("host") && role != QStringLiteral("guest"))) {
-      std::fprintf(stderr, "usage: two_devices_driver --role=host|guest --nickname=NAME --device-dir=DIR "
-                           "--config=FILE --shared=DIR [--shots=DIR] [--window=WxH] [--words=FILE]\n");
+    if (opt[QString::fromLatin1(required)].isEmpty() ||
+        (role != QStringLiteral("host") && role != QStringLiteral("guest"))) {
+      std::fprintf(stderr,
+                   "usage: two_devices_driver --role=host|guest --nickname=NAME --device-dir=DIR "
+                   "--config=FILE --shared=DIR [--shots=DIR] [--window=WxH] [--words=FILE]\n");
       return 2;
     }
   }
@@ -72,11 +74,11 @@ int main(int argc, char** argv) {
     prefs.save();
   }
   app::prepareLookAndFeel();
-  const QString window = opt.count(QStringLiteral("window")) ? opt[QStringLiteral("window")] : QStringLiteral("540x1170");
+  const QString window = opt.count(QStringLiteral("window")) ? opt[QStringLiteral("window")]
+                                                             : QStringLiteral("540x1170");
   // No house ads: an interstitial would take the taps the hand makes.
   auto app = app::startApp({QStringLiteral("verdano"), QStringLiteral("--silent"), QStringLiteral("--no-ads"),
-                            QStringLiteral("--window=") + window,
-                            QStringLiteral("--settings=") + settings,
+                            QStringLiteral("--window=") + window, QStringLiteral("--settings=") + settings,
                             QStringLiteral("--data-dir=") + deviceDir.filePath(QStringLiteral("data")),
                             QStringLiteral("--config=") + opt[QStringLiteral("config")]});
 

@@ -33,7 +33,8 @@ void playGuest(Device& d) {
   const std::string code = awaitPosted(hand, d.shake, "invite-code", 60000);
   hand.note("joining with code " + code);
   hand.typeText(code);
-  require(hand.find("withFriendCodeInput").inputText() == code, "the code field reads " + hand.find("withFriendCodeInput").inputText());
+  require(hand.find("withFriendCodeInput").inputText() == code,
+          "the code field reads " + hand.find("withFriendCodeInput").inputText());
   hand.photograph(QStringLiteral("join-code"));
   hand.tap("codeJoinButton");
 

@@ -38,9 +38,8 @@ void playHost(Device& d) {
   // The invite code comes with the answer to the first save.
   int code = 0;
   hand.waitUntil([&] { return (code = play.game().engine.inviteCode) > 0; }, 10000, "the invite code");
-  hand.waitUntil(
-      [&] { return play.game().notYourTurnText.text().find(std::to_string(code)) != std::string::npos; }, 3000,
-      "the invite code on the waiting panel");
+  hand.waitUntil([&] { return play.game().notYourTurnText.text().find(std::to_string(code)) != std::string::npos; },
+                 3000, "the invite code on the waiting panel");
   play.waitForBanner();
   hand.photograph(QStringLiteral("invite-code"));
 

@@ -35,7 +35,8 @@ void signUp(DeviceHand& hand, const std::string& nickname, bool photographDialog
   hand.pause(300);
   hand.tap("nameInput");
   hand.typeText(nickname);
-  require(hand.find("nameInput").inputText() == nickname, "the nickname field reads " + hand.find("nameInput").inputText());
+  require(hand.find("nameInput").inputText() == nickname,
+          "the nickname field reads " + hand.find("nameInput").inputText());
   if (photographDialog) hand.photograph(QStringLiteral("nickname"));
   hand.tap("nameDialogButton");
   waitForMenu(hand, nickname);

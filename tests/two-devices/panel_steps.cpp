@@ -1,7 +1,7 @@
 #include "panel_steps.h"
 
-#include "locale/language.h"
 #include "board/game_controller.h"
+#include "locale/language.h"
 #include "platform/markup.h"
 
 namespace two_devices {

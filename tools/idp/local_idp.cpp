@@ -76,7 +76,9 @@ EVP_PKEY* readKey(const std::string& pem) {
 
 }  // namespace
 
-std::string LocalIdentityProvider::subjectOf(const std::string& name) { return "local-" + hexSha256(name).substr(0, 20); }
+std::string LocalIdentityProvider::subjectOf(const std::string& name) {
+  return "local-" + hexSha256(name).substr(0, 20);
+}
 
 LocalIdentityProvider LocalIdentityProvider::openOrCreate(const std::string& dir) {
   fs::create_directories(dir);
@@ -104,18 +106,18 @@ LocalIdentityProvider LocalIdentityProvider::openOrCreate(const std::string& dir
   EVP_PKEY_free(key);
   idp.kid_ = hexSha256(n).substr(0, 16);
   const nlohmann::json jwks = {
-      {"keys", nlohmann::json::array({{{"kty", "RSA"}, {"use", "sig"}, {"alg", "RS256"}, {"kid", idp.kid_},
-                                       {"n", n}, {"e", e}}})}};
+      {"keys", nlohmann::json::array(
+                   {{{"kty", "RSA"}, {"use", "sig"}, {"alg", "RS256"}, {"kid", idp.kid_}, {"n", n}, {"e", e}}})}};
   std::ofstream(idp.jwksPath()) << jwks.dump(2) << "\n";
   return idp;
 }
 
 std::string LocalIdentityProvider::issue(const TokenRequest& r) const {
   if (r.name.empty() && r.subject.empty()) throw std::runtime_error("a token needs a name or a subject");
-  const long long iat = r.issuedAt > 0 ? r.issuedAt
-                                       : std::chrono::duration_cast<std::chrono::seconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count();
+  const long long iat =
+      r.issuedAt > 0
+          ? r.issuedAt
+          : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   jwt_t* jwt = nullptr;
   if (jwt_new(&jwt) != 0) throw std::runtime_error("no token made");
   const std::string sub = r.subject.empty() ? subjectOf(r.name) : r.subject;

@@ -11,8 +11,8 @@ namespace verdano::idp {
 
 struct TokenRequest {
   std::string name;
-  std::string picture;   // a URL; empty: none
-  std::string subject;   // empty: derived from the name
+  std::string picture;  // a URL; empty: none
+  std::string subject;  // empty: derived from the name
   std::string issuer = "http://127.0.0.1/verdano-idp";
   std::string audience = "verdano-app";
   long long issuedAt = 0;  // 0: now

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strncmp(argv[1], "--", 2) == 0) {
-    std::cerr << "usage: verdano-idp DIR [--name N] [--picture URL] [--sub S] [--aud A] [--iss I] [--iat T] [--ttl S]\n";
+    std::cerr
+        << "usage: verdano-idp DIR [--name N] [--picture URL] [--sub S] [--aud A] [--iss I] [--iat T] [--ttl S]\n";
     return 2;
   }
   try {

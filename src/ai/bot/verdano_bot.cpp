@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(usage: verdano-bot best [-n N] [--level weak|medium|strong] [--seed S] [--graphs DIR] < position.json
+constexpr const char* kHelp =
+    R"(usage: verdano-bot best [-n N] [--level weak|medium|strong] [--seed S] [--graphs DIR] < position.json
        verdano-bot count [--graphs DIR] < position.json
        verdano-bot --help
 

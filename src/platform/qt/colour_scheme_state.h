@@ -2,8 +2,8 @@
 // The scheme the scenes draw in, as the QML singleton "ColourSchemeState" of
 // Verdano.Platform: the palette (qml/platform/Theme.qml, the singleton "Theme") binds its `dark`
 // to it. One per process, set by QtAppearance.
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 class QQmlEngine;
 class QJSEngine;

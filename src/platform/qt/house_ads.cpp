@@ -76,8 +76,7 @@ class HouseInterstitial final : public InterstitialAd {
 
 }  // namespace
 
-HouseAds::HouseAds(QQmlEngine& engine, QQuickWindow& window, Preferences& preferences, Log& log,
-                   QString inventoryPath)
+HouseAds::HouseAds(QQmlEngine& engine, QQuickWindow& window, Preferences& preferences, Log& log, QString inventoryPath)
     : engine_(engine), window_(window), prefs_(preferences), log_(log), path_(std::move(inventoryPath)) {}
 
 void HouseAds::initialize(const std::string&) { load(); }
@@ -95,7 +94,8 @@ void HouseAds::load() {
   const auto read = [](const QJsonArray& list, std::vector<Entry>& into) {
     for (const auto& v : list) {
       const QJsonObject o = v.toObject();
-      into.push_back(Entry{o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("title")).toObject().toVariantMap(),
+      into.push_back(Entry{o.value(QStringLiteral("id")).toString(),
+                           o.value(QStringLiteral("title")).toObject().toVariantMap(),
                            o.value(QStringLiteral("text")).toObject().toVariantMap()});
     }
   };
@@ -110,9 +110,7 @@ HouseAd HouseAds::next(bool interstitial) {
   auto& at = interstitial ? nextInterstitial_ : nextBanner_;
   const Entry& e = list[at++ % list.size()];
   const QString lang = QString::fromStdString(prefs_.getString("language", "en"));
-  const auto pick = [&](const QVariantMap& m) {
-    return m.value(lang, m.value(QStringLiteral("en"))).toString();
-  };
+  const auto pick = [&](const QVariantMap& m) { return m.value(lang, m.value(QStringLiteral("en"))).toString(); };
   return HouseAd{e.id, pick(e.title), pick(e.text)};
 }
 

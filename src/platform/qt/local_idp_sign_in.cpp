@@ -76,7 +76,8 @@ void LocalIdpSignIn::logIn(std::function<void(const SignInResult&)> done) {
   QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError e) {
     if (e != QProcess::FailedToStart) return;
     process->deleteLater();
-    if (done) done(SignInResult{false, false, "the identity provider did not start: " + process->errorString().toStdString()});
+    if (done)
+      done(SignInResult{false, false, "the identity provider did not start: " + process->errorString().toStdString()});
   });
   process->start(config_.program, args);
 }

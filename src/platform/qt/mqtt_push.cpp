@@ -84,7 +84,8 @@ void MqttPush::onMessage(struct mosquitto*, void* self, const struct mosquitto_m
   auto* push = static_cast<MqttPush*>(self);
   const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
   // From libmosquitto's thread to the main thread.
-  QMetaObject::invokeMethod(push, [push, payload] { push->receive(payload); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      push, [push, payload] { push->receive(payload); }, Qt::QueuedConnection);
 }
 
 void MqttPush::receive(const QByteArray& payload) {
@@ -127,7 +128,8 @@ bool MqttPush::desktopNotify(const QString& title, const QString& body) {
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap{} << -1;
     static bool listening = false;
     if (!listening) {
-      listening = bus.connect(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      listening = bus.connect(QStringLiteral("org.freedesktop.Notifications"),
+                              QStringLiteral("/org/freedesktop/Notifications"),
                               QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), this,
                               SLOT(onAction(uint, QString)));
     }

@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -51,7 +51,6 @@ class MqttPush final : public QObject, public Push {
   void onAction(uint notification, const QString& key);
 
  private:
-
   Preferences& prefs_;
   Log& log_;
   QWindow& window_;

@@ -17,8 +17,8 @@ constexpr int kTimeoutMs = 15000;
 void QtDownloads::fetchPicture(const std::string& url, std::function<void(const PictureDownload&)> done) {
   const QUrl address(QString::fromStdString(url));
   const QString scheme = address.scheme();
-  if (!address.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http") &&
-                             scheme != QLatin1String("file"))) {
+  if (!address.isValid() ||
+      (scheme != QLatin1String("https") && scheme != QLatin1String("http") && scheme != QLatin1String("file"))) {
     if (done) done(PictureDownload{false, {}, "not a picture address: " + url});
     return;
   }

@@ -40,8 +40,8 @@ void markDestroyed(QQuickItem* item) {
 }
 
 QtNode::QtNode(QtScenes* scenes, QQuickItem* item) : scenes_(scenes), item_(item) {
-  if (item && !qobject_cast<SceneItem*>(item)) plainActive_ = item->isVisible() || !item->parentItem() ||
-                                                              !item->parentItem()->isVisible();
+  if (item && !qobject_cast<SceneItem*>(item))
+    plainActive_ = item->isVisible() || !item->parentItem() || !item->parentItem()->isVisible();
 }
 
 SceneItem* QtNode::sceneItem() const { return qobject_cast<SceneItem*>(item_.data()); }
@@ -267,8 +267,8 @@ void QtNode::setPosition(Vec3 position) {
   const Vec3 base = parentWorldPosition();
   const Vec3 sc = parentWorldScale();
   auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-  s->setLocalPosition(
-      QVector3D(divide(position.x - base.x, sc.x), divide(position.y - base.y, sc.y), divide(position.z - base.z, sc.z)));
+  s->setLocalPosition(QVector3D(divide(position.x - base.x, sc.x), divide(position.y - base.y, sc.y),
+                                divide(position.z - base.z, sc.z)));
 }
 
 Vec3 QtNode::localScale() const {

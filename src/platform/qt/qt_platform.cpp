@@ -1,14 +1,14 @@
 #include "platform/qt/qt_platform.h"
 
-#include <QKeyEvent>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QAudioDevice>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMediaDevices>
 #include <QMouseEvent>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTouchEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include "platform/qt/house_ads.h"
 #include "platform/qt/local_idp_sign_in.h"
@@ -122,9 +122,7 @@ class QtPlatform::InputFilter final : public QObject {
         if (e->button() == Qt::LeftButton) input_.pointerReleased(up(e->position()));
         break;
       }
-      case QEvent::MouseMove:
-        input_.pointerMoved(up(static_cast<QMouseEvent*>(event)->position()));
-        break;
+      case QEvent::MouseMove: input_.pointerMoved(up(static_cast<QMouseEvent*>(event)->position())); break;
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
@@ -178,8 +176,7 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   window_->resize(options_.windowSize);
   window_->setTitle(QStringLiteral("VERDANO"));
   loop_ = std::make_unique<QtLoop>();
-  scenes_ = std::make_unique<QtScenes>(*loop_, *engine_, *window_, options_.sceneUrlPattern,
-                                       options_.templateUrlPattern);
+  scenes_ = std::make_unique<QtScenes>(*loop_, *engine_, *window_, options_.sceneUrlPattern, options_.templateUrlPattern);
   input_ = std::make_unique<InputState>(*loop_, *scenes_);
   filter_ = std::make_unique<InputFilter>(*window_, *input_);
   preferences_ = std::make_unique<QtPreferences>(options_.settingsPath);
@@ -196,10 +193,8 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options) : options_(options) {
   }
   files_ = std::make_unique<DiskFiles>(options_.dataPath.toStdString());
   // Without a sound device QSoundEffect only logs warnings: stay silent.
-  if (options_.silent || QMediaDevices::audioOutputs().isEmpty())
-    audio_ = std::make_unique<SilentAudio>();
-  else
-    audio_ = std::make_unique<QtAudio>(*resources_);
+  if (options_.silent || QMediaDevices::audioOutputs().isEmpty()) audio_ = std::make_unique<SilentAudio>();
+  else audio_ = std::make_unique<QtAudio>(*resources_);
   log_ = std::make_unique<QtLog>();
   if (options_.noAds) {
     ads_ = std::make_unique<NoAds>();

@@ -11,11 +11,11 @@
 
 #include "platform/ads.h"
 #include "platform/disk_files.h"
-#include "platform/input_state.h"
-#include "platform/push.h"
 #include "platform/downloads.h"
-#include "platform/qt/qt_appearance.h"
+#include "platform/input_state.h"
 #include "platform/jobs.h"
+#include "platform/push.h"
+#include "platform/qt/qt_appearance.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_scenes.h"
 #include "platform/qt/qt_services.h"
@@ -27,10 +27,10 @@ namespace platform::qt {
 
 struct QtPlatformOptions {
   QSize windowSize{450, 800};
-  QString settingsPath;   // INI file of the preferences
-  QString dataPath;       // persistent data directory
+  QString settingsPath;  // INI file of the preferences
+  QString dataPath;      // persistent data directory
   QString resourceRoot = QStringLiteral(":/assets");
-  bool silent = false;    // no sound device: play nothing
+  bool silent = false;  // no sound device: play nothing
   QString sceneUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/{name}.qml");
   QString templateUrlPattern = QStringLiteral("qrc:/Verdano/Scenes/templates/{name}.qml");
   QString version = QStringLiteral("0.0.0");

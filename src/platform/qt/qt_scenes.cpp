@@ -132,8 +132,7 @@ void QtScenes::finishPendingLoad() {
   old->setParentItem(nullptr);
   old->deleteLater();
   worlds_.clear();
-  for (auto it = nodes_.begin(); it != nodes_.end();)
-    it = it->second->alive() ? std::next(it) : nodes_.erase(it);
+  for (auto it = nodes_.begin(); it != nodes_.end();) it = it->second->alive() ? std::next(it) : nodes_.erase(it);
   sceneLayer_ = newLayer("SceneRoot");
   keptLayer_->stackAfter(sceneLayer_);
   QObject* created = component.beginCreate(engine_.rootContext());
@@ -142,12 +141,10 @@ void QtScenes::finishPendingLoad() {
     // Parent before completion, so rect transforms lay out against the canvas.
     item->setParentItem(sceneLayer_);
     item->setSize(sceneLayer_->size());
-    QObject::connect(sceneLayer_, &QQuickItem::widthChanged, item, [item, layer = sceneLayer_.data()] {
-      item->setWidth(layer->width());
-    });
-    QObject::connect(sceneLayer_, &QQuickItem::heightChanged, item, [item, layer = sceneLayer_.data()] {
-      item->setHeight(layer->height());
-    });
+    QObject::connect(sceneLayer_, &QQuickItem::widthChanged, item,
+                     [item, layer = sceneLayer_.data()] { item->setWidth(layer->width()); });
+    QObject::connect(sceneLayer_, &QQuickItem::heightChanged, item,
+                     [item, layer = sceneLayer_.data()] { item->setHeight(layer->height()); });
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(sceneLayer_);
   }

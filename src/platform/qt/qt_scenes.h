@@ -24,8 +24,7 @@ class SceneWorld;
 class QtScenes final : public Scenes {
  public:
   // Patterns hold "{name}": "qrc:/Verdano/Scenes/{name}.qml".
-  QtScenes(Loop& loop, QQmlEngine& engine, QQuickWindow& window, QString sceneUrlPattern,
-           QString templateUrlPattern);
+  QtScenes(Loop& loop, QQmlEngine& engine, QQuickWindow& window, QString sceneUrlPattern, QString templateUrlPattern);
   ~QtScenes() override;
 
   void registerTemplateUrl(const QString& name, const QUrl& url);

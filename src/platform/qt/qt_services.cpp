@@ -25,9 +25,7 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 QtPreferences::QtPreferences(const QString& iniPath) : settings_(iniPath, QSettings::IniFormat) {}
 
-QString QtPreferences::raw(std::string_view key) const {
-  return settings_.value(qs(key)).toString();
-}
+QString QtPreferences::raw(std::string_view key) const { return settings_.value(qs(key)).toString(); }
 
 int QtPreferences::getInt(std::string_view key, int fallback) const {
   const QString v = raw(key);

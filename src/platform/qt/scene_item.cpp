@@ -166,7 +166,8 @@ void SceneItem::setText(const QString& markup) {
   if (text_ == markup) return;
   text_ = markup;
   // The markup's own sizes grow with the system's text size as the font does.
-  html_ = QString::fromStdString(markupToHtml(markup.toStdString(), markupSizeScale_ * (followsSystemFont_ ? SystemFont::scale() : 1.0)));
+  html_ = QString::fromStdString(
+      markupToHtml(markup.toStdString(), markupSizeScale_ * (followsSystemFont_ ? SystemFont::scale() : 1.0)));
   emit textChanged();
 }
 

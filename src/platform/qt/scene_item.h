@@ -5,6 +5,7 @@
 // interface, canvas units) or its local position (world, 100 px a unit), so
 // QML must not set x, y, width or height on it. Write `active: false` rather
 // than `visible: false`: active is the flag, visible the effective value.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <QSizeF>
 #include <QUrl>
 #include <QVector3D>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <vector>
 
@@ -45,8 +45,7 @@ class SceneItem : public QQuickItem {
   // What a screen reader says of the object: written by the core in the
   // interface language (or bound in QML); the scenes' Accessible.name reads it.
   Q_PROPERTY(QString accessibleName READ accessibleName WRITE setAccessibleName NOTIFY accessibleChanged)
-  Q_PROPERTY(QString accessibleDescription READ accessibleDescription WRITE setAccessibleDescription NOTIFY
-                 accessibleChanged)
+  Q_PROPERTY(QString accessibleDescription READ accessibleDescription WRITE setAccessibleDescription NOTIFY accessibleChanged)
   // Multiplies the sizes of the text's <size=N> tags (set before the text).
   Q_PROPERTY(double markupSizeScale MEMBER markupSizeScale_ NOTIFY textChanged)
   // Texts follow the system's text size (SystemFont.scale), their markup's
@@ -58,8 +57,7 @@ class SceneItem : public QQuickItem {
   Q_PROPERTY(bool interactable READ interactable WRITE setInteractable NOTIFY interactableChanged)
   Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY checkedChanged)
   Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
-  Q_PROPERTY(QPointF normalizedPosition READ normalizedPosition WRITE setNormalizedPosition NOTIFY
-                 normalizedPositionChanged)
+  Q_PROPERTY(QPointF normalizedPosition READ normalizedPosition WRITE setNormalizedPosition NOTIFY normalizedPositionChanged)
   Q_PROPERTY(bool dialogOpen READ dialogOpen WRITE setDialogOpen NOTIFY dialogOpenChanged)
 
  public:

@@ -2,9 +2,9 @@
 // The texts the scene files look up by key (SceneTexts.texts["access_close"]
 // in QML): what a screen reader says of an icon button, in the interface
 // language. The core hands them over through Scenes::setSceneTexts.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace platform::qt {
 

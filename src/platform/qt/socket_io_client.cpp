@@ -253,8 +253,7 @@ void QtSocketIoClient::onEnginePacket(char type, std::string_view data) {
       return;
     case sio::EngineType::Pong:
     case sio::EngineType::Upgrade:
-    case sio::EngineType::Noop:
-      return;
+    case sio::EngineType::Noop: return;
   }
 }
 
@@ -296,8 +295,7 @@ void QtSocketIoClient::onSocketPacket(std::string_view data) {
     }
     case sio::PacketType::Ack:  // this client never asks for one
     case sio::PacketType::BinaryEvent:
-    case sio::PacketType::BinaryAck:
-      return;
+    case sio::PacketType::BinaryAck: return;
   }
 }
 

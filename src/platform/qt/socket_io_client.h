@@ -72,10 +72,10 @@ class QtSocketIoClient final : public QObject, public SocketClient {
   std::chrono::milliseconds pingAllowance_{0};
   bool handshaken_ = false;
   bool everOpened_ = false;
-  bool wantOpen_ = false;        // reconnect on its own until close()
-  int failedAttempts_ = 0;       // since the last open
+  bool wantOpen_ = false;   // reconnect on its own until close()
+  int failedAttempts_ = 0;  // since the last open
   Clock::time_point nextAttemptAt_{};
-  std::string transportError_;   // the socket's own message for the current attempt
+  std::string transportError_;  // the socket's own message for the current attempt
   // With a CA file, the authorities a wss:// attempt trusts: the system's and
   // the file's, read at the first attempt (parsing the system's store takes
   // a good part of the app's start, and an offline client tries again every
@@ -83,7 +83,7 @@ class QtSocketIoClient final : public QObject, public SocketClient {
   // only those a handshake needs.
   std::optional<QList<QSslCertificate>> authorities_;
   std::string authoritiesRefusal_;
-  std::uint64_t attempt_ = 0;    // tells a late report of an earlier attempt apart
+  std::uint64_t attempt_ = 0;  // tells a late report of an earlier attempt apart
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

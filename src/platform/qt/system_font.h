@@ -3,8 +3,8 @@
 // standard size, 1.3 for a system set 30 % larger. SceneText multiplies its
 // pixel size by it (and shrinks back toward the scene's size where the larger
 // text would not fit its box). QtPlatform sets it from QtDevice::fontScale().
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 namespace platform::qt {
 

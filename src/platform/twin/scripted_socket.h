@@ -34,9 +34,9 @@ class ScriptedSocketLog {
   bool destroyed = false;
 
   // The server side.
-  void serverConnect();                   // "connect"
-  void serverReconnect();                 // "reconnect"
-  void serverDisconnect();                // "disconnect"
+  void serverConnect();                          // "connect"
+  void serverReconnect();                        // "reconnect"
+  void serverDisconnect();                       // "disconnect"
   void serverError(const std::string& message);  // "error" with the message as a JSON string
   // Any event; payload is the JSON text of the arguments without brackets.
   void serverEvent(const std::string& event, const std::string& payload);

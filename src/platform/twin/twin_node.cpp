@@ -16,8 +16,7 @@ void callAll(const Listeners& listeners, const Args&... args) {
 }
 }  // namespace
 
-TwinNode::TwinNode(TwinScenes* scenes, std::string name, bool ui)
-    : scenes_(scenes), name_(std::move(name)), ui_(ui) {}
+TwinNode::TwinNode(TwinScenes* scenes, std::string name, bool ui) : scenes_(scenes), name_(std::move(name)), ui_(ui) {}
 
 std::shared_ptr<TwinNode> TwinNode::of(const Object& object) {
   return object ? std::dynamic_pointer_cast<TwinNode>(object.node()) : nullptr;
@@ -53,9 +52,7 @@ bool TwinNode::activeInHierarchy() const {
   return !p || p->activeInHierarchy();
 }
 
-std::vector<std::shared_ptr<Node>> TwinNode::children() const {
-  return {children_.begin(), children_.end()};
-}
+std::vector<std::shared_ptr<Node>> TwinNode::children() const { return {children_.begin(), children_.end()}; }
 
 void TwinNode::detach() {
   if (auto p = parent_.lock()) {

@@ -22,10 +22,13 @@ class ChatWords : public ServiceTest {
     return playUpTo(played_, 2, "host", "guest");
   }
   Json chat(const std::string& device, st::Id id, const std::string& text) {
-    return send(device, {{"action", "sendChatMessage"}, {"gameId", std::to_string(id)}, {"player", "1"}, {"message", text}});
+    return send(device,
+                {{"action", "sendChatMessage"}, {"gameId", std::to_string(id)}, {"player", "1"}, {"message", text}});
   }
   Json poll(const std::string& device, st::Id id, std::int64_t last) {
-    return send(device, {{"action", "getChatMessages"}, {"gameId", std::to_string(id)}, {"iAmPlayer", "1"},
+    return send(device, {{"action", "getChatMessages"},
+                         {"gameId", std::to_string(id)},
+                         {"iAmPlayer", "1"},
                          {"lastMessageId", std::to_string(last)}});
   }
   PlayedGame played_;
@@ -61,7 +64,8 @@ TEST_F(ChatWords, MessagesUnreadCountsAndOwnMessages) {
                  {"host", std::string(501, 'a'), "badMessage"},
                  {"host", "  ", "badMessage"},
                  {"stranger", "hi", "notYourGame"}};
-  for (const auto& r : refused) EXPECT_EQ(chat(r.device, id, r.text).value("reason", ""), r.reason) << r.text.substr(0, 20);
+  for (const auto& r : refused)
+    EXPECT_EQ(chat(r.device, id, r.text).value("reason", ""), r.reason) << r.text.substr(0, 20);
   EXPECT_FALSE(chat("host", id, std::string(500, 'a')).contains("failed"));
   EXPECT_EQ(poll("stranger", id, 0)["reason"], "notYourGame");
 }
@@ -81,7 +85,8 @@ TEST_F(ChatWords, AFloodIsRefusedAndAFloodedGameAnswersItsNewestFarBelowTheQueue
   std::string longest;
   for (int i = 0; i < 500; ++i) longest += "\u6F22";  // three bytes each
   std::int64_t lastSent = 0;
-  for (int i = 0; i < 3 * settings_.chatAnswerMessages; ++i) lastSent = chat("host", id, longest)["id"].get<std::int64_t>();
+  for (int i = 0; i < 3 * settings_.chatAnswerMessages; ++i)
+    lastSent = chat("host", id, longest)["id"].get<std::int64_t>();
   const Json first = poll("guest", id, 0);
   ASSERT_EQ(first["chatMessages"].size(), std::size_t(settings_.chatAnswerMessages));
   EXPECT_EQ(first["chatMessages"].back()["id"], lastSent);
@@ -104,8 +109,8 @@ TEST_F(ChatWords, AReportIsStoredForOperatorsAndMutesTheSenderForTheReporterOnly
 
   const struct {
     std::string device, message, reason;
-  } refused[] = {{"host", std::to_string(mine), "noMessage"},        // one's own message
-                 {"host", "999999", "noMessage"},                      // not in this game
+  } refused[] = {{"host", std::to_string(mine), "noMessage"},  // one's own message
+                 {"host", "999999", "noMessage"},              // not in this game
                  {"host", "abc", "badRequest"},
                  {"stranger", std::to_string(rude), "notYourGame"}};
   for (const auto& r : refused) EXPECT_EQ(report(r.device, r.message).value("reason", ""), r.reason) << r.message;
@@ -141,13 +146,18 @@ TEST_F(ChatWords, WordChecksEchoAndMarks) {
     bool valid;
     const char* unknown;
   };
-  const Case cases[] = {{"CAT", "en", true, ""},       {"cat,dog", "en", true, ""},
-                        {"CAT, HORSE", "en", false, "HORSE"}, {"", "en", false, ""},
-                        {"КІТ", "ua", true, ""},       {"CAT", "ua", false, "CAT"},
+  const Case cases[] = {{"CAT", "en", true, ""},
+                        {"cat,dog", "en", true, ""},
+                        {"CAT, HORSE", "en", false, "HORSE"},
+                        {"", "en", false, ""},
+                        {"КІТ", "ua", true, ""},
+                        {"CAT", "ua", false, "CAT"},
                         {"cat", "xx", false, "cat"},
                         // a phone keyboard's apostrophes are the list's '
-                        {"М\u2019ЯСО", "ua", true, ""},     {"м\u02BCясо", "ua", true, ""},
-                        {"М'ЯСО", "ua", true, ""},           {"М\u2018ЯСО", "ua", false, "М\u2018ЯСО"}};
+                        {"М\u2019ЯСО", "ua", true, ""},
+                        {"м\u02BCясо", "ua", true, ""},
+                        {"М'ЯСО", "ua", true, ""},
+                        {"М\u2018ЯСО", "ua", false, "М\u2018ЯСО"}};
   for (const auto& c : cases) {
     const Json a = send("d1", {{"action", "checkWords"}, {"words", c.words}, {"language", c.language}});
     EXPECT_EQ(a["wordsToCheck"], c.words);

@@ -226,9 +226,9 @@ TYPED_TEST(DeferredPollsTest, TheServiceDefersOnlyPollsOfKnownDevices) {
   const Game a = this->runningGame("a");
   const Id stranger = this->newPlayer("stranger");
   (void)stranger;
-  auto service = std::make_shared<server::game::GameService>(
-      std::shared_ptr<Storage>(this->open()), std::make_shared<server::game::WordData>(), this->clock,
-      server::game::GameSettings{});
+  auto service = std::make_shared<server::game::GameService>(std::shared_ptr<Storage>(this->open()),
+                                                             std::make_shared<server::game::WordData>(), this->clock,
+                                                             server::game::GameSettings{});
   auto poll = [](const std::string& device, std::int64_t gameId) {
     Json m = Json::object();
     m["action"] = "checkForChangedTurn";

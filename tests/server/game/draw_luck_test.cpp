@@ -36,7 +36,8 @@ TEST(DrawLuck, MomentsMatchEveryPossibleDraw) {
     int n;
   };
   const Case cases[] = {
-      {{1, 2, 3, 10}, 2}, {{1, 1, 1, 8, 10, 4}, 3}, {{5}, 1}, {{1, 10}, 2}, {{2, 2, 2}, 2}, {{1, 3, 4, 4, 10, 10, 1}, 1},
+      {{1, 2, 3, 10}, 2}, {{1, 1, 1, 8, 10, 4}, 3}, {{5}, 1},
+      {{1, 10}, 2},       {{2, 2, 2}, 2},           {{1, 3, 4, 4, 10, 10, 1}, 1},
   };
   for (const auto& c : cases) {
     double count = 0, sum = 0, squares = 0;
@@ -238,8 +239,8 @@ TEST(DrawLuck, FairPlayersAreNotFlagged) {
     double highest = -10;
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
       const auto r = simulate({language, seed, fairPick}, 15, {});
-      EXPECT_FALSE(r.flagged) << language << " seed " << seed << ": z " << r.worthZ << ", jokers " << r.jokers
-                              << " of " << r.expectedJokers << " expected";
+      EXPECT_FALSE(r.flagged) << language << " seed " << seed << ": z " << r.worthZ << ", jokers " << r.jokers << " of "
+                              << r.expectedJokers << " expected";
       EXPECT_GT(r.draws, 150);
       highest = std::max(highest, r.worthZ);
     }
@@ -250,10 +251,9 @@ TEST(DrawLuck, FairPlayersAreNotFlagged) {
 
 TEST(DrawLuck, LuckyPlayersAreFlagged) {
   const auto best = [](const std::vector<std::string>& bag, const rules::Alphabet& a, std::mt19937_64&) {
-    return static_cast<std::size_t>(std::max_element(bag.begin(), bag.end(), [&](const auto& x, const auto& y) {
-                                      return worth(x, a) < worth(y, a);
-                                    }) -
-                                    bag.begin());
+    return static_cast<std::size_t>(
+        std::max_element(bag.begin(), bag.end(), [&](const auto& x, const auto& y) { return worth(x, a) < worth(y, a); }) -
+        bag.begin());
   };
   // Fair but for the jokers, which he takes whenever the bag has one.
   const auto jokers = [](const std::vector<std::string>& bag, const rules::Alphabet&, std::mt19937_64& rng) {

@@ -30,10 +30,12 @@ void firstBoardTile(ProgressData& r, const std::function<void(std::string&)>& f)
 const Cheat kCheats[] = {
     {"more points", [](ProgressData& r, int m) { r.scores->set(m - 1, r.scores->get(m - 1) + 5); }},
     {"opponent's score lowered", [](ProgressData& r, int m) { r.scores->set(2 - m, r.scores->get(2 - m) - 1); }},
-    {"earlier tile changed", [](ProgressData& r, int) { firstBoardTile(r, [](std::string& t) { t = t == "E" ? "A" : "E"; }); }},
+    {"earlier tile changed",
+     [](ProgressData& r, int) { firstBoardTile(r, [](std::string& t) { t = t == "E" ? "A" : "E"; }); }},
     {"earlier tile removed", [](ProgressData& r, int) { firstBoardTile(r, [](std::string& t) { t.clear(); }); }},
     {"extra letter on the rack", [](ProgressData& r, int m) { r.tilesOnHands->find(m - 1)->push_back("Q"); }},
-    {"best letters from the bag", [](ProgressData& r, int m) {
+    {"best letters from the bag",
+     [](ProgressData& r, int m) {
        auto& rack = *r.tilesOnHands->find(m - 1);
        auto& feed = *r.LettersFeed;
        for (auto& l : feed) {
@@ -43,14 +45,16 @@ const Cheat kCheats[] = {
          }
        }
      }},
-    {"opponent's rack changed", [](ProgressData& r, int m) {
+    {"opponent's rack changed",
+     [](ProgressData& r, int m) {
        auto& rack = *r.tilesOnHands->find(2 - m);
        if (!rack.empty()) rack[0] = rack[0] == "Z" ? "Q" : "Z";
      }},
     {"skip counter", [](ProgressData& r, int) { r.skipCount += 1; }},
     {"same player again", [](ProgressData& r, int m) { r.currentPlayer = m; }},
     {"game marked complete", [](ProgressData& r, int) { r.justCompletedPlay = true; }},
-    {"letters vanish from the bag", [](ProgressData& r, int) {
+    {"letters vanish from the bag",
+     [](ProgressData& r, int) {
        if (r.LettersFeed->size() > 2) r.LettersFeed->resize(r.LettersFeed->size() - 2);
      }},
 };
@@ -180,9 +184,22 @@ TEST_F(FairPlay, RandomlyDamagedSavesNeverBreakTheGame) {
   for (const auto& [k, v] : honest.items()) keys.push_back(k);
   std::mt19937 random(7);
   const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-  const Json values[] = {"", "0", "-1", "2147483648", "99999999999999999999", "A", "Ё", "true", "\xff\xfe",
-                         std::string(3000, 'E'), ",,,,", "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q", 7, nullptr,
-                         Json::array({"A"}), Json::object()};
+  const Json values[] = {"",
+                         "0",
+                         "-1",
+                         "2147483648",
+                         "99999999999999999999",
+                         "A",
+                         "Ё",
+                         "true",
+                         "\xff\xfe",
+                         std::string(3000, 'E'),
+                         ",,,,",
+                         "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q",
+                         7,
+                         nullptr,
+                         Json::array({"A"}),
+                         Json::object()};
   int turn = static_cast<int>(turn_);
   for (int run = 0; run < 400; ++run) {
     Json form = honest;

@@ -142,7 +142,8 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
   newPlayer("host", "Ann");
   newPlayer("friend", "Bob");
   newPlayer("late", "Cid");
-  const Json wait = send("host", {{"action", "joinOrLoadGame"}, {"gameRulesType", "oneLine"}, {"hostFriendsGame", "true"}});
+  const Json wait = send("host",
+                         {{"action", "joinOrLoadGame"}, {"gameRulesType", "oneLine"}, {"hostFriendsGame", "true"}});
   EXPECT_EQ(wait["host_friend_game"], "true");
   auto record = played.game.records[1];
   record.hostFriendsGame = "true";
@@ -163,12 +164,12 @@ TEST_F(GameLife, InviteCodesJoinOnceOnlyTheirLanguage) {
   };
   const Attempt attempts[] = {
       {"friend", std::to_string(code + 1), "en", false},  // wrong code
-      {"friend", "", "en", false},                          // empty
-      {"friend", "abc", "en", false},                       // not a number
-      {"host", std::to_string(code), "en", false},          // his own game
-      {"friend", std::to_string(code), "ua", false},        // another language
+      {"friend", "", "en", false},                        // empty
+      {"friend", "abc", "en", false},                     // not a number
+      {"host", std::to_string(code), "en", false},        // his own game
+      {"friend", std::to_string(code), "ua", false},      // another language
       {"friend", " " + std::to_string(code) + " ", "en", true},
-      {"late", std::to_string(code), "en", false},          // used already
+      {"late", std::to_string(code), "en", false},  // used already
   };
   for (const auto& a : attempts) {
     const Json r = send(a.device, {{"action", "joinFriendsGame"}, {"code", a.code}, {"language", a.language}});

@@ -71,7 +71,9 @@ TYPED_TEST(GroupedWritesTest, AThrowingRequestFailsAloneAndTheOthersAreCommitted
           seenInGroup.push_back(static_cast<int>(reader->chat().chatMessages(g.id, 0, 0, 10).size()));
           return Json{{"action", "sendChatMessage"}, {"n", n}};
         },
-        [](const Json& m) { return Json{{"failed", "busy"}, {"n", m.at("n")}}; });
+        [](const Json& m) {
+          return Json{{"failed", "busy"}, {"n", m.at("n")}};
+        });
     writes.add(Json{{"n", 0}}, "", [&](Json a) { answers.set(0, std::move(a)); });
     {
       std::unique_lock lock(gateMutex);
@@ -115,7 +117,9 @@ TYPED_TEST(GroupedWritesTest, WhatIsQueuedAtShutdownIsRefused) {
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
           return Json{{"n", m.at("n")}};
         },
-        [](const Json& m) { return Json{{"failed", "busy"}, {"n", m.at("n")}}; });
+        [](const Json& m) {
+          return Json{{"failed", "busy"}, {"n", m.at("n")}};
+        });
     writes.add(Json{{"n", 0}}, "", [&](Json a) { answers.set(0, std::move(a)); });
     std::unique_lock lock(gateMutex);
     gateChanged.wait(lock, [&] { return entered; });

@@ -108,8 +108,7 @@ TEST_F(JokerCells, AnEarlierJokerScoresNothingAfterEveryReloadAndForgedListsAreR
   const auto earlierJoker = stored->jokerCells->front();
   int32_t letterTile = -1;
   for (int32_t c = 0; c < rules::kCellCount && letterTile < 0; ++c) {
-    if (!stored->boardData->get(c).empty() &&
-        std::count(stored->jokerCells->begin(), stored->jokerCells->end(), c) == 0) {
+    if (!stored->boardData->get(c).empty() && std::count(stored->jokerCells->begin(), stored->jokerCells->end(), c) == 0) {
       letterTile = c;
     }
   }
@@ -151,7 +150,8 @@ TEST_F(JokerCells, AnEarlierJokerScoresNothingAfterEveryReloadAndForgedListsAreR
   const Json ok = send(device, withoutList(honest));
   ASSERT_FALSE(ok.contains("failed")) << ok.dump();
   const auto game = *storage_->games().game(id);
-  EXPECT_EQ(mover == 1 ? game.score1 : game.score2, honest.scores->get(mover - 1)) << "the stored score counts the joker 0";
+  EXPECT_EQ(mover == 1 ? game.score1 : game.score2, honest.scores->get(mover - 1))
+      << "the stored score counts the joker 0";
   const auto after = server::game::recordFromJson(game.record);
   ASSERT_TRUE(after && after->jokerCells);
   EXPECT_EQ(*after->jokerCells, *honest.jokerCells) << "the list the server found, not the one sent";

@@ -71,7 +71,7 @@ TYPED_TEST(LuckReviewStoreTest, EachDrawIsScoredOnceAndSummed) {
   EXPECT_EQ(chances[0].drawn, 2);
   EXPECT_EQ(chances[0].bagSize, 40);
   EXPECT_EQ(chances[0].bagJokers, 2);
-  EXPECT_TRUE(this->reviews().jokerChances(g.player1).empty());  // no joker in that bag
+  EXPECT_TRUE(this->reviews().jokerChances(g.player1).empty());   // no joker in that bag
   const LuckTotals none = this->reviews().luckTotals(h.player2);  // unscorable only
   EXPECT_EQ(none.draws, 0);
   EXPECT_DOUBLE_EQ(none.worth, 0);

@@ -8,8 +8,8 @@
 #include "game/luck_review_job.h"
 #include "game/record_json.h"
 #include "rules/alphabet.h"
-#include "storage/device_hash.h"
 #include "service_fixture.h"
+#include "storage/device_hash.h"
 
 namespace game_test {
 namespace {
@@ -139,7 +139,8 @@ TEST_F(LuckReview, EachNewFlagIsLoggedOnceByPlayerId) {
   reviewMoreGames(8);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("player " + std::to_string(cheat) + " flagged for worth"), std::string::npos) << lines[0];
-  for (const std::string& secret : {std::string("cheat-device-7f3a"), server::storage::hashDeviceId("cheat-device-7f3a")}) {
+  for (const std::string& secret :
+       {std::string("cheat-device-7f3a"), server::storage::hashDeviceId("cheat-device-7f3a")}) {
     EXPECT_EQ(lines[0].find(secret), std::string::npos) << lines[0];
   }
   // Still flagged after more draws: nothing new to tell.

@@ -67,29 +67,37 @@ TEST_F(PlayerActions, NicknamesAreNormalisedAndLookAlikesRefused) {
     std::string stored;  // empty: refused with refusal
     const char* refusal;
   } cases[] = {
-      {"\xc2\xa0\xc2\xa0\xc2\xa0", "", "empty"},                    // no-break spaces
-      {"\xe3\x80\x80\xe3\x80\x80", "", "empty"},                    // U+3000 ideographic space
-      {"\xe2\x80\x83" "\xe2\x80\xaf", "", "empty"},                 // em space, narrow no-break space
-      {"\xe3\x85\xa4\xe3\x85\xa4", "", "invisibleCharacter"},       // U+3164 Hangul filler
-      {"An\xe2\x80\x8bn", "", "invisibleCharacter"},                // zero-width space inside
-      {"An\xe2\x80\x8dn", "", "invisibleCharacter"},                // zero-width joiner
-      {"Ann\xc2\xad", "", "invisibleCharacter"},                    // soft hyphen
-      {"\xef\xbb\xbf" "Ann", "", "invisibleCharacter"},             // byte-order mark
-      {e19, "", "tooManyMarks"},                                    // 19 combining marks on one letter
-      {"\xcc\x81" "Ann", "", "tooManyMarks"},                       // a mark on nothing
+      {"\xc2\xa0\xc2\xa0\xc2\xa0", "", "empty"},  // no-break spaces
+      {"\xe3\x80\x80\xe3\x80\x80", "", "empty"},  // U+3000 ideographic space
+      {"\xe2\x80\x83"
+       "\xe2\x80\xaf",
+       "", "empty"},                                           // em space, narrow no-break space
+      {"\xe3\x85\xa4\xe3\x85\xa4", "", "invisibleCharacter"},  // U+3164 Hangul filler
+      {"An\xe2\x80\x8bn", "", "invisibleCharacter"},           // zero-width space inside
+      {"An\xe2\x80\x8dn", "", "invisibleCharacter"},           // zero-width joiner
+      {"Ann\xc2\xad", "", "invisibleCharacter"},               // soft hyphen
+      {"\xef\xbb\xbf"
+       "Ann",
+       "", "invisibleCharacter"},  // byte-order mark
+      {e19, "", "tooManyMarks"},   // 19 combining marks on one letter
+      {"\xcc\x81"
+       "Ann",
+       "", "tooManyMarks"},  // a mark on nothing
       {"...", "", "noLetterOrDigit"},
       {"' '", "", "noLetterOrDigit"},
-      {"\xe2\x80\x94\xe2\x80\x94", "", "noLetterOrDigit"},          // em dashes
+      {"\xe2\x80\x94\xe2\x80\x94", "", "noLetterOrDigit"},  // em dashes
       {"Ann\tLee", "", "controlCharacter"},
-      {"\xc2\xa0 Ann \xe3\x80\x80", "Ann", nullptr},                  // every kind of space trimmed
-      {"Ann \xc2\xa0\xe3\x80\x80 Lee", "Ann Lee", nullptr},           // and collapsed inside
-      {"Zoe\xcc\x88", "Zo\xc3\xab", nullptr},                         // decomposed: stored as NFC
+      {"\xc2\xa0 Ann \xe3\x80\x80", "Ann", nullptr},         // every kind of space trimmed
+      {"Ann \xc2\xa0\xe3\x80\x80 Lee", "Ann Lee", nullptr},  // and collapsed inside
+      {"Zoe\xcc\x88", "Zo\xc3\xab", nullptr},                // decomposed: stored as NFC
       {"\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", "\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", nullptr},  // Йосип
-      {"\xd0\x98\xcc\x86\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", "\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", nullptr},  // И + breve: Й
+      {"\xd0\x98\xcc\x86\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf", "\xd0\x99\xd0\xbe\xd1\x81\xd0\xb8\xd0\xbf",
+       nullptr},                                                                              // И + breve: Й
       {"\xd0\x87\xd0\xb6\xd0\xb0\xd0\xba 7", "\xd0\x87\xd0\xb6\xd0\xb0\xd0\xba 7", nullptr},  // Їжак 7
       {"O'Brien", "O'Brien", nullptr},
-      {"\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0", "\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0", nullptr},  // мар’яна
-      {"Vi\xe1\xbb\x87t", "Vi\xe1\xbb\x87t", nullptr},                // ệ: two marks, precomposed
+      {"\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0",
+       "\xd0\xbc\xd0\xb0\xd1\x80\xe2\x80\x99\xd1\x8f\xd0\xbd\xd0\xb0", nullptr},  // мар’яна
+      {"Vi\xe1\xbb\x87t", "Vi\xe1\xbb\x87t", nullptr},                            // ệ: two marks, precomposed
       {"Anna \xe2\x9d\xa4\xef\xb8\x8f", "Anna \xe2\x9d\xa4\xef\xb8\x8f", nullptr},  // an emoji with its variation selector
   };
   for (const auto& c : cases) {
@@ -140,11 +148,13 @@ TEST_F(PlayerActions, MalformedRequestsGetFailedAnswers) {
       {{"action", "saveGame"}, {"game_id", "0"}},
       {{"action", "saveGame"}, {"game_id", Json::object()}},
       {{"action", "joinFriendsGame"}, {"code", Json::array({1})}},
-      {{"action", "checkWords"}, {"words", [] {
-         std::string many;
-         for (int i = 0; i < 200; ++i) many += "cat,";
-         return many;
-       }()}},
+      {{"action", "checkWords"},
+       {"words",
+        [] {
+          std::string many;
+          for (int i = 0; i < 200; ++i) many += "cat,";
+          return many;
+        }()}},
       {{"action", "testAdvanceClock"}, {"seconds", "-5"}},
   };
   for (Json form : bad) {

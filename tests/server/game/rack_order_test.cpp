@@ -52,14 +52,10 @@ const TurnKind kKinds[] = {
          return e.ApplySwap();
        });
      }},
-    {"a skip",
-     [](const ProgressData& stored, const ProgressData&, int mover) {
-       return shuffledTurn(stored, mover, [](GameEngine& e) { return e.ConfirmSkip(); });
-     }},
-    {"a give-up",
-     [](const ProgressData& stored, const ProgressData&, int mover) {
-       return shuffledTurn(stored, mover, [](GameEngine& e) { return e.GiveUp(); });
-     }},
+    {"a skip", [](const ProgressData& stored, const ProgressData&,
+                  int mover) { return shuffledTurn(stored, mover, [](GameEngine& e) { return e.ConfirmSkip(); }); }},
+    {"a give-up", [](const ProgressData& stored, const ProgressData&,
+                     int mover) { return shuffledTurn(stored, mover, [](GameEngine& e) { return e.GiveUp(); }); }},
 };
 
 struct LetterChange {
@@ -117,7 +113,8 @@ TEST_F(RackOrder, EveryTurnKindTakesAShuffledRackAndEveryLetterChangeIsRefused) 
   const auto played = playGame("fewWords", 21);
   const auto& records = played.game.records;
   std::size_t turn = 2;
-  while (turn + 1 < records.size() && (records[turn + 1].newTurnLetterIds->empty() || records[turn + 1].LettersFeed->size() < 8)) {
+  while (turn + 1 < records.size() &&
+         (records[turn + 1].newTurnLetterIds->empty() || records[turn + 1].LettersFeed->size() < 8)) {
     ++turn;
   }
   ASSERT_LT(turn + 1, records.size());
@@ -143,7 +140,8 @@ TEST_F(RackOrder, EveryTurnKindTakesAShuffledRackAndEveryLetterChangeIsRefused) 
       const Json a = send(device, saveForm(forged, id));
       EXPECT_EQ(a.value("reason", ""), "illegalTurn") << kind.name << ", " << change.name << ": " << a.dump();
     }
-    EXPECT_EQ(storage_->games().game(id)->currentTurn, static_cast<int>(turn)) << kind.name << ": nothing refused was kept";
+    EXPECT_EQ(storage_->games().game(id)->currentTurn, static_cast<int>(turn))
+        << kind.name << ": nothing refused was kept";
 
     const Json ok = send(device, saveForm(*honest, id));
     EXPECT_FALSE(ok.contains("failed")) << kind.name << ": " << ok.dump();

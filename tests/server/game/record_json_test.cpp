@@ -49,17 +49,17 @@ TEST_P(OtherShapes, AreReadAsADocument) {
   EXPECT_EQ(recordFromJson(c.text).has_value(), c.readable) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, OtherShapes,
-    ::testing::Values(ShapeCase{"a float", R"({"game_id":3.0})", true},
-                      ShapeCase{"a null map", R"({"boardData":null})", true},
-                      ShapeCase{"a pair with more", R"({"scores":[[0,5,"x"]]})", true},
-                      ShapeCase{"an unknown member", R"({"x":{"y":1},"playersCount":2})", true},
-                      ShapeCase{"a repeated member", R"({"skipCount":1,"skipCount":2})", true},
-                      ShapeCase{"a pair without value", R"({"boardData":[[0]]})", false},
-                      ShapeCase{"a number as text", R"({"playersCount":"2"})", false},
-                      ShapeCase{"an array", "[]", false}, ShapeCase{"no JSON", "{\"game_id\":", false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Records, OtherShapes,
+                         ::testing::Values(ShapeCase{"a float", R"({"game_id":3.0})", true},
+                                           ShapeCase{"a null map", R"({"boardData":null})", true},
+                                           ShapeCase{"a pair with more", R"({"scores":[[0,5,"x"]]})", true},
+                                           ShapeCase{"an unknown member", R"({"x":{"y":1},"playersCount":2})", true},
+                                           ShapeCase{"a repeated member", R"({"skipCount":1,"skipCount":2})", true},
+                                           ShapeCase{"a pair without value", R"({"boardData":[[0]]})", false},
+                                           ShapeCase{"a number as text", R"({"playersCount":"2"})", false},
+                                           ShapeCase{"an array", "[]", false},
+                                           ShapeCase{"no JSON", "{\"game_id\":", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RecordJson, TheDocumentReadingStillDecidesWhatItMeans) {
   EXPECT_EQ(recordFromJson(R"({"game_id":3.0})")->game_id, 3);

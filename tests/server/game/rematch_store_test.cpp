@@ -29,8 +29,7 @@ TYPED_TEST(RematchStoreTest, TheFirstOfferStandsItsGameIsListedAndADeclineIsKept
   const auto day = kStart + kDay;
   const auto made = this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, day);
   EXPECT_EQ(made.status, OfferStatus::Made);
-  EXPECT_EQ(this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, day).status,
-            OfferStatus::Repeated);
+  EXPECT_EQ(this->rematches().offer(finished.id, ann, bob, "en", "fewWords", kStart, day).status, OfferStatus::Repeated);
   const auto crossed = this->rematches().offer(finished.id, bob, ann, "en", "fewWords", kStart, day);
   EXPECT_EQ(crossed.status, OfferStatus::Theirs);
   EXPECT_EQ(crossed.offer.offerer, ann);

@@ -45,8 +45,9 @@ class Rematch : public ServiceTest {
     return send(device, form);
   }
   Json menu(const std::string& device, std::int64_t declinesAfter = 0) {
-    return send(device, {{"action", "loadInfo"}, {"ratingsLoaded", "true"},
-                         {"rematchDeclinesAfter", std::to_string(declinesAfter)}});
+    return send(
+        device,
+        {{"action", "loadInfo"}, {"ratingsLoaded", "true"}, {"rematchDeclinesAfter", std::to_string(declinesAfter)}});
   }
   PlayedGame played_, second_;
   st::Id annId_ = 0, bobId_ = 0;

@@ -62,8 +62,9 @@ TEST(SaveFormJokerCells, RoundTripAndRefusals) {
   r.scores->set(0, 3);
   r.scores->set(1, 0);
   r.gameRulesType = "fewWords";
-  for (const auto& cells : {std::optional<std::vector<int32_t>>{}, std::optional<std::vector<int32_t>>{std::vector<int32_t>{}},
-                            std::optional<std::vector<int32_t>>{std::vector<int32_t>{113, 0, 224}}}) {
+  for (const auto& cells :
+       {std::optional<std::vector<int32_t>>{}, std::optional<std::vector<int32_t>>{std::vector<int32_t>{}},
+        std::optional<std::vector<int32_t>>{std::vector<int32_t>{113, 0, 224}}}) {
     auto sent = r;
     sent.jokerCells = cells;
     const Json form = saveFormFromRecord(sent);

@@ -44,8 +44,7 @@ class SharedSessionLimit : public StorageTest<B> {
       o.seed = 100 + static_cast<std::uint64_t>(i);
       o.giveUpPerMille = 0;
       const auto game = rules::playRandomGame(o);
-      const auto verdict = rules::checkOpeningTurn(
-          game.records[1], {rules::GameKind::Internet, 1, "en", "fewWords"});
+      const auto verdict = rules::checkOpeningTurn(game.records[1], {rules::GameKind::Internet, 1, "en", "fewWords"});
       for (const auto& w : verdict.words) words.push_back(server::game::lowerWord(w));
       out.push_back(game.records[1]);
     }
@@ -64,8 +63,8 @@ class SharedSessionLimit : public StorageTest<B> {
   int race(const std::function<Json(int)>& request) {
     std::vector<std::unique_ptr<GameService>> services;
     for (int i = 0; i < kRequests; ++i) {
-      services.push_back(std::make_unique<GameService>(std::shared_ptr<Storage>(this->open()), words_,
-                                                       this->clock, server::game::GameSettings{}));
+      services.push_back(std::make_unique<GameService>(std::shared_ptr<Storage>(this->open()), words_, this->clock,
+                                                       server::game::GameSettings{}));
     }
     std::atomic<int> ready{0}, refused{0};
     std::vector<Json> answers(kRequests);
@@ -105,9 +104,7 @@ TYPED_TEST_SUITE(SharedSessionLimit, Backends, BackendNames);
 
 TYPED_TEST(SharedSessionLimit, RandomJoinsSentTogetherStopAtTheLimit) {
   this->waitingGames(false);
-  const int refused = this->race([](int) {
-    return Json{{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}};
-  });
+  const int refused = this->race([](int) { return Json{{"action", "joinOrLoadGame"}, {"gameRulesType", "fewWords"}}; });
   EXPECT_EQ(this->store->games().openGamesOf(this->racer_), kLimit);
   EXPECT_EQ(refused, kRequests - kLimit);
 }

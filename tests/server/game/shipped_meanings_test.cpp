@@ -10,8 +10,8 @@
 namespace {
 
 const server::game::WordData& shipped() {
-  static const auto data = server::game::WordData::load(std::string(VERDANO_SOURCE_DIR) + "/assets/WordLists:" +
-                                                        VERDANO_SOURCE_DIR + "/assets/meanings");
+  static const auto data = server::game::WordData::load(std::string(VERDANO_SOURCE_DIR) +
+                                                        "/assets/WordLists:" + VERDANO_SOURCE_DIR + "/assets/meanings");
   return data;
 }
 
@@ -21,7 +21,7 @@ TEST(ShippedMeanings, CommonWordsShowTheirOwnSense) {
     const char* contains;  // in the meaning
     const char* never;     // the proper noun's sense it must not show
   };
-  const Case cases[] = {{"does", "female", "department"},   {"doe", "female", "department"},
+  const Case cases[] = {{"does", "female", "department"},      {"doe", "female", "department"},
                         {"barber", "hairdresser", "composer"}, {"acts", "form of act", "Testament"},
                         {"china", "porcelain", "Asia"},        {"turkey", "bird", "Asia"},
                         {"tesla", "unit", "inventor"}};

@@ -24,8 +24,8 @@ class StalledDatabase : public StorageTest<B> {
     o.target = this->db->target();
     o.clock = this->clock;
     o.timeoutMs = 300;
-    service_ = std::make_unique<GameService>(openStorage(o), std::make_shared<server::game::WordData>(),
-                                             this->clock, server::game::GameSettings{});
+    service_ = std::make_unique<GameService>(openStorage(o), std::make_shared<server::game::WordData>(), this->clock,
+                                             server::game::GameSettings{});
     ASSERT_FALSE(send({{"action", "setPlayerName"}, {"playerName", "Ann"}, {"newPlayer", "true"}}).contains("failed"));
   }
 

@@ -32,7 +32,9 @@ TEST(TextRules, NicknamesAndMessages) {
       {"a\nb", 20, false, "controlCharacter"},
       {"a\nb", 500, true, std::nullopt},
       {"a\x7f", 20, false, "controlCharacter"},
-      {"\xe2\x80\xae" "abc", 20, false, "controlCharacter"},  // right-to-left override
+      {"\xe2\x80\xae"
+       "abc",
+       20, false, "controlCharacter"},  // right-to-left override
       {"\xc3\x28", 20, false, "notUtf8"},
       {"\xed\xa0\x80", 20, false, "notUtf8"},  // a surrogate
   };
@@ -49,8 +51,8 @@ TEST(TextRules, LowerCaseOfTheTileLetters) {
   EXPECT_EQ(lowerWord("ЄНОТ"), "єнот");
   EXPECT_EQ(lowerWord("ЁЛКА"), "ёлка");
   EXPECT_EQ(lowerWord("ІМ'Я"), "ім'я");
-  EXPECT_EQ(lowerWord("ІМ\u2019Я"), "ім'я");  // typographic apostrophe
-  EXPECT_EQ(lowerWord("ІМ\u02BCЯ"), "ім'я");  // modifier letter apostrophe
+  EXPECT_EQ(lowerWord("ІМ\u2019Я"), "ім'я");       // typographic apostrophe
+  EXPECT_EQ(lowerWord("ІМ\u02BCЯ"), "ім'я");       // modifier letter apostrophe
   EXPECT_EQ(lowerWord("ІМ\u2018Я"), "ім\u2018я");  // an opening quote is not one
 }
 
@@ -81,10 +83,10 @@ TEST(RatingRules, FormulaAndZeroCases) {
   };
   const Case cases[] = {
       {Outcome::Won, 300, 200, "fewWords", 300 + 300 * 300 / (5 * 200)},  // PP + PP/5*(WP/LP) = 390
-      {Outcome::Won, 300, 100, "fewWords", 300 + 120},                   // WP/LP capped at 2
-      {Outcome::Won, 300, 0, "fewWords", 300 + 120},                     // LP 0 counts as the cap
+      {Outcome::Won, 300, 100, "fewWords", 300 + 120},                    // WP/LP capped at 2
+      {Outcome::Won, 300, 0, "fewWords", 300 + 120},                      // LP 0 counts as the cap
       {Outcome::Won, 0, 0, "fewWords", 0},
-      {Outcome::Won, 100, 100, "oneLine", 160 + 32},                     // 1.6 for oneLine
+      {Outcome::Won, 100, 100, "oneLine", 160 + 32},  // 1.6 for oneLine
       {Outcome::Lost, 200, 300, "fewWords", 200},
       {Outcome::Draw, 150, 150, "oneLine", 240},
       {Outcome::Forfeited, 500, 10, "fewWords", 0},

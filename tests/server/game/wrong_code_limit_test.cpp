@@ -96,13 +96,14 @@ TEST_F(WrongCodeLimit, CountsPerPlayerAndPerDevice) {
     bool waits;
   };
   const Case cases[] = {
-      {1, "d", true},        // the player, on a new device
-      {2, "shared", true},   // a new player on the device
-      {7, "e", false},       // one wrong code of his own
-      {2, "e", false},       // neither
-      {1, "", true},         // no device: still the player
+      {1, "d", true},       // the player, on a new device
+      {2, "shared", true},  // a new player on the device
+      {7, "e", false},      // one wrong code of his own
+      {2, "e", false},      // neither
+      {1, "", true},        // no device: still the player
   };
-  for (const auto& c : cases) EXPECT_EQ(waitFor(limit, c.player, c.device, T) > 0, c.waits) << c.player << " " << c.device;
+  for (const auto& c : cases)
+    EXPECT_EQ(waitFor(limit, c.player, c.device, T) > 0, c.waits) << c.player << " " << c.device;
 }
 
 TEST_F(WrongCodeLimit, AForgivenCodeDoesNotCount) {

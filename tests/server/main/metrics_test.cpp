@@ -70,7 +70,8 @@ TEST(Metrics, MadeUpActionsFallIntoOtherAndLabelsAreEscaped) {
 
   Metrics fresh;
   fresh.recordRequest("quote\"back\\slash\nline", "ok", 0.001);
-  EXPECT_TRUE(has(fresh.render({}), "verdano_requests_total{action=\"quote\\\"back\\\\slash\\nline\",outcome=\"ok\"} 1"))
+  EXPECT_TRUE(
+      has(fresh.render({}), "verdano_requests_total{action=\"quote\\\"back\\\\slash\\nline\",outcome=\"ok\"} 1"))
       << fresh.render({});
 }
 

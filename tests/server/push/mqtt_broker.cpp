@@ -108,8 +108,7 @@ bool Subscriber::subscribe(const std::vector<std::string>& topics) {
   if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) return false;
   for (const auto& t : topics) mosquitto_subscribe(client_, nullptr, t.c_str(), 1);
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(5),
-                           [&] { return subscribed_ >= static_cast<int>(topics.size()); });
+  return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return subscribed_ >= static_cast<int>(topics.size()); });
 }
 
 std::vector<Message> Subscriber::waitFor(std::size_t n, std::chrono::milliseconds timeout) {

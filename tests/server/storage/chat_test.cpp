@@ -59,12 +59,8 @@ TYPED_TEST(ChatTest, MessagesNewerThanTheLastSeenOne) {
     std::vector<Id> expected;
   };
   const Case cases[] = {
-      {0, 0, {m1.id, m2.id, m3.id}},
-      {1, 0, {m1.id, m2.id, m3.id}},
-      {m1.id, 0, {m2.id, m3.id}},
-      {m3.id, 0, {}},
-      {0, 1, {m1.id, m3.id}},
-      {m1.id, 2, {m2.id}},
+      {0, 0, {m1.id, m2.id, m3.id}}, {1, 0, {m1.id, m2.id, m3.id}}, {m1.id, 0, {m2.id, m3.id}}, {m3.id, 0, {}},
+      {0, 1, {m1.id, m3.id}},        {m1.id, 2, {m2.id}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(idsOf(s.chat().chatMessages(g.id, c.after, c.fromSeat, kAll)), c.expected)
@@ -191,8 +187,8 @@ TYPED_TEST(ChatTest, AGameKeepsItsNewestMessagesAndAnAnswerTheNewestAsked) {
     std::vector<Id> expected;
   };
   const Case cases[] = {
-      {0, 0, 2, {ids[5], ids[6]}},      // the newest two, oldest first
-      {0, 1, 1, {ids[6]}},              // seat 1 wrote ids 0, 2, 4, 6
+      {0, 0, 2, {ids[5], ids[6]}},  // the newest two, oldest first
+      {0, 1, 1, {ids[6]}},          // seat 1 wrote ids 0, 2, 4, 6
       {ids[4], 0, 10, {ids[5], ids[6]}},
       {ids[3], 0, 2, {ids[5], ids[6]}},  // more above the last seen than asked: the newest
       {ids[6], 0, 2, {}},

@@ -47,8 +47,8 @@ TEST(PostgresConnectionForms, EachFormOpensTheDatabase) {
       {"URL, short scheme", "postgres://" + user + "@" + hostPort + "/" + name},
       {"URL with a query string",
        "postgresql://" + hostPort + "/" + name + "?user=" + user + "&application_name=verdano&connect_timeout=5"},
-      {"keyword form", "postgresql:host=" + server.at("host") + " port=" + server.at("port") + " dbname=" + name +
-                           " user=" + user},
+      {"keyword form",
+       "postgresql:host=" + server.at("host") + " port=" + server.at("port") + " dbname=" + name + " user=" + user},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -73,7 +73,8 @@ TEST(ConnectionStrings, AreRewrittenInTheKeywordForm) {
   };
   const Case cases[] = {
       {"postgresql://ann@db.example:6432/games", "user='ann' dbname='games' host='db.example' port='6432'"},
-      {"postgresql://db/games?sslmode=require&application_name=v", "dbname='games' host='db' application_name='v' sslmode='require'"},
+      {"postgresql://db/games?sslmode=require&application_name=v",
+       "dbname='games' host='db' application_name='v' sslmode='require'"},
       {"host=db dbname=games", "dbname='games' host='db'"},
       {"host=db password='it\\'s \\\\ secret'", "password='it\\'s \\\\ secret' host='db'"},
   };

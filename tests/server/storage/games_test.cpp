@@ -88,8 +88,7 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
     Id player;
     std::string language, rules;
   };
-  for (const Case& c : {Case{host, "en", "fewWords"}, Case{guest, "ua", "fewWords"},
-                        Case{guest, "en", "oneLine"}}) {
+  for (const Case& c : {Case{host, "en", "fewWords"}, Case{guest, "ua", "fewWords"}, Case{guest, "en", "oneLine"}}) {
     EXPECT_EQ(s.games().joinRandomGame(c.player, c.language, c.rules, kStart + kDay, 0).status, JoinStatus::NoneWaiting)
         << c.player << " " << c.language << " " << c.rules;
   }
@@ -103,7 +102,8 @@ TYPED_TEST(GamesTest, ARandomOpponentJoinsOnlyAMatchingGame) {
   EXPECT_EQ(joined.deadline, kStart + 10 + kDay);
   EXPECT_EQ(joined.seatOf(guest), 2);
   // Taken: nobody else gets it, the friend game stays for its code.
-  EXPECT_EQ(s.games().joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart, 0).status, JoinStatus::NoneWaiting);
+  EXPECT_EQ(s.games().joinRandomGame(this->newPlayer("late"), "en", "fewWords", kStart, 0).status,
+            JoinStatus::NoneWaiting);
 }
 
 TYPED_TEST(GamesTest, AGameWhoseWaitLapsedIsNotJoined) {
@@ -164,8 +164,7 @@ TYPED_TEST(GamesTest, AnInviteCodeJoinsOnceAndOnlyItsGame) {
   EXPECT_EQ(in.game.state, GameState::Running);
   EXPECT_TRUE(in.game.inviteUsed);
   EXPECT_EQ(in.game.inviteCode, 555001) << "the code stays shown with the game";
-  EXPECT_EQ(s.games().joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart, 0).status,
-            JoinStatus::WrongCode);
+  EXPECT_EQ(s.games().joinByInviteCode(this->newPlayer("third"), 555001, "en", kStart, 0).status, JoinStatus::WrongCode);
   EXPECT_EQ(s.games().joinByInviteCode(friendId, 555001, "en", kStart, 0).status, JoinStatus::WrongCode);
 }
 

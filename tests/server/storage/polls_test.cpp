@@ -41,8 +41,8 @@ TYPED_TEST(PollsTest, OneStatementServesEveryGameWithItsOwnValues) {
     Id player1, player2;
     int turn;
   };
-  for (const Case& c : {Case{a.id, a.player1, a.player2, 1}, Case{b.id, b.player1, b.player2, 2},
-                        Case{a.id, a.player1, a.player2, 1}}) {
+  for (const Case& c :
+       {Case{a.id, a.player1, a.player2, 1}, Case{b.id, b.player1, b.player2, 2}, Case{a.id, a.player1, a.player2, 1}}) {
     const auto state = this->store->games().turnState(c.game);
     ASSERT_TRUE(state.has_value()) << c.game;
     EXPECT_EQ(state->player1, c.player1);

@@ -186,8 +186,9 @@ TEST_F(PostgresOnlineIndex, SavesGoOnWhileItIsBuilt) {
   });
   bool waiting = false;
   for (int i = 0; i < 200 && !waiting; ++i) {
-    waiting = db->text("SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE 'CREATE INDEX CONCURRENTLY%' "
-                       "AND wait_event_type = 'Lock'") != "0";
+    waiting = db->text(
+                  "SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE 'CREATE INDEX CONCURRENTLY%' "
+                  "AND wait_event_type = 'Lock'") != "0";
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(waiting) << "the build never started";

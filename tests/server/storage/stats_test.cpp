@@ -32,14 +32,14 @@ TYPED_TEST(StatsTest, ResultsCountInEveryPeriodHoldingTheSave) {
   }
   // The next day: a new day, the same week (Wednesday to Thursday).
   this->clock->advance(kDay);
-  this->playGame("2", [](const Game& x) {
-    return std::vector<StatsDelta>{{x.player2, 0, 0, 1, 5, 5}};
-  });
+  this->playGame("2", [](const Game& x) { return std::vector<StatsDelta>{{x.player2, 0, 0, 1, 5, 5}}; });
   const Id other = this->last.player2;
-  EXPECT_EQ(s.statistics().stats(other, Period::Day, periodKey(Period::Day, kStart + kDay)), (PeriodStats{0, 0, 1, 5, 5}));
+  EXPECT_EQ(s.statistics().stats(other, Period::Day, periodKey(Period::Day, kStart + kDay)),
+            (PeriodStats{0, 0, 1, 5, 5}));
   EXPECT_EQ(s.statistics().stats(other, Period::Day, periodKey(Period::Day, kStart)), PeriodStats{});
   EXPECT_EQ(s.statistics().stats(winner, Period::Day, periodKey(Period::Day, kStart + kDay)), PeriodStats{});
-  EXPECT_EQ(s.statistics().stats(winner, Period::Week, periodKey(Period::Week, kStart + kDay)), (PeriodStats{1, 0, 0, 30, 40}));
+  EXPECT_EQ(s.statistics().stats(winner, Period::Week, periodKey(Period::Week, kStart + kDay)),
+            (PeriodStats{1, 0, 0, 30, 40}));
 }
 
 TYPED_TEST(StatsTest, TurnSummaryAveragesTimeAndFindsTheBestTurn) {

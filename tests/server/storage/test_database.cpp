@@ -143,7 +143,8 @@ class PostgresDatabase final : public TestDatabase {
     auto stall = std::make_unique<Stall>();
     stall->conn = PQconnectdb(target().c_str());
     if (PQstatus(stall->conn) != CONNECTION_OK) throw std::runtime_error("cannot reach the test PostgreSQL");
-    const std::string tables = run(conn_, "SELECT string_agg(quote_ident(tablename), ', ') FROM pg_tables WHERE schemaname = '" + schema_ + "'");
+    const std::string tables = run(
+        conn_, "SELECT string_agg(quote_ident(tablename), ', ') FROM pg_tables WHERE schemaname = '" + schema_ + "'");
     run(stall->conn, "BEGIN");
     // EXCLUSIVE: plain reads pass, every write waits.
     run(stall->conn, "LOCK TABLE " + tables + " IN EXCLUSIVE MODE");

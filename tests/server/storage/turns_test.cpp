@@ -226,7 +226,6 @@ TYPED_TEST(TurnsTest, HistoryIsMarkedReadPerPlayer) {
   EXPECT_TRUE(s.games().game(g.id)->historyRead2);
 }
 
-
 TYPED_TEST(TurnsTest, TheRepeatCheckReadsTheStoredAnswerOfThatTurnsSave) {
   auto& s = *this->store;
   const Game g = this->runningGame();

@@ -69,9 +69,7 @@ class Client {
     ws_.write(asio::buffer(std::string("40")));
     EXPECT_EQ(read().substr(0, 2), "40");  // connected
   }
-  void ask(const Json& form) {
-    ws_.write(asio::buffer("42" + Json::array({"message", form.dump()}).dump()));
-  }
+  void ask(const Json& form) { ws_.write(asio::buffer("42" + Json::array({"message", form.dump()}).dump())); }
   Json answer() {
     const std::string frame = read();
     EXPECT_EQ(frame.substr(0, 2), "42") << frame;

@@ -35,38 +35,42 @@ TEST_P(ParseSio, MatchesTheWireFormat) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, ParseSio, ::testing::Values(
-    SioCase{"0", true, SioType::Connect},
-    SioCase{"0{\"token\":\"x\"}", true, SioType::Connect, "/", std::nullopt, "{\"token\":\"x\"}"},
-    SioCase{"0/other,", true, SioType::Connect, "/other"},
-    SioCase{"0/other", true, SioType::Connect, "/other"},
-    SioCase{"1", true, SioType::Disconnect},
-    SioCase{"2[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]", true, SioType::Event, "/", std::nullopt,
-            "[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]"},
-    SioCase{"2/chat,7[\"x\"]", true, SioType::Event, "/chat", 7u, "[\"x\"]"},
-    SioCase{"212[\"x\",1]", true, SioType::Event, "/", 12u, "[\"x\",1]"},
-    SioCase{"35[]", true, SioType::Ack, "/", 5u, "[]"},
-    SioCase{"51-[\"x\",{\"_placeholder\":true,\"num\":0}]", true, SioType::BinaryEvent, "/", std::nullopt,
-            "[\"x\",{\"_placeholder\":true,\"num\":0}]"},
-    // refused
-    SioCase{"", false}, SioCase{"7", false}, SioCase{"x", false},
-    SioCase{"2", false},                    // an event needs its array
-    SioCase{"2[]", false},                  // ... with a name
-    SioCase{"2[1,2]", false},               // ... that is a string
-    SioCase{"2{\"a\":1}", false},
-    SioCase{"2[\"x\"", false},              // bad JSON
-    SioCase{"2[\"x\"]garbage", false},      // trailing text
-    SioCase{"0[1]", false},                 // connect data must be an object
-    SioCase{"1{}", false},                  // disconnect carries nothing
-    SioCase{"5[\"x\"]", false},             // binary without attachment count
-    SioCase{"21234567890123456[\"x\"]", false}  // ack id beyond any real one
-));
+INSTANTIATE_TEST_SUITE_P(
+    Packets, ParseSio,
+    ::testing::Values(SioCase{"0", true, SioType::Connect},
+                      SioCase{"0{\"token\":\"x\"}", true, SioType::Connect, "/", std::nullopt, "{\"token\":\"x\"}"},
+                      SioCase{"0/other,", true, SioType::Connect, "/other"},
+                      SioCase{"0/other", true, SioType::Connect, "/other"}, SioCase{"1", true, SioType::Disconnect},
+                      SioCase{"2[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]", true, SioType::Event, "/",
+                              std::nullopt, "[\"message\",\"{\\\"action\\\":\\\"loadInfo\\\"}\"]"},
+                      SioCase{"2/chat,7[\"x\"]", true, SioType::Event, "/chat", 7u, "[\"x\"]"},
+                      SioCase{"212[\"x\",1]", true, SioType::Event, "/", 12u, "[\"x\",1]"},
+                      SioCase{"35[]", true, SioType::Ack, "/", 5u, "[]"},
+                      SioCase{"51-[\"x\",{\"_placeholder\":true,\"num\":0}]", true, SioType::BinaryEvent, "/",
+                              std::nullopt, "[\"x\",{\"_placeholder\":true,\"num\":0}]"},
+                      // refused
+                      SioCase{"", false}, SioCase{"7", false}, SioCase{"x", false},
+                      SioCase{"2", false},                                      // an event needs its array
+                      SioCase{"2[]", false},                                    // ... with a name
+                      SioCase{"2[1,2]", false},                                 // ... that is a string
+                      SioCase{"2{\"a\":1}", false}, SioCase{"2[\"x\"", false},  // bad JSON
+                      SioCase{"2[\"x\"]garbage", false},                        // trailing text
+                      SioCase{"0[1]", false},                                   // connect data must be an object
+                      SioCase{"1{}", false},                                    // disconnect carries nothing
+                      SioCase{"5[\"x\"]", false},                               // binary without attachment count
+                      SioCase{"21234567890123456[\"x\"]", false}                // ack id beyond any real one
+                      ));
 
 TEST(ParseEio, ReadsTheTypeDigitAndKeepsTheRest) {
-  const struct { const char* frame; std::optional<EioType> type; const char* data; } cases[] = {
-      {"2", EioType::Ping, ""}, {"3", EioType::Pong, ""}, {"3probe", EioType::Pong, "probe"},
+  const struct {
+    const char* frame;
+    std::optional<EioType> type;
+    const char* data;
+  } cases[] = {
+      {"2", EioType::Ping, ""},      {"3", EioType::Pong, ""}, {"3probe", EioType::Pong, "probe"},
       {"40", EioType::Message, "0"}, {"6", EioType::Noop, ""}, {"1", EioType::Close, ""},
-      {"", std::nullopt, ""}, {"7", std::nullopt, ""}, {"a4", std::nullopt, ""}, {"/", std::nullopt, ""},
+      {"", std::nullopt, ""},        {"7", std::nullopt, ""},  {"a4", std::nullopt, ""},
+      {"/", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     const auto p = parseEio(c.frame);
@@ -93,7 +97,7 @@ TEST(ParseJson, BuildsTheSameDocumentAsTheLibraryParser) {
   wide += "}";
   const std::vector<std::string> valid = {
       R"({"b":1,"a":2,"c":{"z":[1,2,{"y":null}],"x":true}})",
-      R"({"a":1,"b":2,"a":3})",                 // repeated key: first place, last value
+      R"({"a":1,"b":2,"a":3})",  // repeated key: first place, last value
       R"({"a":{"q":1},"b":[{"r":1,"r":2}],"a":{"q":2,"q":3}})",
       R"([1,-2,3.5,"\u00e9\n",false,null,{}, []])",
       R"("text")",
@@ -126,9 +130,9 @@ TEST(ParseJson, StopsAtTheRequestLimitsAndSaysSo) {
       {R"([[[[[]]]]])", true, false},
       {R"([[[[[[]]]]]])", false, true},
       {R"({"abcd":"wxyz"})", true, false},
-      {R"({"abcde":1})", false, true},          // a member name over four bytes
-      {R"(["ééé"])", false, true},  // six bytes once unescaped
-      {R"({"a":1,})", false, false},            // malformed, within the limits
+      {R"({"abcde":1})", false, true},  // a member name over four bytes
+      {R"(["ééé"])", false, true},      // six bytes once unescaped
+      {R"({"a":1,})", false, false},    // malformed, within the limits
   };
   for (const Case& c : cases) {
     bool overLimit = false;
@@ -153,9 +157,13 @@ TEST(Encode, WritesThePacketsClientsExpect) {
 
 TEST(Encode, ReplacesInvalidUtf8InsteadOfThrowing) {
   Json answer = Json::object();
-  answer["text"] = std::string("a\xff" "b");
+  answer["text"] = std::string(
+      "a\xff"
+      "b");
   const std::string out = encodeEvent("response", answer);
-  EXPECT_EQ(out, "42[\"response\",{\"text\":\"a\xEF\xBF\xBD" "b\"}]");
+  EXPECT_EQ(out,
+            "42[\"response\",{\"text\":\"a\xEF\xBF\xBD"
+            "b\"}]");
 }
 
 TEST(Encode, RoundTripsThroughTheParser) {
@@ -178,8 +186,15 @@ namespace {
 
 TEST(ReadJsonString, AgreesWithTheFullParserOnValidLiterals) {
   const char* literals[] = {
-      R"("")", R"("plain")", R"("a\"b\\c\/d")", R"("\b\f\n\r\t")", R"("\u0041\u00e9\u0457")",
-      R"("\ud83e\udd94 hedgehog")", R"("\uD83D\uDE00")", "\"кіт і пес\"", R"("{\"action\":\"loadInfo\"}")",
+      R"("")",
+      R"("plain")",
+      R"("a\"b\\c\/d")",
+      R"("\b\f\n\r\t")",
+      R"("\u0041\u00e9\u0457")",
+      R"("\ud83e\udd94 hedgehog")",
+      R"("\uD83D\uDE00")",
+      "\"кіт і пес\"",
+      R"("{\"action\":\"loadInfo\"}")",
       R"("\u0000")",
   };
   for (const char* literal : literals) {
@@ -194,8 +209,8 @@ TEST(ReadJsonString, AgreesWithTheFullParserOnValidLiterals) {
 
 TEST(ReadJsonString, RefusesWhatTheFullParserRefuses) {
   const char* literals[] = {
-      R"("unterminated)", R"("\x")", R"("\u12")", R"("\u12G4")", R"("\udc00")", R"("\ud800")",
-      R"("\ud800\u0041")", R"("\ud800x")", "\"tab\there\"", "\"line\nbreak\"", R"(nope)", R"("\)",
+      R"("unterminated)",  R"("\x")",      R"("\u12")",     R"("\u12G4")",     R"("\udc00")", R"("\ud800")",
+      R"("\ud800\u0041")", R"("\ud800x")", "\"tab\there\"", "\"line\nbreak\"", R"(nope)",     R"("\)",
   };
   for (const char* literal : literals) {
     std::size_t pos = 0;
@@ -205,11 +220,16 @@ TEST(ReadJsonString, RefusesWhatTheFullParserRefuses) {
 }
 
 TEST(ScanTextEvent, TakesOnlyTheExactTwoStringShape) {
-  const struct { const char* data; bool taken; const char* name; const char* text; } cases[] = {
+  const struct {
+    const char* data;
+    bool taken;
+    const char* name;
+    const char* text;
+  } cases[] = {
       {R"(["message","{\"a\":1}"])", true, "message", R"({"a":1})"},
       {R"( [ "message" , "x" ] )", true, "message", "x"},
-      {R"(["message",{"a":1}])", false, "", ""},       // object argument: full parser
-      {R"(["message","x","y"])", false, "", ""},       // more arguments
+      {R"(["message",{"a":1}])", false, "", ""},  // object argument: full parser
+      {R"(["message","x","y"])", false, "", ""},  // more arguments
       {R"(["message","x"]])", false, "", ""},
       {R"(["message","x")", false, "", ""},
       {R"(["message"])", false, "", ""},

@@ -32,7 +32,10 @@ transport::Request requestWithSecrets() {
 }
 
 TEST(RequestLog, WritesOneLineWithActionOutcomeAndDurationButNoSecret) {
-  const struct { Json answer; const char* outcome; } cases[] = {
+  const struct {
+    Json answer;
+    const char* outcome;
+  } cases[] = {
       {Json::parse(R"({"action":"loadInfo","result":"ok"})"), " ok "},
       {Json::parse(R"({"action":"loadInfo","failed":true,"reason":"noPlayer"})"), " failed:noPlayer "},
       {Json::parse(R"({"action":"loadInfo","result":"failed","reason":"bad\ncode"})"), " failed:bad?code "},

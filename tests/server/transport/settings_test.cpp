@@ -71,8 +71,8 @@ TEST(Settings, SecretComesFromItsFileWithoutTheLineEnd) {
 TEST(Settings, RefusesWhatCannotRun) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port", "70000"},
-      {"--port", "-1"},                                   // and TLS is off too
-      {"--tls-port", "8443"},                             // without cert and key
+      {"--port", "-1"},        // and TLS is off too
+      {"--tls-port", "8443"},  // without cert and key
       {"--log-level", "loud"},
       {"--db-backend", "mysql"},
       {"--db-timeout-ms", "0"},
@@ -85,10 +85,10 @@ TEST(Settings, RefusesWhatCannotRun) {
       {"--client-secret-file", "/nonexistent/secret"},
       {"--no-such-flag"},
       {"--port", "abc"},
-      {"--max-payload", "300000"},                        // over the read burst: a frame could never be read
+      {"--max-payload", "300000"},  // over the read burst: a frame could never be read
       {"--chat-window-seconds", "0"},
       {"--chat-answer-messages", "0"},
-      {"--chat-keep", "15"},                              // the rate counts over the kept messages of both seats
+      {"--chat-keep", "15"},  // the rate counts over the kept messages of both seats
   };
   for (const auto& args : bad) {
     const auto out = parse(args);

@@ -18,8 +18,8 @@
 #include "rules/turn_check.h"
 #include "storage/clock.h"
 #include "storage/storage.h"
-#include "transport/packet.h"
 #include "text/json_nesting.h"
+#include "transport/packet.h"
 
 namespace {
 
@@ -76,8 +76,9 @@ struct World {
     settings.clockControl = true;
     auto manual = clock;
     // Bounded steps keep the clock within a century of inputs' reach.
-    service = std::make_unique<server::game::GameService>(
-        storage, data, clock, settings, [manual](std::int64_t s) { manual->advance(std::min<std::int64_t>(s, 7 * 86400)); });
+    service = std::make_unique<server::game::GameService>(storage, data, clock, settings, [manual](std::int64_t s) {
+      manual->advance(std::min<std::int64_t>(s, 7 * 86400));
+    });
 
     for (const char* device : {kDevices[0], kDevices[1]}) {
       send(device, {{"action", "setPlayerName"}, {"playerName", std::string("P") + device[5]}, {"newPlayer", "true"}});
@@ -147,8 +148,10 @@ void fuzzRequestInput(const std::uint8_t* data, std::size_t size) {
   // With the client's envelope filled in where missing, so the input reaches the handlers.
   Json enveloped = *parsed;
   const char* device = kDevices[size % 3];
-  for (const auto& [key, value] : {std::pair<const char*, Json>{"auth", kAuth}, {"deviceUniqueIdentifier", device},
-                                   {"language", "en"}, {"version", "1.0.0"}}) {
+  for (const auto& [key, value] : {std::pair<const char*, Json>{"auth", kAuth},
+                                   {"deviceUniqueIdentifier", device},
+                                   {"language", "en"},
+                                   {"version", "1.0.0"}}) {
     if (!enveloped.contains(key)) enveloped[key] = value;
   }
   checkAnswer(w.service->handleMessage(enveloped));

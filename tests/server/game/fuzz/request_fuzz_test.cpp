@@ -36,8 +36,25 @@ TEST(RequestFuzz, SeededMutationsOfTheCorpus) {
   const auto corpus = loadCorpus();
   ASSERT_FALSE(corpus.empty());
   // Digits, signs and JSON punctuation, plus values that trip number and text reading.
-  const char* const tokens[] = {"0", "1", "-1", "9223372036854775808", "-9223372036854775809", "true", "null",
-                                "[]", "{}", "\"", ",", ":", "\\u0000", "<", "\xc3\xa9", "\xff", " ", "1e99", "2"};
+  const char* const tokens[] = {"0",
+                                "1",
+                                "-1",
+                                "9223372036854775808",
+                                "-9223372036854775809",
+                                "true",
+                                "null",
+                                "[]",
+                                "{}",
+                                "\"",
+                                ",",
+                                ":",
+                                "\\u0000",
+                                "<",
+                                "\xc3\xa9",
+                                "\xff",
+                                " ",
+                                "1e99",
+                                "2"};
   std::mt19937 rng(20261223);
   for (int round = 0; round < 5000; ++round) {
     std::string input = corpus[rng() % corpus.size()];
@@ -46,8 +63,12 @@ TEST(RequestFuzz, SeededMutationsOfTheCorpus) {
       const std::size_t pos = input.empty() ? 0 : rng() % (input.size() + 1);
       switch (rng() % 3) {
         case 0: input.insert(pos, tokens[rng() % std::size(tokens)]); break;
-        case 1: if (pos < input.size()) input.erase(pos, 1 + rng() % 4); break;
-        case 2: if (pos < input.size()) input[pos] = static_cast<char>(rng()); break;
+        case 1:
+          if (pos < input.size()) input.erase(pos, 1 + rng() % 4);
+          break;
+        case 2:
+          if (pos < input.size()) input[pos] = static_cast<char>(rng());
+          break;
       }
     }
     feed(input);

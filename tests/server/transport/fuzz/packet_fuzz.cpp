@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "transport/connection_protocol.h"
 #include "text/json_nesting.h"
+#include "transport/connection_protocol.h"
 
 void fuzzPacketInput(const std::uint8_t* data, std::size_t size) {
   using namespace verdano::transport;

@@ -44,8 +44,12 @@ TEST(PacketFuzz, SeededMutationsOfTheCorpus) {
       const std::size_t pos = input.empty() ? 0 : rng() % (input.size() + 1);
       switch (rng() % 4) {
         case 0: input.insert(pos, 1, interesting[rng() % (sizeof interesting - 1)]); break;
-        case 1: if (pos < input.size()) input.erase(pos, 1 + rng() % 4); break;
-        case 2: if (pos < input.size()) input[pos] = static_cast<char>(rng()); break;
+        case 1:
+          if (pos < input.size()) input.erase(pos, 1 + rng() % 4);
+          break;
+        case 2:
+          if (pos < input.size()) input[pos] = static_cast<char>(rng());
+          break;
         case 3: input.insert(pos, std::string(rng() % 200, interesting[rng() % 6 + 10])); break;  // bracket runs
       }
     }
