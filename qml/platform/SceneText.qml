@@ -63,7 +63,7 @@ SceneObject {
         verticalAlignment: Text.AlignVCenter
         font: {
             const f = root.font
-            const spec = {
+            const wanted = {
                 family: f.family,
                 weight: f.weight,
                 italic: f.italic,
@@ -71,10 +71,10 @@ SceneObject {
                 capitalization: f.capitalization
             }
             if (f.pixelSize > 0)
-                spec.pixelSize = root.shownPixelSize > 0 ? root.shownPixelSize : f.pixelSize
+                wanted.pixelSize = root.shownPixelSize > 0 ? root.shownPixelSize : f.pixelSize
             else
-                spec.pointSize = f.pointSize * root.fontScale
-            return Qt.font(spec)
+                wanted.pointSize = f.pointSize * root.fontScale
+            return Qt.font(wanted)
         }
         onTextChanged: root.refit()
         onWidthChanged: root.refit()

@@ -135,19 +135,6 @@ class AccessibilityTest : public scene::SceneFixture {
     QTest::keyClick(&window(), Qt::Key_Escape);
     runAppTime(0.4);
   }
-  void drag(QPoint from, QPoint to) {
-    auto* w = &window();
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    runAppTime(0.08);
-    for (int i = 1; i <= 6; ++i) {
-      const QPoint p = from + (to - from) * i / 6;
-      QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
-      QCoreApplication::sendEvent(w, &move);
-      runAppTime(0.05);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-    runAppTime(0.6);
-  }
 };
 
 // --- Names everywhere --------------------------------------------------------
@@ -233,8 +220,8 @@ TEST_P(AccessibleNames, SayTheButtonsTheRackTheBoardAndTheScoresInTheInterfaceLa
   EXPECT_EQ(gc().players[1].localSeat.accessibleName().find(c.toMove), std::string::npos);
 
   // C laid on H8: the cell says it, the tile says where it lies; played back, the cell is empty again.
-  drag(canvasPoint(gc().UITiles.at(0)->object.rect()),
-       worldPoint(gc().BoardSlots.at(rules::kCentreCell).object.position()));
+  dragWithMouse(canvasPoint(gc().UITiles.at(0)->object.rect()),
+                worldPoint(gc().BoardSlots.at(rules::kCentreCell).object.position()));
   ASSERT_FALSE(gc().engine.board.BoardSlots[rules::kCentreCell].free) << "the tile landed";
   runAppTime(0.1);
   const std::string centre = cellName(rules::kCentreCell);

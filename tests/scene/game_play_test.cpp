@@ -29,20 +29,6 @@ class GamePlayTest : public scene::SceneFixture {
   QPoint rackTilePoint(int rackIndex) { return canvasPoint(gc().UITiles.at(rackIndex)->object.rect()); }
   QPoint cellPoint(int cell) { return worldPoint(gc().BoardSlots.at(cell).object.position()); }
 
-  // Press, move in steps (as a hand does), release; then let the tile settle.
-  void dragWithMouse(QPoint from, QPoint to) {
-    auto* w = &window();
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    runAppTime(0.08);
-    for (int i = 1; i <= 6; ++i) {
-      const QPoint p = from + (to - from) * i / 6;
-      QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
-      QCoreApplication::sendEvent(w, &move);
-      runAppTime(0.05);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-    runAppTime(0.6);
-  }
   void clickObject(const char* name) { clickAt(canvasPoint(scenes().find(name).rect())); }
   void clickAt(QPoint p) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, p);

@@ -27,19 +27,6 @@ class HandOffScreen : public scene::SceneFixture {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(scenes().find(name).rect()));
     runAppTime(0.4);
   }
-  void dragWithMouse(QPoint from, QPoint to) {
-    auto* w = &window();
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    runAppTime(0.08);
-    for (int i = 1; i <= 6; ++i) {
-      const QPoint p = from + (to - from) * i / 6;
-      QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
-      QCoreApplication::sendEvent(w, &move);
-      runAppTime(0.05);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-    runAppTime(0.6);
-  }
   int rackIndexOf(const std::string& letter) {
     const auto& rack = gc().engine.current().rack.tiles;
     for (int i = 0; i < static_cast<int>(rack.size()); ++i) {

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -83,6 +85,21 @@ class SceneFixture : public ::testing::Test {
   QPoint worldPoint(platform::Vec3 world) {
     const auto screen = scenes().camera().worldToScreen(world);
     return {static_cast<int>(screen.x), static_cast<int>(window().height() - screen.y)};
+  }
+
+  // Press, move in steps (as a hand does), release; then let the tile settle.
+  void dragWithMouse(QPoint from, QPoint to) {
+    auto* w = &window();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    runAppTime(0.08);
+    for (int i = 1; i <= 6; ++i) {
+      const QPoint p = from + (to - from) * i / 6;
+      QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(w, &move);
+      runAppTime(0.05);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    runAppTime(0.6);
   }
 
   // Written to VERDANO_SCREENSHOT_DIR (with VERDANO_SCREENSHOT_SUFFIX) when set.
