@@ -82,7 +82,7 @@ EngineVerdict checkWithEngine(const rules::Board& board, const rules::Rack& rack
   v.errorCode = check.errorCode;
   v.score = check.currentScore;
   v.words = check.newWords;
-  if (check.errorCode != rules::kMoveOk || check.newWords.empty()) {
+  if (check.errorCode != rules::MoveOk || check.newWords.empty()) {
     v.problem = "the move check refuses it with code " + std::to_string(check.errorCode);
     return v;
   }

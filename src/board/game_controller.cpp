@@ -162,7 +162,7 @@ void GameController::StartGame() {
   mainMenu.setActive(false);
   GameUI.setActive(true);
   GameOverUI.setActive(false);
-  if (started.lastChanceTurn) ShowErrorAlert(rules::kLastChance, "");
+  if (started.lastChanceTurn) ShowErrorAlert(rules::LastChance, "");
   takeLastMove(record);
   starting_ = true;
   afterTurn(started.turn, {});
@@ -281,7 +281,7 @@ void GameController::ConfirmDialog() {
 void GameController::ApplyTurn() {
   if (paused && !confirmationDialog.activeSelf() && !computerMoving_) return;
   engine.PreApply();
-  if (engine.errorCode != rules::kMoveOk || engine.newLetterIds.empty()) return;
+  if (engine.errorCode != rules::MoveOk || engine.newLetterIds.empty()) return;
   const auto matters = engine.lastCheck.boardTilesMatters;
   std::vector<UITile*> laid;
   for (auto* t : UITiles) {
@@ -318,8 +318,8 @@ void GameController::ApplySwap() {
   }
   const auto r = engine.ApplySwap();
   DisableSwapMode();
-  if (r.errorCode == rules::kNotEnoughLetters) {
-    ShowErrorAlert(rules::kNotEnoughLetters, "");
+  if (r.errorCode == rules::NotEnoughLetters) {
+    ShowErrorAlert(rules::NotEnoughLetters, "");
     return;
   }
   if (!r.done) return;

@@ -281,7 +281,7 @@ void GameController::playComputerTurn() {
 
 void GameController::finishComputerMove() {
   PreApply();
-  if (engine.errorCode == rules::kMoveOk && !engine.newLetterIds.empty()) {
+  if (engine.errorCode == rules::MoveOk && !engine.newLetterIds.empty()) {
     ApplyTurn();
   } else {
     s_.log->line("computer move not accepted: error " + std::to_string(engine.errorCode));

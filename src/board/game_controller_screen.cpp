@@ -526,7 +526,7 @@ void GameController::GoToMainMenu() {
 
 void GameController::ShowErrorAlert(int code, const std::string& info) {
   pauseForAlert();
-  if (code == rules::kWordNotFound) {
+  if (code == rules::WordNotFound) {
     wordsForProposal = info;
     ShowNoWordAlert(text("game_error_word_not_found") + ": \r\n" + info);
     return;
@@ -574,7 +574,7 @@ void GameController::showScorePreview() {
   newScoreBlock.setActive(false);
   const auto& c = engine.lastCheck;
   preApplyInfo.clear();
-  if (c.errorCode != rules::kMoveOk || c.newLetterIds.empty() || !c.wordsRead) return;
+  if (c.errorCode != rules::MoveOk || c.newLetterIds.empty() || !c.wordsRead) return;
   if (Language::instance) {
     preApplyInfo = Language::instance->getFormattedString("game_preapply_info", engine.lastTurnWords,
                                                           std::to_string(engine.currentScore));
@@ -616,7 +616,7 @@ void GameController::wordsChecked(bool valid, const std::string& unknownWords) {
   if (valid) {
     ShowConfirmationDialog("ApplyTurn");
   } else {
-    ShowErrorAlert(rules::kWordNotFound, unknownWords);
+    ShowErrorAlert(rules::WordNotFound, unknownWords);
   }
 }
 

@@ -294,8 +294,8 @@ TurnResult GameEngine::ApplyTurn() {
   TurnResult r;
   if (gameOver || currentPlayer < 1) return r;
   PreApply();
-  if (errorCode != kMoveOk || newLetterIds.empty()) {
-    r.errorCode = errorCode == kMoveOk ? kNothingPlaced : errorCode;
+  if (errorCode != MoveOk || newLetterIds.empty()) {
+    r.errorCode = errorCode == MoveOk ? NothingPlaced : errorCode;
     return r;
   }
   for (int32_t cell : newLetterIds) {
@@ -366,7 +366,7 @@ TurnResult GameEngine::ApplySwap() {
   }
   if (alphabet.LettersFeed.size() < marked.size()) {
     DisableSwapMode();
-    r.errorCode = kNotEnoughLetters;
+    r.errorCode = NotEnoughLetters;
     return r;
   }
   std::vector<std::string> old;

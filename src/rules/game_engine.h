@@ -39,8 +39,8 @@ struct PlayerData {
 
 // What a turn ending or a change of player asks the screen to do.
 struct TurnResult {
-  bool done = false;            // false: nothing changed (see errorCode)
-  int32_t errorCode = kMoveOk;  // 6 when an exchange asks for too many letters
+  bool done = false;           // false: nothing changed (see errorCode)
+  int32_t errorCode = MoveOk;  // 6 when an exchange asks for too many letters
   // The record to store: the local save file or "saveGame".
   std::optional<ProgressData> record;
   bool gameOver = false;
@@ -136,7 +136,7 @@ class GameEngine {
   bool loadedGame = false;
   std::optional<int32_t> lastBoardSlot;
 
-  int32_t errorCode = kMoveOk;
+  int32_t errorCode = MoveOk;
   std::vector<int32_t> newLetterIds;
   std::vector<std::string> newWords;
   std::vector<std::string> newTurnLettersIds;

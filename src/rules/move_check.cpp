@@ -24,15 +24,15 @@ int32_t checkOneLine(const Board& board, const std::vector<int32_t>& ids) {
     } else if (!inRow && columnOf(ids[i]) == col0) {
       inColumn = true;
     } else {
-      return kNotOneLine;
+      return NotOneLine;
     }
   }
   const int32_t step = inRow ? 1 : (inColumn ? kBoardSide : 0);
-  if (step == 0) return kMoveOk;
+  if (step == 0) return MoveOk;
   for (int32_t k = ids.front(); k < ids.back(); k += step) {
-    if (board.slot(k)->free) return kGapInLine;
+    if (board.slot(k)->free) return GapInLine;
   }
-  return kMoveOk;
+  return MoveOk;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
     if (s.completed) anyCompleted = true;
     if (s.free || s.completed) continue;
     if (!board.CheckIfNewTileConnected(i)) {
-      r.errorCode = kNotConnected;
+      r.errorCode = NotConnected;
       return r;
     }
     r.newLetterIds.push_back(i);
@@ -55,24 +55,24 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
   if (r.newLetterIds.empty()) return r;
   const bool firstMove = !anyCompleted;
   if (firstMove && std::find(r.newLetterIds.begin(), r.newLetterIds.end(), kCentreCell) == r.newLetterIds.end()) {
-    r.errorCode = kFirstWordNotOnCentre;
+    r.errorCode = FirstWordNotOnCentre;
     return r;
   }
   const auto joined = board.cellsJoinedToCentre();
   for (int32_t t : r.newLetterIds) {
     if (!joined[static_cast<std::size_t>(t)]) {
-      r.errorCode = kNotConnected;
+      r.errorCode = NotConnected;
       return r;
     }
   }
   if (gameRulesType == "oneLine") {
     r.errorCode = checkOneLine(board, r.newLetterIds);
-    if (r.errorCode != kMoveOk) return r;
+    if (r.errorCode != MoveOk) return r;
   }
   const bool touchesOld = std::any_of(r.newLetterIds.begin(), r.newLetterIds.end(),
                                       [&](int32_t t) { return board.CheckIfNewTileConnectsOld(t); });
   if (!firstMove && !touchesOld) {
-    r.errorCode = kNoConnectionWithOldWords;
+    r.errorCode = NoConnectionWithOldWords;
     return r;
   }
 
@@ -125,8 +125,8 @@ ApplyDecision ShowApplyConfirmDialog(int32_t errorCode, const std::vector<std::s
                                      const ApplyContext& context) {
   ApplyDecision d;
   d.errorCode = errorCode;
-  if (d.errorCode == kMoveOk && newWords.empty()) d.errorCode = kNothingPlaced;
-  if (d.errorCode >= 1 && d.errorCode != kWordNotFound) {
+  if (d.errorCode == MoveOk && newWords.empty()) d.errorCode = NothingPlaced;
+  if (d.errorCode >= 1 && d.errorCode != WordNotFound) {
     d.showError = true;
     return d;
   }
@@ -151,10 +151,10 @@ ApplyDecision ShowApplyConfirmDialog(int32_t errorCode, const std::vector<std::s
   for (const auto& w : d.newWords) {
     if (!context.hasWord(w)) {
       d.unknownWords += w + " ";
-      d.errorCode = kWordNotFound;
+      d.errorCode = WordNotFound;
     }
   }
-  if (d.errorCode != kMoveOk) {
+  if (d.errorCode != MoveOk) {
     d.showError = true;
   } else {
     d.openConfirmation = true;

@@ -14,20 +14,20 @@ namespace rules {
 inline constexpr int32_t kRackBonus = 15;
 
 enum MoveError : int32_t {
-  kMoveOk = 0,
-  kNotConnected = 1,
-  kFirstWordNotOnCentre = 2,
-  kNotOneLine = 3,
-  kGapInLine = 4,
-  kNoConnectionWithOldWords = 5,
-  kNotEnoughLetters = 6,
-  kNothingPlaced = 7,
-  kWordNotFound = 8,
-  kLastChance = 10,
+  MoveOk = 0,
+  NotConnected = 1,
+  FirstWordNotOnCentre = 2,
+  NotOneLine = 3,
+  GapInLine = 4,
+  NoConnectionWithOldWords = 5,
+  NotEnoughLetters = 6,
+  NothingPlaced = 7,
+  WordNotFound = 8,
+  LastChance = 10,
 };
 
 struct MoveCheck {
-  int32_t errorCode = kMoveOk;
+  int32_t errorCode = MoveOk;
   std::vector<int32_t> newLetterIds;
   // Set when the check reached the words: only then do the fields below
   // replace the ones of the last successful check.
@@ -49,7 +49,7 @@ MoveCheck PreApply(Board& board, std::string_view gameRulesType, int32_t tilesIn
 enum class WordCheckSource { None, Local, Server };
 
 struct ApplyDecision {
-  int32_t errorCode = kMoveOk;
+  int32_t errorCode = MoveOk;
   bool showError = false;         // show the alert of errorCode (8: with unknownWords)
   bool openConfirmation = false;  // open the dialog for "ApplyTurn"
   bool waitForServer = false;     // show loading and send serverWords to the server

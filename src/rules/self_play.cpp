@@ -76,7 +76,7 @@ struct Player {
       }
     }
     e.PreApply();
-    if (e.errorCode == kMoveOk && !e.newLetterIds.empty()) return true;
+    if (e.errorCode == MoveOk && !e.newLetterIds.empty()) return true;
     e.CancelLetters();
     return false;
   }

@@ -484,7 +484,7 @@ class Checker {
     // One move check for the whole placement, as the client's after its last tile.
     replay.engine.LayTiles(laying);
     const MoveCheck check = replay.engine.lastCheck;
-    if (check.errorCode != kMoveOk || check.newLetterIds.size() != newCells_.size()) {
+    if (check.errorCode != MoveOk || check.newLetterIds.size() != newCells_.size()) {
       auto v = verdict(Reason::IllegalPlacement, "the move check gives error " + std::to_string(check.errorCode));
       v.placementError = check.errorCode;
       return v;

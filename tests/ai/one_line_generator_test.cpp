@@ -92,7 +92,7 @@ std::map<Key, int32_t> bruteForce(const std::string& lang, const Case& c) {
   std::function<void(std::size_t)> fill = [&](std::size_t at) {
     if (at == cells.size()) {
       const auto check = rules::PreApply(work, "oneLine", inHand - static_cast<int32_t>(cells.size()), cells.back());
-      if (check.errorCode != rules::kMoveOk || check.newWords.empty()) return;
+      if (check.errorCode != rules::MoveOk || check.newWords.empty()) return;
       for (const auto& w : check.newWords) {
         const auto codes = l.codes.encode(w);
         if (!codes || !l.graph->contains(*codes)) return;

@@ -56,7 +56,7 @@ TEST(FewWordsSearch, TheHintLiesOnSeveralLinesWhenThatIsBest) {
   EXPECT_GT(best.score, bestOneLinePoints(gc, "en"));
   f.click("hintButton");
   f.settle();
-  EXPECT_EQ(gc.engine.errorCode, rules::kMoveOk);
+  EXPECT_EQ(gc.engine.errorCode, rules::MoveOk);
   EXPECT_EQ(gc.engine.currentScore, best.score);
   EXPECT_TRUE(onSeveralLines(gc.engine.newLetterIds));
   f.click("applyButton");

@@ -152,7 +152,7 @@ TEST(Hints, LayTheBestMoveCountDownAndStopAtZero) {
   f.settle();
   // Laid, not played: the rules engine takes it with the hint's points.
   EXPECT_EQ(gc.engine.newLetterIds.size(), best.tiles.size());
-  EXPECT_EQ(gc.engine.errorCode, rules::kMoveOk);
+  EXPECT_EQ(gc.engine.errorCode, rules::MoveOk);
   EXPECT_EQ(gc.engine.currentScore, best.score);
   EXPECT_EQ(f.textOf("hintButtonTxt"), "0");
   const auto saved = rules::loadLocalProgress(f.dir / "lexorn_en.dat");

@@ -186,7 +186,7 @@ TEST_P(LastChance, ErrorTenOnEitherDeviceWhenTheSecondPlayerMovesAfterTheFirstRa
   EXPECT_EQ(gc.engine.lastChanceTurn, c.lastChance);
   EXPECT_EQ(gc.ErrorAlert.activeSelf(), c.lastChance);
   if (c.lastChance) {
-    EXPECT_EQ(f.textOf("errorAlertTxt"), str(rules::errorAlertKey(rules::kLastChance)));
+    EXPECT_EQ(f.textOf("errorAlertTxt"), str(rules::errorAlertKey(rules::LastChance)));
   }
 }
 

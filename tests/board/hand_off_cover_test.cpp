@@ -162,7 +162,7 @@ TEST(HandOffCover, AnAlertOpenedUnderTheCoverKeepsTheBoardPausedAfterTheTap) {
   GameFixture f;
   f.p.preferences.setInt("handOffCover", 1);
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
-  f.gc().ShowErrorAlert(rules::kNotEnoughLetters, "");
+  f.gc().ShowErrorAlert(rules::NotEnoughLetters, "");
   expectCovered(f, 1);
   f.click("handOffCover");
   expectUncovered(f, 1);

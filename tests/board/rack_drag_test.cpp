@@ -54,7 +54,7 @@ TEST_F(RackDrag, ADropOnATakenCellOrOffTheBoardSendsTheTileBack) {
     EXPECT_EQ(f.tileOn(112)->letter, "A");
   }
   // The move check ran: a lone tile is not connected, so there is no preview.
-  EXPECT_EQ(f.gc().engine.errorCode, rules::kNotConnected);
+  EXPECT_EQ(f.gc().engine.errorCode, rules::NotConnected);
   EXPECT_FALSE(f.p.scenes.find("newScoreBlock").activeSelf());
 }
 

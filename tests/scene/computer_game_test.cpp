@@ -138,7 +138,7 @@ TEST_F(ComputerGameTest, AHintWaitsForALongSearchWhileTheComputerIsSeenThinking)
   screenshot(QStringLiteral("game-computer-thinking-en"));
   ASSERT_TRUE(appShows([&] { return !gc().engine.newLetterIds.empty(); })) << "the hint comes";
   EXPECT_FALSE(scenes().find("computerThinking").activeSelf());
-  EXPECT_EQ(gc().engine.errorCode, rules::kMoveOk);
+  EXPECT_EQ(gc().engine.errorCode, rules::MoveOk);
   EXPECT_EQ(gc().engine.currentScore, gc().turnBest()->score);
 }
 

@@ -194,7 +194,7 @@ std::optional<FoundMove> MoveFinder::find(const rules::Board& board, const rules
     const auto check = rules::PreApply(work, gameRulesType, inHand - static_cast<int32_t>(tiles.size()),
                                        tiles.back().cell);
     for (const auto& t : tiles) work.lift(t.cell);
-    if (check.errorCode != rules::kMoveOk || check.newWords.empty()) return false;
+    if (check.errorCode != rules::MoveOk || check.newWords.empty()) return false;
     for (const auto& w : check.newWords) {
       if (!hasWord(w)) return false;
     }

@@ -57,7 +57,7 @@ void expectEngineTakes(const rules::Board& board, const rules::Rack& rack, const
   e.gameRulesType = rulesType;
   for (const auto& t : move.tiles) ASSERT_TRUE(e.LayTile(t.rackIndex, t.cell, t.jokerLetter)) << t.cell;
   const auto& check = e.PreApply();
-  ASSERT_EQ(check.errorCode, rules::kMoveOk);
+  ASSERT_EQ(check.errorCode, rules::MoveOk);
   EXPECT_EQ(check.newWords, move.words);
   EXPECT_EQ(check.currentScore, move.score);
   for (const auto& w : check.newWords) EXPECT_TRUE(finder.hasWord(w)) << w;
@@ -146,7 +146,7 @@ TEST_P(WholeGames, EveryMoveIsTakenByTheEngine) {
       continue;
     }
     for (const auto& t : move->tiles) ASSERT_TRUE(e.LayTile(t.rackIndex, t.cell, t.jokerLetter));
-    ASSERT_EQ(e.PreApply().errorCode, rules::kMoveOk) << "turn " << turn;
+    ASSERT_EQ(e.PreApply().errorCode, rules::MoveOk) << "turn " << turn;
     for (const auto& w : e.newWords) EXPECT_TRUE(finder.hasWord(w)) << w;
     EXPECT_EQ(e.currentScore, move->score);
     ASSERT_TRUE(e.ApplyTurn().done) << "turn " << turn;
