@@ -78,6 +78,10 @@ TEST_F(DarkModeScreens, ChosenInTheSettingsTheMenuAndTheGameDrawDark) {
   scenes().loadScene("game");
   ASSERT_TRUE(waitFor([&] { return scene() == "game" && board::GameController::data; }));
   runAppTime(2.5);  // the turn banner comes and goes
+  // Player 1 takes the device: the cover goes, his rack shows.
+  scenes().find("handOffCover").performClick();
+  runAppTime(0.5);
+  ASSERT_FALSE(scenes().find("handOffCover").activeSelf());
   EXPECT_LT(groundLightness(), 60) << "the board dark";
   screenshot(QStringLiteral("game-dark-en"));
 
