@@ -6,7 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "board/game_controller.h"
 #include "dictionary/vocabulary_cache.h"
@@ -61,6 +64,10 @@ class GameFixture {
   UITile& rackTile(int rackIndex) const { return *gc().UITiles.at(static_cast<std::size_t>(rackIndex)); }
   // The cell's tile view, or null.
   BoardTile* tileOn(int cell) const;
+  // The rack place of a shown tile with that letter, or -1.
+  int rackIndexOf(const std::string& letter) const;
+  // Lays the current player's letters on the cells, one drag each.
+  void lay(const std::vector<std::pair<std::string, int>>& moves);
   bool cellFree(int cell) const { return gc().engine.board.slot(cell)->free; }
 
   // The connection link the screen gets before it starts (Internet games).
@@ -312,6 +319,21 @@ inline void GameFixture::back() {
 
 inline std::string GameFixture::rackLetter(int rackIndex) const {
   return platform::twin::TwinNode::of(rackTile(rackIndex).letterString)->visibleText();
+}
+
+inline int GameFixture::rackIndexOf(const std::string& letter) const {
+  for (int i = 0; i < 7; ++i) {
+    if (rackTile(i).object.activeSelf() && rackLetter(i) == letter) return i;
+  }
+  return -1;
+}
+
+inline void GameFixture::lay(const std::vector<std::pair<std::string, int>>& moves) {
+  for (const auto& [letter, cell] : moves) {
+    const int i = rackIndexOf(letter);
+    ASSERT_GE(i, 0) << letter;
+    drag(rackTilePoint(i), cellPoint(cell));
+  }
 }
 
 inline BoardTile* GameFixture::tileOn(int cell) const {

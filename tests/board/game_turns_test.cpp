@@ -16,22 +16,6 @@ namespace {
 const std::vector<std::string> kTurnsRack1{"C", "A", "T", "S", "E", "R", "O"};
 const std::vector<std::string> kTurnsRack2{"D", "O", "G", "S", "I", "N", "K"};
 
-int rackIndexOf(GameFixture& f, const std::string& letter) {
-  for (int i = 0; i < 7; ++i) {
-    if (f.rackTile(i).object.activeSelf() && f.rackLetter(i) == letter) return i;
-  }
-  return -1;
-}
-
-// Lays the current player's letters on the cells, one drag each.
-void lay(GameFixture& f, const std::vector<std::pair<std::string, int>>& moves) {
-  for (const auto& [letter, cell] : moves) {
-    const int i = rackIndexOf(f, letter);
-    ASSERT_GE(i, 0) << letter;
-    f.drag(f.rackTilePoint(i), f.cellPoint(cell));
-  }
-}
-
 std::optional<rules::ProgressData> savedRecord(GameFixture& f) {
   auto outcome = rules::loadLocalProgress(f.global().dataPath);
   if (outcome.status != rules::LoadStatus::Loaded) return std::nullopt;
@@ -55,7 +39,7 @@ class ApplyAlerts : public ::testing::TestWithParam<AlertCase> {};
 TEST_P(ApplyAlerts, AFailedCheckShowsItsErrorAndPausesTheBoard) {
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
-  lay(f, GetParam().moves);
+  f.lay(GetParam().moves);
   f.click("applyButton");
   ASSERT_TRUE(f.p.scenes.find("ErrorAlert").activeSelf());
   EXPECT_EQ(f.textOf("errorAlertTxt"), GetParam().text);
@@ -80,7 +64,7 @@ TEST(ApplyButton, WithoutAWordListOrCheckingTheWordsGoToTheServerOrStraightToThe
     GameFixture f;
     f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
     f.gc().dictChecking = checking;
-    lay(f, {{"A", 112}, {"T", 113}});
+    f.lay({{"A", 112}, {"T", 113}});
     f.click("applyButton");
     EXPECT_EQ(f.p.scenes.find("LoadingAlert").activeSelf(), checking);
     EXPECT_EQ(f.p.scenes.find("confirmationDialog").activeSelf(), !checking);
@@ -100,7 +84,7 @@ TEST(ApplyButton, TheServersAnswerOpensTheDialogOrTheNotFoundAlert) {
       std::vector<std::string> sent;
     } link;
     f.gc().online = &link;
-    lay(f, {{"A", 112}, {"T", 113}, {"S", 114}});
+    f.lay({{"A", 112}, {"T", 113}, {"S", 114}});
     f.click("applyButton");
     EXPECT_EQ(link.sent, std::vector<std::string>{"ATS"});
     EXPECT_TRUE(f.p.scenes.find("LoadingAlert").activeSelf());
@@ -131,7 +115,7 @@ TEST_P(LocalWordCheck, KnownWordsOpenTheConfirmationAndUnknownOnesTheNotFoundAle
   // The second rack: a letter every set has.
   f.startFrom(GameFixture::record(c.language, {c.rack, {std::string(c.language) == "en" ? "A" : "\u0410"}}));
   f.loadWords(c.list);
-  lay(f, c.moves);
+  f.lay(c.moves);
   f.click("applyButton");
   EXPECT_EQ(f.p.scenes.find("confirmationDialog").activeSelf(), c.known);
   EXPECT_EQ(f.p.scenes.find("NoWordAlert").activeSelf(), !c.known);
@@ -178,7 +162,7 @@ TEST(LocalWordCheck, TheProposalButtonOpensTheDictionaryWithTheWordsAndSaysItNee
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   f.loadWords("at\n");
-  lay(f, {{"T", 112}, {"A", 113}});
+  f.lay({{"T", 112}, {"A", 113}});
   f.click("applyButton");
   f.click("proposeButton");
   EXPECT_FALSE(f.p.scenes.find("NoWordAlert").activeSelf());
@@ -216,7 +200,7 @@ TEST(Turns, AnAppliedMovePulsesItsTilesRefillsTheRackPassesTheTurnAndIsSaved) {
   GameFixture f;
   f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2}));
   f.gc().dictChecking = false;
-  lay(f, {{"A", 112}, {"T", 113}});
+  f.lay({{"A", 112}, {"T", 113}});
   f.p.loop.advance(3);  // the first banner has long ended
   const int points = f.gc().engine.currentScore;
   f.click("applyButton");
@@ -281,7 +265,7 @@ TEST(Turns, LettersOnTheBoardComeBackToTheRackWhenTheTurnIsSkippedOrGivenUp) {
     SCOPED_TRACE(button);
     GameFixture f;
     f.startFrom(GameFixture::record("en", {kTurnsRack1, kTurnsRack2, kTurnsRack2}));
-    lay(f, {{"A", 112}, {"T", 113}});
+    f.lay({{"A", 112}, {"T", 113}});
     UITile& a = f.rackTile(1);
     f.click(button);
     f.click("confirmBtnYes");
@@ -325,7 +309,7 @@ TEST(Turns, AnAppliedJokerIsSavedAsItsLetterAndRestoredWithoutAScore) {
       if (j._letter == "Q") j.object.performClick();
     }
     f.settle();
-    lay(f, {{"A", 113}});
+    f.lay({{"A", 113}});
     f.click("applyButton");
     f.click("confirmBtnYes");
     auto record = savedRecord(f);
@@ -373,7 +357,7 @@ TEST(Turns, AWholeGameUntilTheTilesRunOutEndsWithTheHigherScore) {
   f.startFrom(GameFixture::record("en", {{"A", "T", "S"}, {"O", "N"}}, {}, 1, 0));
   f.gc().dictChecking = false;
   auto play = [&](const std::vector<std::pair<std::string, int>>& moves) {
-    lay(f, moves);
+    f.lay(moves);
     f.click("applyButton");
     ASSERT_TRUE(f.p.scenes.find("confirmationDialog").activeSelf());
     f.click("confirmBtnYes");

@@ -90,21 +90,6 @@ TEST(LastMoveOnline, TellsTheNewTilesFromTheBoardShownOneTurnBefore) {
 const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};
 const std::vector<std::string> kRack2{"D", "O", "G", "S", "I", "N", "K"};
 
-int rackIndexOf(GameFixture& f, const std::string& letter) {
-  for (int i = 0; i < 7; ++i) {
-    if (f.rackTile(i).object.activeSelf() && f.rackLetter(i) == letter) return i;
-  }
-  return -1;
-}
-
-void lay(GameFixture& f, const std::vector<std::pair<std::string, int>>& moves) {
-  for (const auto& [letter, cell] : moves) {
-    const int i = rackIndexOf(f, letter);
-    ASSERT_GE(i, 0) << letter;
-    f.drag(f.rackTilePoint(i), f.cellPoint(cell));
-  }
-}
-
 void apply(GameFixture& f) {
   f.click("applyButton");
   f.click("confirmBtnYes");
@@ -125,13 +110,13 @@ TEST(LastMoveMarks, OneDeviceOutlinesTheTurnsTilesUntilTheNextLaysOneAndAReloadB
   f.loadWords("cat\ngas\n");
   f.startFrom(GameFixture::record("en", {kRack1, kRack2}));
   EXPECT_EQ(outlined(f), std::vector<int32_t>{}) << "a new game";
-  lay(f, {{"C", 111}, {"A", 112}, {"T", 113}});
+  f.lay({{"C", 111}, {"A", 112}, {"T", 113}});
   EXPECT_EQ(outlined(f), std::vector<int32_t>{}) << "tiles in progress are not the last move";
   apply(f);
   ASSERT_EQ(f.gc().engine.currentPlayer, 2);
   EXPECT_EQ(outlined(f), (std::vector<int32_t>{111, 112, 113}));
   // Player 2's first tile laid: the outline goes.
-  lay(f, {{"D", 97}});
+  f.lay({{"D", 97}});
   EXPECT_EQ(outlined(f), std::vector<int32_t>{});
   EXPECT_FALSE(f.gc().lastMoveShown());
   f.click("recallButton");
@@ -141,7 +126,7 @@ TEST(LastMoveMarks, OneDeviceOutlinesTheTurnsTilesUntilTheNextLaysOneAndAReloadB
   f.startFrom(rules::loadLocalProgress(f.global().dataPath).record);
   EXPECT_EQ(outlined(f), (std::vector<int32_t>{111, 112, 113}));
   // GAS down through CAT's A: only G and S are new, after the reload too.
-  lay(f, {{"G", 97}, {"S", 127}});
+  f.lay({{"G", 97}, {"S", 127}});
   apply(f);
   ASSERT_EQ(f.gc().engine.currentPlayer, 1);
   EXPECT_EQ(outlined(f), (std::vector<int32_t>{97, 127}));
