@@ -42,6 +42,7 @@ void CameraScale::Start() {
   const float w = std::max(screen.x, 1.0f);
   const float h = std::max(screen.y, 1.0f);
   screenWidth_ = w;
+  shape_ = screen;
   maxSize = kBoardHalfWidth * h / w;  // the full view is 15 units wide
   currentSize = maxSize;
   cam.setOrthographicSize(maxSize);
@@ -56,11 +57,23 @@ void CameraScale::Start() {
   xMax = g * w / h;
   xMin = -xMax;
   yMin = -g;
+  yMinAtStart_ = yMin;
   yMax = kBoardTop - g;
+}
+
+void CameraScale::Reshape() {
+  // The layout's lowering of yMin belongs to the screen, not to its shape.
+  const float lowered = yMinAtStart_ - yMin;
+  Start();
+  yMin -= lowered;
+  zoomed = false;
 }
 
 void CameraScale::Update(double dt) {
   auto& cam = camera();
+  // A banner that comes or goes changes the screen under the board: the full
+  // view must again be the board's width.
+  if (cam.screenSize() != shape_) Reshape();
   cam.setOrthographicSize(lerp(cam.orthographicSize(), currentSize, dt * kSizeRate));
   if (hooks_.curtain()) {
     // A press under the curtain must not pan once it lifts.

@@ -70,6 +70,8 @@ class CameraScale {
 
  private:
   void Start();
+  // Start again for a new screen shape, back in the full view.
+  void Reshape();
   platform::Camera& camera() const;
   platform::Vec3 worldUnder(platform::Vec2 screen) const;
   // Panning by the held pointer; false when this frame must stop here.
@@ -78,6 +80,8 @@ class CameraScale {
   platform::Services& s_;
   BoardInputHooks hooks_;
   float screenWidth_ = 1;
+  platform::Vec2 shape_{};
+  float yMinAtStart_ = 0;
   // The press being held may pan the board: it began on the board, and no
   // letter was dragged by it.
   bool panning_ = false;

@@ -139,6 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"r20_9", {1080, 2400}, 16.6667f, 8.3333f, 4.5833f, -9.1667f, -8.3333f, -0.8333f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The menu's banner leaves the screen as the game opens: the view under the
+// board grows, and the full view must still be the board's width.
+TEST_F(CameraScaleTest, ScreenThatChangesShapeGetsTheFullViewOfItsNewShape) {
+  start({1080, 1800});
+  cam->yMin -= 0.5f;  // as the game screen's layout lowers it
+  cam->ZoomIn({2, 3, 0});
+  frames(2);
+  p.scenes.setScreenSize({1080, 1920});
+  frames(1);
+  EXPECT_NEAR(cam->maxSize, 13.3333f, kNear);
+  EXPECT_NEAR(cam->minSize, 6.6667f, kNear);
+  EXPECT_NEAR(cam->yMin, -6.6667f - 0.5f, kNear);
+  expectFullView();
+  const Vec3 topLeft = camera().screenToWorld({0, 1920, 0});
+  const Vec3 topRight = camera().screenToWorld({1080, 1920, 0});
+  EXPECT_NEAR(topLeft.x, -7.5f, kNear);
+  EXPECT_NEAR(topRight.x, 7.5f, kNear);
+  EXPECT_NEAR(topLeft.y, 7.5f, kNear);
+  // And it zooms as on any screen of that shape.
+  cam->ZoomIn({0, 0, 0});
+  settle();
+  EXPECT_NEAR(size(), 6.6667f, kNear);
+}
+
 TEST_F(CameraScaleTest, ZoomInGlidesToTheCentreWithTheSmoothingFactorsAndSettles) {
   cam->ZoomIn({0, 0, 0});
   EXPECT_TRUE(cam->zoomed);
