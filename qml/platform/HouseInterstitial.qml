@@ -30,10 +30,20 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 16
         enabled: page.secondsLeft <= 0
-        text: page.secondsLeft > 0 ? String(page.secondsLeft) : "\u2715"
+        text: page.secondsLeft > 0 ? "" : "\u2715"
         onClicked: page.closed()
         // The close button says what it does, the countdown in its description.
         Accessible.name: SceneTexts.texts["access_close"] || "\u2715"
         Accessible.description: page.secondsLeft > 0 ? String(page.secondsLeft) : ""
+        // The waiting button is drawn faded: its countdown is written over it
+        // at full strength so that it reads on the dark page.
+        Text {
+            anchors.centerIn: parent
+            visible: page.secondsLeft > 0
+            text: String(page.secondsLeft)
+            color: Theme.adTitle
+            font.pixelSize: 18
+            Accessible.ignored: true
+        }
     }
 }
