@@ -271,6 +271,8 @@ class GameController {
   // Between the turns of two persons on one device the cover hides the
   // screen; the racks are inactive and their letters empty while it is up.
   bool handOffCoverUp() const { return handOffCoverUp_; }
+  // No letter of this rack tile may be written now.
+  bool rackHidden(const UITile& t) const;
   // A tap on the cover: the player to move sees his rack.
   void liftHandOffCover();
   // Whether the last turn's tiles still wear their outline (until the

@@ -237,6 +237,8 @@ void GameController::beginTurn() {
   showThinking();
   showHintCount();
   if (computerToMove()) {
+    // Its rack may have been written before its seat was known.
+    for (auto* t : players[static_cast<std::size_t>(engine.currentPlayer - 1)].UITiles) blankRackTile(*t);
     rightButtonsPanel.setActive(false);
     paused = true;
     invoker_.cancel(kComputerTurn);
@@ -313,10 +315,10 @@ bool GameController::layProposal(const ai::Proposal& p) {
       break;
     }
     auto& bt = *t->boardTile;
-    if (!placement.jokerLetter.empty()) {
-      bt.letter = placement.jokerLetter;
-      bt.letterText.setPlainText(bt.letter);
-    }
+    if (!placement.jokerLetter.empty()) bt.letter = placement.jokerLetter;
+    // Its rack hid the letter; the board shows it as the tile arrives.
+    bt.letterText.setPlainText(bt.letter);
+    bt.scoreText.setText(placement.jokerLetter.empty() ? std::to_string(bt.score) : std::string());
     const auto r = t->object.rect();
     const float scale = s_.scenes->canvasScale();
     const auto from = s_.scenes->camera().screenToWorld({(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale, 10});

@@ -64,6 +64,10 @@ void GameController::liftHandOffCover() {
   if (!ErrorAlert.activeSelf() && !NoWordAlert.activeSelf() && !confirmationDialog.activeSelf()) unPause();
 }
 
+// A person sees his own rack only: none under the cover, and never the
+// computer's, which is on screen while it thinks.
+bool GameController::rackHidden(const UITile& t) const { return handOffCoverUp_ || computerSeat(t.player + 1); }
+
 // The letter and score a rack tile shows, and those of its board tile still
 // waiting off the board; SetLetter writes them again.
 void GameController::blankRackTile(UITile& t) {

@@ -160,7 +160,7 @@ void GameController::SetLetter(UITile& t) {
   if (rt.finished) {
     t.letterString.setPlainText(rt.letter);
     t.letterScore.setText("0");
-    if (handOffCoverUp_) blankRackTile(t);
+    if (rackHidden(t)) blankRackTile(t);
     return;
   }
   if (t.boardTile && !t.boardTile->completed && t.boardTile->currentslot < 0) {
@@ -172,10 +172,10 @@ void GameController::SetLetter(UITile& t) {
   showTileTexts(t);
 }
 
-// Under the hand-off cover no rack letter is written where it could be
-// drawn or read: the texts stay empty until the cover is lifted.
+// Under the hand-off cover, and on a computer's rack, no rack letter is
+// written where it could be drawn or read.
 void GameController::showTileTexts(UITile& t) {
-  if (handOffCoverUp_) {
+  if (rackHidden(t)) {
     blankRackTile(t);
     return;
   }

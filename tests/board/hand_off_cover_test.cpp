@@ -196,6 +196,42 @@ TEST(HandOffCover, OnePersonAgainstTheComputerNeverSeesIt) {
   expectUncovered(f, 1);
 }
 
+// The computer's rack is on screen while it thinks: blank tiles, nothing a
+// person could read; its letters show on the board as its tiles arrive.
+TEST(HandOffCover, TheComputersRackIsNeverWrittenAndItsLaidTilesAre) {
+  GameFixture f;
+  shipGraphs(f);
+  f.loadGame();
+  f.click("seatChoice_p2");
+  f.click("startGameButton");
+  ASSERT_TRUE(f.gc().computerSeat(2));
+  skipTurn(f);
+  ASSERT_EQ(f.gc().engine.currentPlayer, 2);
+  f.frame();
+  const auto& rack = f.gc().engine.players[1].rack.tiles;
+  for (const auto* t : f.gc().players[1].UITiles) {
+    SCOPED_TRACE("rack tile " + std::to_string(t->rackIndex));
+    EXPECT_EQ(t->letterString.text(), "");
+    EXPECT_EQ(t->letterScore.text(), "");
+    const std::string letter = rack[static_cast<std::size_t>(t->rackIndex)].letter;
+    EXPECT_FALSE(t->object.accessibleName().starts_with(letter + ",")) << t->object.accessibleName();
+    if (t->boardTile && t->boardTile->currentslot < 0) EXPECT_EQ(t->boardTile->letterText.text(), "");
+  }
+  f.p.loop.advance(3.5);
+  ASSERT_EQ(f.gc().engine.currentPlayer, 1);
+  int laid = 0;
+  for (const auto& cell : f.gc().engine.board.BoardSlots) {
+    if (!cell.completed) continue;
+    const auto* tile = f.tileOn(cell.index);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->letterText.text(), tile->letter) << "cell " << cell.index;
+    EXPECT_FALSE(tile->letter.empty());
+    ++laid;
+  }
+  EXPECT_GT(laid, 1) << "the computer played a word";
+  expectUncovered(f, 1);
+}
+
 TEST(HandOffCover, TwoPersonsAndTheComputerCoverOnlyThePersonsTurns) {
   GameFixture f;
   f.p.preferences.setInt("handOffCover", 1);
