@@ -37,6 +37,7 @@ constexpr std::array kMenuRows = {
     LanguageRow{"games_panel_continue", "Продовжити", "Продолжить", "Continue"},
     // Followed by " 1" to " 4".
     LanguageRow{"games_panel_player", "Гравець", "Игрок", "Player"},
+    LanguageRow{"games_panel_computer", "Комп'ютер", "Компьютер", "Computer"},
     // The blanks make room for the button's icon.
     LanguageRow{"start_new_game", "  Почати нову гру", "  Начать новую игру", "  Start new game"},
 

@@ -154,8 +154,12 @@ void MenuController::addLocalEntry(const rules::ProgressData& record) {
     entry.find("gamesListLocalScore").setText(lang.getString("games_panel_local_score"));
     entry.find("continueBtnTxt").setText(lang.getString("games_panel_continue"));
     for (int i = 1; i <= 4; ++i) {
+      // A computer's seat is named as one, as on the game screen.
+      const auto k = static_cast<std::size_t>(i - 1);
+      const bool computer = record.seats && k < record.seats->size() && !(*record.seats)[k].empty() &&
+                            (*record.seats)[k] != "person";
       entry.find("localPlayer" + std::to_string(i) + "Label")
-          .setText(lang.getString("games_panel_player") + " " + std::to_string(i));
+          .setText(lang.getString(computer ? "games_panel_computer" : "games_panel_player") + " " + std::to_string(i));
     }
   }
   entry.find("IconOneDevice").setActive(true);

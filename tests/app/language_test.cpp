@@ -42,6 +42,7 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "games_panel_his_turn",
     "games_panel_continue",
     "games_panel_player",
+    "games_panel_computer",
     "start_new_game",
     "settings_title",
     "settings_subtitle",

@@ -45,7 +45,9 @@ class App {
       for (const char* name : {"IconOneDevice", "Side1Local", "Side2Local"}) addChild(o, name).setActive(false);
       // Each seat holds its score.
       for (const char* n : {"1", "2", "3", "4"}) {
-        addChild(addChild(o, std::string("localSeat") + n), std::string("Player") + n + "Score").setActive(false);
+        auto seat = addChild(o, std::string("localSeat") + n);
+        addChild(seat, std::string("Player") + n + "Score").setActive(false);
+        addChild(seat, std::string("localPlayer") + n + "Label");
       }
       addChild(o, "continueBtn");
     });
@@ -121,6 +123,8 @@ TEST_F(MenuOffline, TheSavedGameIsListedWithItsScoresAndContinuesWithTheRecordsP
   EXPECT_FLOAT_EQ(entries[0].find("localSeat2").anchorMin().x, 0.5f);
   EXPECT_FLOAT_EQ(entries[0].find("localSeat2").anchorMax().x, 1.f);
   EXPECT_FALSE(a.find("noGamesInListContainer").activeSelf());
+  EXPECT_EQ(entries[0].find("localPlayer1Label").text(), "Player 1");
+  EXPECT_EQ(entries[0].find("localPlayer2Label").text(), "Player 2");
   entries[0].find("continueBtn").performClick();
   a.frames();
   ASSERT_EQ(a.p.scenes.currentSceneName(), "game");
@@ -128,6 +132,17 @@ TEST_F(MenuOffline, TheSavedGameIsListedWithItsScoresAndContinuesWithTheRecordsP
   EXPECT_EQ(board::GameController::data->engine.currentPlayer, 2);
   EXPECT_EQ(board::GameController::data->engine.players[0].score, 14);
   EXPECT_EQ(GlobalData::Instance->lastScene, "game");
+}
+
+TEST_F(MenuOffline, AComputersSeatIsNamedAsTheComputer) {
+  auto r = board::testing::GameFixture::record("en", {{"C", "A", "T"}, {"D", "O", "G"}}, {{112, "A"}, {113, "T"}}, 1);
+  r.seats = rules::TextList{"person", "strong"};
+  ASSERT_TRUE(rules::writeLocalProgress(dir / "lexorn_en.dat", r).ok);
+  App a(dir);
+  auto entries = a.find("GamesList").children();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].find("localPlayer1Label").text(), "Player 1");
+  EXPECT_EQ(entries[0].find("localPlayer2Label").text(), "Computer 2");
 }
 
 TEST_F(MenuOffline, TheBackKeyOpensTheExitConfirmationWhoseYesQuits) {
