@@ -421,9 +421,10 @@ void GameController::switchPlayerScreen(const rules::TurnResult& r) {
   if (r.bannerPlayer) {
     std::string banner;
     if (localGame()) {
-      banner = Language::instance
-                   ? Language::instance->getFormattedString("game_player_turn_local", std::to_string(*r.bannerPlayer))
-                   : std::to_string(*r.bannerPlayer);
+      // Named as its seat is on the score panel.
+      const char* key = computerSeat(*r.bannerPlayer) ? "game_computer_turn_local" : "game_player_turn_local";
+      banner = Language::instance ? Language::instance->getFormattedString(key, std::to_string(*r.bannerPlayer))
+                                  : std::to_string(*r.bannerPlayer);
     } else {
       const auto& name = engine.current().name;
       banner = Language::instance

@@ -77,6 +77,7 @@ constexpr std::array kRows = {
     // Followed by a blank and the end date.
     LanguageRow{"game_ended", "Гру завершено", "Игра завершена", "The game is finished"},
     LanguageRow{"game_player_turn_local", "ХІД ГРАВЦЯ {0}", "ХОД ИГРОКА {0}", "PLAYER {0} TURN"},
+    LanguageRow{"game_computer_turn_local", "ХІД КОМП'ЮТЕРА {0}", "ХОД КОМПЬЮТЕРА {0}", "COMPUTER {0} TURN"},
     LanguageRow{"game_player_turn", "ХОДИТЬ {0}", "ХОДИТ {0}", "{0}'S TURN"},
     LanguageRow{"game_confirm_skip", "Ви впевнені, що хочете пропустити хід?", "Вы уверены, что хотите пропустить ход?",
                 "Are you sure you want to skip turn?"},

@@ -31,6 +31,7 @@ TEST(ComputerSeat, MovesAfterAPauseAndTheGameGoesOnToThePerson) {
   EXPECT_EQ(f.textOf("localPlayer2Label"), "CPU2");
   personSkips(f);
   ASSERT_EQ(gc.engine.currentPlayer, 2);
+  EXPECT_EQ(f.textOf("newPlayerTitleTxt"), "COMPUTER 2 TURN");
   EXPECT_TRUE(gc.paused) << "the person cannot touch the computer's tiles";
   EXPECT_FALSE(f.p.scenes.find("rightButtonsPanel").activeSelf());
   f.p.loop.advance(0.5);
@@ -39,6 +40,7 @@ TEST(ComputerSeat, MovesAfterAPauseAndTheGameGoesOnToThePerson) {
   const int32_t best = gc.turnBest()->score;
   computerMoves(f);
   EXPECT_EQ(gc.engine.currentPlayer, 1);
+  EXPECT_EQ(f.textOf("newPlayerTitleTxt"), "PLAYER 1 TURN");
   EXPECT_GT(tilesOnBoard(gc), 1);
   EXPECT_EQ(gc.engine.players[1].score, best) << "strong plays the best move";
   EXPECT_FALSE(gc.paused);
