@@ -346,6 +346,7 @@ SceneObject {
     StatsDialogs {}
     ProfileDialogs {}
     RematchDialogs {}
+    MenuNotice {}
 
     // Over everything while the menu waits for its data.
     SceneObject {

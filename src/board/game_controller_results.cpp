@@ -6,6 +6,7 @@
 
 #include "board/game_controller.h"
 #include "locale/language.h"
+#include "net/save_refusal.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "state/global_data.h"
@@ -14,25 +15,6 @@ namespace board {
 
 namespace {
 
-// The refusal reasons a player can act on, in plain words; the others
-// (a malformed request, a wrong credential) say only that the move was lost.
-std::string_view refusalKey(std::string_view reason) {
-  struct Row {
-    std::string_view reason, key;
-  };
-  static constexpr Row rows[] = {
-      {"illegalTurn", "game_save_refused_illegal"},         {"unknownWords", "game_save_refused_words"},
-      {"notYourTurn", "game_save_refused_not_your_turn"},   {"gameOver", "game_save_refused_game_over"},
-      {"turnAlreadySaved", "game_save_refused_turn_taken"}, {"tooManySessions", "game_save_refused_sessions"},
-      {"tryAgain", "game_save_refused_try_again"},          {"noSuchGame", "game_save_refused_no_game"},
-      {"notYourGame", "game_save_refused_no_game"},
-  };
-  for (const auto& r : rows) {
-    if (r.reason == reason) return r.key;
-  }
-  return {};
-}
-
 constexpr const char* kHideNotice = "hideOpponentMoveNotice";
 constexpr double kNoticeSeconds = 3.5;
 
@@ -40,11 +22,7 @@ constexpr double kNoticeSeconds = 3.5;
 
 void GameController::saveRefused(const std::string& reason, const std::string& detail) {
   std::string message = text("game_save_refused");
-  if (const auto key = refusalKey(reason); !key.empty() && Language::instance) {
-    // Only the unknown words are worth repeating; the engine's detail of a
-    // rule refusal is for the log.
-    message += "\n" + (reason == "unknownWords" ? Language::instance->getFormattedString(key, detail) : text(key));
-  }
+  if (const auto why = net::saveRefusalText(reason, detail); !why.empty()) message += "\n" + why;
   s_.log->line("save refused: " + reason + (detail.empty() ? "" : " (" + detail + ")"));
   notYourTurnPanelInvalid = false;
   showNotice(message);

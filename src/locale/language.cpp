@@ -42,7 +42,7 @@ Language::Language(Settings settings) : currentLanguage_(std::move(settings.curr
   Texts ru;
   Texts en;
   for (auto group : {shellTexts(), menuTexts(), statsTexts(), gameTexts(), onlineTexts(), rematchTexts(), helpTexts(),
-                     helpRulesTexts(), accessTexts(), handOffTexts()}) {
+                     helpRulesTexts(), accessTexts(), handOffTexts(), noticeTexts()}) {
     for (const LanguageRow& row : group) {
       add(ua, row.key, withSupportEmail(row.ua, settings.supportEmail));
       add(ru, row.key, withSupportEmail(row.ru, settings.supportEmail));

@@ -24,3 +24,4 @@ std::span<const LanguageRow> helpTexts();
 std::span<const LanguageRow> helpRulesTexts();
 std::span<const LanguageRow> accessTexts();
 std::span<const LanguageRow> handOffTexts();
+std::span<const LanguageRow> noticeTexts();

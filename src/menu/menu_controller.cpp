@@ -50,6 +50,7 @@ MenuController::MenuController(platform::Services& services) : services_(service
   noInternetInListContainer = scenes.find("noInternetInListContainer");
   newGameDialog = std::make_unique<NewGameDialog>(services_, scenes.find("newGameDialog"), this);
   exitConfirmDialog = std::make_unique<ExitConfirmDialog>(services_, scenes.find("exitConfirmDialog"));
+  noticeDialog = std::make_unique<MenuNoticeDialog>(scenes.find("menuNoticeDialog"));
   scenes.find("startNewGameButton").addClickListener([this] { newGameDialog->show(); });
   statsButton.addClickListener([this] { showStats(); });
   frame_ = services_.loop->onFrame([this](double dt) { Update(dt); });
@@ -82,6 +83,7 @@ void MenuController::Start() {
     hideLoading();
   }
   if (global) global->lastScene = "menu";
+  noticeDialog->showWaiting();
 }
 
 void MenuController::ApplyLanguage() {
@@ -211,7 +213,12 @@ void MenuController::showStats() {
 void MenuController::Update(double) {
   if (!services_.input->backPressed()) return;
   // History, statistics, help, ratings, settings, new game, rule variant,
-  // rate, new version, the avatar grid; nothing open: leave the app?
+  // rate, new version, the avatar grid; nothing open: leave the app? A
+  // notice goes first: it is over all of them.
+  if (noticeDialog->isShown()) {
+    noticeDialog->close();
+    return;
+  }
   if (online && online->rematchDialog && online->rematchDialog->isShown()) {
     online->rematchDialog->close();
     return;

@@ -9,6 +9,7 @@
 
 #include "menu/exit_confirm_dialog.h"
 #include "menu/language_button.h"
+#include "menu/menu_notice_dialog.h"
 #include "menu/new_game_dialog.h"
 #include "platform/scene_object.h"
 #include "platform/subscription.h"
@@ -70,6 +71,8 @@ class MenuController {
 
   std::unique_ptr<NewGameDialog> newGameDialog;
   std::unique_ptr<ExitConfirmDialog> exitConfirmDialog;
+  // A failure told when the menu starts (GlobalData::menuNotice).
+  std::unique_ptr<MenuNoticeDialog> noticeDialog;
   // The server's side of the menu (sessions, finished games, Internet games); none offline-only.
   MenuOnline* online = nullptr;
   // Avatars, settings, help and the notices; none when the scene has none.

@@ -137,11 +137,18 @@ class Connection {
   // The answers of the three rematch actions (connection_rematch.cpp).
   void rematchAnswered(const std::string& action, const net::JsonReader& answer, const net::Json& object,
                        net::MenuResponses* menu);
+  // A refused save that no screen of its game is left to show (connection_notices.cpp).
+  void saveRefusedAway(int gameId, const std::string& reason, const std::string& detail);
+  // "setPlayerName" refused for the number of new players from this address.
+  void newPlayerRefused(const net::JsonReader& answer);
 
   platform::Services& services_;
   net::ConnectionSettings settings_;
   std::optional<net::ReconnectPolicy> reconnect_;
   std::optional<net::RequestForm> unansweredSave_;
+  // The opponent's name in the game of unansweredSave_ (empty: none yet),
+  // for the menu's notice when the save is refused after the game was left.
+  std::string unansweredSaveOpponent_;
   bool alive_ = false;
   platform::Invoker invoker_;
   platform::Subscription frame_;

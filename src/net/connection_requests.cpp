@@ -9,6 +9,7 @@
 #include "platform/preferences.h"
 #include "platform/push.h"
 #include "platform/services.h"
+#include "state/global_data.h"
 
 using net::RequestForm;
 
@@ -170,5 +171,10 @@ void Connection::saveProgress(const rules::ProgressData& p) {
   }
   if (p.game_id == 0 && rematchOf > 0) form.add("rematchOf", rematchOf);
   unansweredSave_ = form;
+  // The game screen was made from the application's record of this game.
+  unansweredSaveOpponent_.clear();
+  if (const auto* g = GlobalData::Instance; g && g->progress.game_id == p.game_id && g->progress.names) {
+    unansweredSaveOpponent_ = g->progress.names->get(g->progress.youArePlayer == 2 ? 0 : 1, "");
+  }
   loadData(std::move(form));
 }

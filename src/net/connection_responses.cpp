@@ -1,4 +1,6 @@
 // The answers of the server: the failure rules and the dispatch by action.
+#include <cstdlib>
+
 #include "dictionary/word_case.h"
 #include "net/answer_parser.h"
 #include "net/connection.h"
@@ -44,15 +46,21 @@ void Connection::processResponse(std::string action, const std::string& text) {
     const std::string reason = answer.text("reason");
     if (action == "saveGame") {
       // A refused save was answered all the same: sending it again cannot help.
+      const std::string* sentId = unansweredSave_ ? unansweredSave_->find("game_id") : nullptr;
+      const int gameId = sentId ? std::atoi(sentId->c_str()) : 0;
       unansweredSave_.reset();
       log("save refused: " + reason);
-      // The game screen tells the player and shows the stored game again.
+      // The game screen of that game tells the player and shows the stored
+      // game again; a screen of another game is not told of it.
       auto* g = receivers.game ? receivers.game() : nullptr;
-      if (g) {
+      if (g && g->onlineGame().game_id == gameId) {
         g->saveRefused(reason, answer.text("detail"));
         return;
       }
+      saveRefusedAway(gameId, reason, answer.text("detail"));
+      if (g) return;  // the menu tells it when the player goes back
     }
+    if (action == "setPlayerName" && reason == "tooManyNewPlayers") newPlayerRefused(answer);
     if (action == "sendChatMessage") {
       // A refused chat message concerns the chat alone: its panel says why,
       // and the game goes on.

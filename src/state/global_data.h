@@ -61,6 +61,14 @@ class GlobalData {
   // What the next game screen tells the player first (a refused move, said
   // again over the stored game loaded after it).
   std::string gameNotice;
+  // What the next menu tells the player first: a failure whose screen was
+  // gone when its answer came (a refused new player, a move refused after
+  // its game was left). A later one replaces it.
+  struct Notice {
+    std::string title;
+    std::string text;
+  };
+  std::optional<Notice> menuNotice;
   // What the game screen showed of each Internet game, by game id: the
   // next screen of that game tells the opponent's new tiles from it.
   std::map<int32_t, ShownBoard> shownBoards;

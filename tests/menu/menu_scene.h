@@ -117,6 +117,7 @@ inline void describeProfileDialogs(const Object& root) {
         {"rematchDialogTitle", "rematchDialogText", "rematchAcceptButton", "rematchDeclineButton", "rematchAcceptText",
          "rematchDeclineText"});
   panel(root, "rematchNoticeDialog", {"rematchNoticeText", "rematchNoticeCloseButton", "rematchNoticeCloseText"});
+  panel(root, "menuNoticeDialog", {"menuNoticeTitle", "menuNoticeText", "menuNoticeCloseButton", "menuNoticeCloseText"});
 }
 
 inline void describeMenu(const Object& root) {

@@ -69,6 +69,26 @@ TEST_F(Dispatch, ARefusedSaveGoesToTheGameScreenOrElseReloadsTheMenu) {
   EXPECT_TRUE(menuReloads());
 }
 
+TEST_F(Dispatch, ARefusedSaveOfAnotherGameLeavesTheOpenScreenAloneAndWaitsForTheMenu) {
+  rules::ProgressData record;
+  record.game_id = 42;
+  record.youArePlayer = 1;
+  record.names.emplace();
+  record.names->appendNew(0, "Bob");
+  record.names->appendNew(1, "Olena");
+  global->progress = record;
+  connection->saveProgress(record);
+  // The player left that game and opened game 7 before the answer came.
+  game.state.game_id = 7;
+  withGame();
+  answer(R"({"action":"saveGame","failed":true,"reason":"notYourTurn"})");  // strict: saveRefused is not called
+  EXPECT_FALSE(menuReloads());
+  ASSERT_TRUE(global->menuNotice);
+  EXPECT_NE(global->menuNotice->text.find("Olena"), std::string::npos) << global->menuNotice->text;
+  EXPECT_NE(global->menuNotice->text.find(language->getString("game_save_refused_not_your_turn")), std::string::npos);
+  EXPECT_FALSE(connection->saveAwaitingAnswer());
+}
+
 TEST_F(Dispatch, FacebookIdIsStoredUnlessTheAnswerFailed) {
   answer(R"({"action":"loadInfo","failed":true,"facebookId":"fb-1"})");
   EXPECT_EQ(connection->facebook_id, "");
