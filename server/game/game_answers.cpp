@@ -60,6 +60,9 @@ Json wholeGame(const std::string& action, const storage::Game& game, const rules
   a["board_tiles"] = std::move(board);
   // Only when the record knows them: a game stored before the list says nothing.
   if (record.jokerCells) a["joker_cells"] = *record.jokerCells;
+  // The cells the last turn laid, as the server found them; a game stored
+  // before it keeps none, and the client falls back to the word keys.
+  if (record.lastTurnCells) a["last_turn_cells"] = *record.lastTurnCells;
   a["noOpponent"] = game.player2 == 0 ? 1 : 0;
   a["skipCount"] = record.skipCount;
   a["noWordsTurnsCount"] = record.noWordsTurnsCount;

@@ -65,6 +65,7 @@ std::string recordToJson(const rules::ProgressData& r) {
   putOpt(j, "language", r.language);
   putOpt(j, "gameRulesType", r.gameRulesType);
   putOpt(j, "jokerCells", r.jokerCells);
+  putOpt(j, "lastTurnCells", r.lastTurnCells);
   return j.dump();
 }
 
@@ -109,6 +110,7 @@ std::optional<rules::ProgressData> readAsDocument(const std::string& text) {
       else if (key == "language") r.language = v.get<std::string>();
       else if (key == "gameRulesType") r.gameRulesType = v.get<std::string>();
       else if (key == "jokerCells") r.jokerCells = v.get<std::vector<int32_t>>();
+      else if (key == "lastTurnCells") r.lastTurnCells = v.get<std::vector<int32_t>>();
     }
     return r;
   } catch (const json::exception&) {

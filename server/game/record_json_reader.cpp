@@ -28,7 +28,7 @@ constexpr Field kFields[] = {
     {"pointsToAdd", Kind::Integer}, {"skipCount", Kind::Integer},         {"noWordsTurnsCount", Kind::Integer},
     {"winnerId", Kind::Integer},    {"gameEndedDate", Kind::Text},        {"hostFriendsGame", Kind::Text},
     {"inviteCode", Kind::Integer},  {"justCompletedPlay", Kind::Boolean}, {"language", Kind::Text},
-    {"gameRulesType", Kind::Text},  {"jokerCells", Kind::Integers},
+    {"gameRulesType", Kind::Text},  {"jokerCells", Kind::Integers},       {"lastTurnCells", Kind::Integers},
 };
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 
@@ -136,7 +136,9 @@ class Reader {
       case Kind::Texts:
         (name == "LettersFeed" ? record.LettersFeed : record.newTurnLetterIds) = std::move(texts_);
         break;
-      case Kind::Integers: record.jokerCells = std::move(integers_); break;
+      case Kind::Integers:
+        (name == "jokerCells" ? record.jokerCells : record.lastTurnCells) = std::move(integers_);
+        break;
       case Kind::TextMap: (name == "boardData" ? record.boardData : record.names) = textMap_.take(); break;
       case Kind::IntegerMap: (name == "scores" ? record.scores : record.avatarsId) = integerMap_.take(); break;
       case Kind::RackMap: record.tilesOnHands = rackMap_.take(); break;

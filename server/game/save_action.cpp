@@ -147,12 +147,28 @@ CheckedTurn checkNextTurn(const Form& form, const storage::Game& game, int seat,
   return withKnownWords(std::move(turn), game.language, words);
 }
 
+// The cells that hold a tile after the turn and did not before it (every
+// filled cell of a first turn): what the check found laid.
+std::vector<int32_t> laidCells(const rules::ProgressData* before, const rules::ProgressData& after) {
+  std::vector<int32_t> cells;
+  if (!after.boardData) return cells;
+  for (const auto& [cell, letter] : *after.boardData) {
+    if (letter.empty()) continue;
+    const std::string* was = before && before->boardData ? before->boardData->find(cell) : nullptr;
+    if (!was || was->empty()) cells.push_back(cell);
+  }
+  std::sort(cells.begin(), cells.end());
+  return cells;
+}
+
 // The record as the server keeps it: nobody's view, this turn's number, and
-// the jokers the check found (not the client's word on them).
-std::string storedRecord(rules::ProgressData sent, const rules::TurnVerdict& v, int turn) {
+// the jokers and the laid cells the check found (not the client's word on them).
+std::string storedRecord(rules::ProgressData sent, const rules::TurnVerdict& v, int turn,
+                         const rules::ProgressData* before) {
   sent.youArePlayer = 0;
   sent.currentTurn = turn;
   sent.jokerCells = v.jokerCells;
+  sent.lastTurnCells = laidCells(before, sent);
   return recordToJson(sent);
 }
 
@@ -166,7 +182,7 @@ storage::NewGame newGameOf(storage::Id host, const std::string& language, const 
   g.hostFriend = sent.hostFriendsGame == "true";
   g.words = sent.lastTurnWords.value_or("");
   g.points = turn.verdict.points;
-  g.record = storedRecord(sent, turn.verdict, 1);
+  g.record = storedRecord(sent, turn.verdict, 1, nullptr);
   g.currentPlayer = sent.currentPlayer;
   g.score1 = score(sent, 0);
   g.score2 = score(sent, 1);
@@ -258,7 +274,7 @@ storage::TurnSave turnSaveOf(const storage::Game& game, int seat, storage::Id mo
   s.drawsMade = drawsOf(mover, turn.verdict, before, game.language);
   rules::ProgressData kept = sent;
   kept.game_id = static_cast<int32_t>(game.id);
-  s.record = storedRecord(std::move(kept), turn.verdict, s.turn);
+  s.record = storedRecord(std::move(kept), turn.verdict, s.turn, &before);
   return s;
 }
 

@@ -115,6 +115,16 @@ std::vector<int32_t> lastMoveOnline(const rules::ProgressData& record, const std
       return added;
     }
   }
+  if (record.lastTurnCells) {
+    // The server's own list; a cell that holds no tile here does not fit this board.
+    std::vector<int32_t> cells;
+    for (int32_t cell : *record.lastTurnCells) {
+      if (std::binary_search(filled.begin(), filled.end(), cell)) cells.push_back(cell);
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+  }
   return lastMoveFromWords(record);
 }
 

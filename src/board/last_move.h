@@ -4,7 +4,8 @@
 // record has them in the review's last turn, an Internet one only the word
 // keys of the last turn's words, which tell the new tiles apart from the
 // old ones wherever a crossing shows it; the screen of an Internet game
-// therefore also compares the board with the one it showed before.
+// therefore also compares the board with the one it showed before, and the
+// server sends the cells it found laid with the game.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ std::vector<int32_t> lastMoveFromWords(const rules::ProgressData& record);
 
 // The last move of an Internet record: the board's new tiles since the one
 // shown one turn before; the one shown again for the same turn; otherwise
-// the word keys' answer.
+// the cells the server says the turn laid (record.lastTurnCells) and, from a
+// server that does not say, the word keys' answer.
 std::vector<int32_t> lastMoveOnline(const rules::ProgressData& record, const std::optional<ShownBoard>& shown);
 
 }  // namespace board

@@ -27,6 +27,21 @@ rules::OrderedMap<std::int32_t, V> twoPlayers(Read read) {
   return map;
 }
 
+// A member that lists board cells: none when it is no array; items that
+// are no cell number are dropped.
+std::optional<std::vector<std::int32_t>> cellList(const JsonReader& a, std::string_view key) {
+  const JsonReader list = a.member(key);
+  if (!list.json().is_array()) return std::nullopt;
+  std::vector<std::int32_t> cells;
+  for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kBoardCells); ++i) {
+    const Json& item = list.at(i).json();
+    if (!item.is_number_integer()) continue;
+    const auto cell = item.get<std::int64_t>();
+    if (cell >= 0 && cell < kBoardCells) cells.push_back(static_cast<std::int32_t>(cell));
+  }
+  return cells;
+}
+
 }  // namespace
 
 rules::ProgressData waitingGameRecord(const JsonReader& a) {
@@ -74,17 +89,9 @@ rules::ProgressData loadedGameRecord(const JsonReader& a) {
   // A server that does not know the jokers sends none (or no array): every
   // tile then scores its letter. Items that are no cell number are dropped;
   // the record's check judges the rest.
-  const JsonReader jokerList = a.member("joker_cells");
-  if (jokerList.json().is_array()) {
-    std::vector<std::int32_t> jokers;
-    for (std::size_t i = 0; i < jokerList.size() && i < static_cast<std::size_t>(kBoardCells); ++i) {
-      const Json& item = jokerList.at(i).json();
-      if (!item.is_number_integer()) continue;
-      const auto cell = item.get<std::int64_t>();
-      if (cell >= 0 && cell < kBoardCells) jokers.push_back(static_cast<std::int32_t>(cell));
-    }
-    p.jokerCells = std::move(jokers);
-  }
+  p.jokerCells = cellList(a, "joker_cells");
+  // The cells the last turn laid; without them the screen reads the word keys.
+  p.lastTurnCells = cellList(a, "last_turn_cells");
   return p;
 }
 

@@ -43,6 +43,11 @@ struct ProgressData {
   // Absent in records written before it existed: then no restored tile is
   // known to be a joker and each scores its letter.
   std::optional<std::vector<int32_t>> jokerCells;
+  // Internet games: the cells the last turn laid, ascending, as the server
+  // found them when it took the turn (empty for a turn that laid none).
+  // Absent where the server did not say (a game stored before it, an older
+  // server); a one-device record keeps its last move in the review.
+  std::optional<std::vector<int32_t>> lastTurnCells;
   // One-device games: each seat's player, "person" or the computer's level
   // ("strong", "medium", "weak"); absent (older saves) or a missing entry is
   // a person. The hints each seat has left, and the turns played so far for

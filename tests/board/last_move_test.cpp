@@ -85,6 +85,21 @@ TEST(LastMoveOnline, TellsTheNewTilesFromTheBoardShownOneTurnBefore) {
   EXPECT_EQ(lastMoveOnline(r, ShownBoard{1, {100, 111}, {}}), (std::vector<int32_t>{111, 112, 113, 114}));
 }
 
+TEST(LastMoveOnline, WithNoBoardShownTakesTheCellsTheServerFoundLaid) {
+  // CATS from CAT on a device that remembers no board: the server's S only.
+  auto r = boardRecord({{111, "C"}, {112, "A"}, {113, "T"}, {114, "S"}}, {"111h"});
+  r.currentTurn = 2;
+  r.lastTurnCells = std::vector<int32_t>{114};
+  EXPECT_EQ(lastMoveOnline(r, std::nullopt), std::vector<int32_t>{114});
+  // A board shown one turn before still tells it first.
+  EXPECT_EQ(lastMoveOnline(r, ShownBoard{1, {111, 112, 113}, {}}), std::vector<int32_t>{114});
+  // A turn without tiles, and cells where this board holds none (not believed).
+  r.lastTurnCells = std::vector<int32_t>{};
+  EXPECT_EQ(lastMoveOnline(r, std::nullopt), std::vector<int32_t>{});
+  r.lastTurnCells = std::vector<int32_t>{114, 5, 114, 300};
+  EXPECT_EQ(lastMoveOnline(r, std::nullopt), std::vector<int32_t>{114});
+}
+
 // ------------------------------------------------------------ on screen
 
 const std::vector<std::string> kRack1{"C", "A", "T", "S", "E", "R", "O"};

@@ -156,9 +156,10 @@ TEST(LoadedGameRecord, GarbageMembersReadAsZeroAndEmpty) {
   EXPECT_EQ(p.winnerId, std::numeric_limits<std::int32_t>::min());
 }
 
-// "joker_cells" is optional: a server that does not send it knows no jokers,
-// and the record then has no list (each tile scores its letter).
-TEST(LoadedGameRecord, JokerCellsOnlyWhenTheAnswerHasAList) {
+// "joker_cells" and "last_turn_cells" are optional: a server that does not
+// send the first knows no jokers (each tile scores its letter), one that
+// does not send the second leaves the last move to the word keys.
+TEST(LoadedGameRecord, CellListsOnlyWhenTheAnswerHasAList) {
   struct Case {
     const char* name;
     const char* json;  // nullptr: the member is missing
@@ -176,6 +177,10 @@ TEST(LoadedGameRecord, JokerCellsOnlyWhenTheAnswerHasAList) {
     Json a = loadAnswer();
     if (c.json) a["joker_cells"] = Json::parse(c.json);
     EXPECT_EQ(net::loadedGameRecord(JsonReader(a)).jokerCells, c.expected) << c.name;
+    EXPECT_EQ(net::loadedGameRecord(JsonReader(a)).lastTurnCells, std::nullopt) << c.name << ": the other list";
+    Json b = loadAnswer();
+    if (c.json) b["last_turn_cells"] = Json::parse(c.json);
+    EXPECT_EQ(net::loadedGameRecord(JsonReader(b)).lastTurnCells, c.expected) << c.name;
   }
 }
 

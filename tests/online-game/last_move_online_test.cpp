@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "board/last_move.h"
 #include "online_game_fixture.h"
+#include "state/global_data.h"
 
 namespace online_test {
 namespace {
@@ -65,6 +67,49 @@ TEST_F(OnlineGame, TheLastTurnsTilesAreOutlinedOnBothDevicesAndAfterTheGameIsOpe
   const auto move = layFoundMove(world, b, *finder);
   ASSERT_FALSE(move.cells.empty());
   EXPECT_EQ(outlined(), std::vector<int32_t>{}) << "his own move has begun";
+}
+
+// A device that remembers no board of the game (the app started afresh)
+// has only the game the server sends: the server's list of the laid cells
+// outlines the new tiles of a word the move extended, where the word keys
+// alone would outline the whole word.
+TEST_F(OnlineGame, AFreshStartOutlinesTheNewTilesOfAnExtendedWordAsTheServerFoundThem) {
+  Device a("hostC", *server, 41);
+  Device b("guestD", *server, 42);
+  World world({&a, &b});
+  startNamed(world, a, "Carol");
+  startNamed(world, b, "Dave");
+  hostAndJoin(world, a, b);
+  ASSERT_FALSE(HasFailure());
+
+  bool extended = false;
+  for (int turn = 0; turn < 16 && !extended; ++turn) {
+    Device* mover = turn % 2 == 0 ? &b : &a;
+    Device* other = mover == &b ? &a : &b;
+    playTurn(world, *mover);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(world.runUntil(*other, myTurn, 30)) << describe(*other, 20);
+    const auto laid = sorted(moves.back().cells);
+    const auto& record = GlobalData::Instance->progress;
+    ASSERT_TRUE(record.lastTurnCells) << "the server sends the laid cells with the game";
+    EXPECT_EQ(*record.lastTurnCells, laid);
+    // Only a move the word keys cannot tell apart shows the difference.
+    if (laid.empty() || board::lastMoveFromWords(record) == laid) continue;
+    extended = true;
+
+    toMenu(world, *other);
+    other->activate();
+    GlobalData::Instance->shownBoards.clear();  // nothing remembered of any board
+    ASSERT_TRUE(world.runUntil(
+        *other, [&] { return other->find("GamesList").children().size() == 1; }, 20))
+        << describe(*other);
+    other->find("GamesList").child(0).find("continueBtn").performClick();
+    ASSERT_TRUE(world.runUntil(
+        *other, [&] { return other->scene() == "game" && screen() && myTurn(); }, 20))
+        << describe(*other);
+    EXPECT_EQ(outlined(), laid) << other->name() << " opened the game afresh";
+  }
+  EXPECT_TRUE(extended) << "no move in 16 turns extended a word on the board";
 }
 
 }  // namespace

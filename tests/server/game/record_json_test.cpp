@@ -22,7 +22,14 @@ TEST(RecordJson, EveryRecordOfWholeGamesReadsBackEqualWithoutADocument) {
       o.players = internet ? 2 : 3;
       o.seed = seed;
       o.gameRulesType = seed == 2 ? "oneLine" : "fewWords";
-      for (const auto& r : rules::playRandomGame(o).records) {
+      for (auto r : rules::playRandomGame(o).records) {
+        // The server adds the cells a turn laid to the records it keeps.
+        if (internet && r.boardData) {
+          r.lastTurnCells.emplace();
+          for (const auto& [cell, letter] : *r.boardData) {
+            if (!letter.empty()) r.lastTurnCells->push_back(cell);
+          }
+        }
         const std::string text = recordToJson(r);
         const auto fast = readWrittenRecord(text);
         ASSERT_TRUE(fast.has_value()) << text;
