@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 
 #include "board/game_controller.h"
 #include "scene_fixture.h"
@@ -28,6 +29,17 @@ class ComputerGameTest : public scene::SceneFixture {
     int n = 0;
     for (const auto& cell : gc().engine.board.BoardSlots) n += cell.completed ? 1 : 0;
     return n;
+  }
+  double appTime() { return app_->platform->loop().time(); }
+  // Waits for what the computer's turn brings. Its search runs on a worker in
+  // real time, its pause and glide in the app's time, and a loaded machine
+  // slows both: the wait lasts while the search runs or the app's clock has
+  // not yet run appSeconds since the wait began, however long that takes in
+  // real time (up to a bound that only a clock standing still reaches).
+  bool computerShows(const std::function<bool()>& done, double appSeconds) {
+    const double from = appTime();
+    waitFor([&] { return done() || (!gc().searchingTurn() && appTime() - from > appSeconds); }, 100000);
+    return done();
   }
   void fromTheMenu(const char* button) {
     clickObject("leftMenuButton");
@@ -54,14 +66,17 @@ TEST_F(ComputerGameTest, SetsUpAComputerSeatWhoseTilesArriveAfterAPause) {
 
   clickObject("startGameButton");
   runAppTime(1.5);  // the turn banner
+  // The person's turn is searched too (the hint, the review): on a loaded
+  // machine the worker may still be at it.
+  ASSERT_TRUE(computerShows([&] { return !gc().searchingTurn(); }, 0));
   ASSERT_TRUE(gc().turnBest() && gc().turnBest()->played()) << "the word graphs come from the app's resources";
   fromTheMenu("menuSkipBtn");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
-  // Its pause, then its tiles glide from its rack onto the board.
-  ASSERT_TRUE(appShows([&] { return !gc().engine.newLetterIds.empty(); }));
+  // Its pause (2 s of the app's time), then its tiles glide from its rack onto the board.
+  ASSERT_TRUE(computerShows([&] { return !gc().engine.newLetterIds.empty(); }, 2.5)) << "the computer lays its move";
   runAppTime(0.15);
   screenshot(QStringLiteral("game-computer-move-en"));
-  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; })) << "the computer's turn ends";
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 1.0)) << "the computer's turn ends";
   runAppTime(1.5);  // the turn banner
   EXPECT_GT(tilesOnBoard(), 1);
   EXPECT_EQ(gc().engine.players[1].score, gc().review.at(1).played.score);
@@ -89,11 +104,11 @@ TEST_F(ComputerGameTest, AHintIsPlayedAndTheFinishedGameIsReviewedTurnByTurn) {
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
-  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; }));
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 3.5));
   runAppTime(1.5);
   fromTheMenu("menuSkipBtn");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
-  ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 1; }));
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 3.5));
   runAppTime(1.5);
 
   // The person gives up; the computer's turn closes the game, and its review lists the turns.
