@@ -29,7 +29,7 @@ void Connection::saveRefusedAway(int gameId, const std::string& reason, const st
   if (!global) return;
   // The game by its opponent, as the menu lists it; a first move has none.
   std::string game;
-  if (!unansweredSaveOpponent_.empty() && Language::instance) {
+  if (gameId != 0 && !unansweredSaveOpponent_.empty() && Language::instance) {
     game = Language::instance->getFormattedString("menu_save_refused_game", unansweredSaveOpponent_);
   } else {
     game = say("menu_save_refused_new_game");

@@ -46,19 +46,25 @@ void Connection::processResponse(std::string action, const std::string& text) {
     const std::string reason = answer.text("reason");
     if (action == "saveGame") {
       // A refused save was answered all the same: sending it again cannot help.
-      const std::string* sentId = unansweredSave_ ? unansweredSave_->find("game_id") : nullptr;
+      const bool sent = unansweredSave_.has_value();
+      const std::string* sentId = sent ? unansweredSave_->find("game_id") : nullptr;
       const int gameId = sentId ? std::atoi(sentId->c_str()) : 0;
       unansweredSave_.reset();
       log("save refused: " + reason);
       // The game screen of that game tells the player and shows the stored
-      // game again; a screen of another game is not told of it.
+      // game again; a screen of another game (a one-device one too) is not
+      // told of it. A refusal of no save waiting here (one answered before)
+      // goes to the screen as it comes.
       auto* g = receivers.game ? receivers.game() : nullptr;
-      if (g && g->onlineGame().game_id == gameId) {
+      const bool internet = GlobalData::Instance && GlobalData::Instance->gameType == "internet";
+      if (g && (!sent || (internet && g->onlineGame().game_id == gameId))) {
         g->saveRefused(reason, answer.text("detail"));
         return;
       }
-      saveRefusedAway(gameId, reason, answer.text("detail"));
-      if (g) return;  // the menu tells it when the player goes back
+      if (sent) {
+        saveRefusedAway(gameId, reason, answer.text("detail"));
+        if (g) return;  // the menu tells it when the player goes back
+      }
     }
     if (action == "setPlayerName" && reason == "tooManyNewPlayers") newPlayerRefused(answer);
     if (action == "sendChatMessage") {

@@ -69,25 +69,49 @@ TEST_F(Dispatch, ARefusedSaveGoesToTheGameScreenOrElseReloadsTheMenu) {
   EXPECT_TRUE(menuReloads());
 }
 
-TEST_F(Dispatch, ARefusedSaveOfAnotherGameLeavesTheOpenScreenAloneAndWaitsForTheMenu) {
+struct OpenScreenCase {
+  const char* name;
+  int savedGame;      // the game of the save sent
+  int screenGame;     // the game of the screen open when the refusal comes
+  const char* kind;   // GlobalData::gameType of that screen
+  bool toldByScreen;  // else the notice waits for the menu
+};
+
+class RefusedSaveWithAScreenOpen : public Dispatch, public ::testing::WithParamInterface<OpenScreenCase> {};
+
+TEST_P(RefusedSaveWithAScreenOpen, GoesToTheScreenOfItsGameOnly) {
+  const auto& c = GetParam();
   rules::ProgressData record;
-  record.game_id = 42;
+  record.game_id = c.savedGame;
   record.youArePlayer = 1;
   record.names.emplace();
   record.names->appendNew(0, "Bob");
   record.names->appendNew(1, "Olena");
   global->progress = record;
   connection->saveProgress(record);
-  // The player left that game and opened game 7 before the answer came.
-  game.state.game_id = 7;
+  // The player may have left that game and opened another before the answer came.
+  global->gameType = c.kind;
+  game.state.game_id = c.screenGame;
   withGame();
-  answer(R"({"action":"saveGame","failed":true,"reason":"notYourTurn"})");  // strict: saveRefused is not called
-  EXPECT_FALSE(menuReloads());
-  ASSERT_TRUE(global->menuNotice);
-  EXPECT_NE(global->menuNotice->text.find("Olena"), std::string::npos) << global->menuNotice->text;
-  EXPECT_NE(global->menuNotice->text.find(language->getString("game_save_refused_not_your_turn")), std::string::npos);
+  if (c.toldByScreen) EXPECT_CALL(game, saveRefused("notYourTurn", ""));  // strict: otherwise never
+  answer(R"({"action":"saveGame","failed":true,"reason":"notYourTurn"})");
+  EXPECT_FALSE(menuReloads()) << "the open screen stays";
   EXPECT_FALSE(connection->saveAwaitingAnswer());
+  ASSERT_EQ(global->menuNotice.has_value(), !c.toldByScreen);
+  if (!c.toldByScreen) {
+    EXPECT_NE(global->menuNotice->text.find(c.savedGame ? "Olena" : language->getString("menu_save_refused_new_game")),
+              std::string::npos)
+        << global->menuNotice->text;
+    EXPECT_NE(global->menuNotice->text.find(language->getString("game_save_refused_not_your_turn")), std::string::npos);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedSaveWithAScreenOpen,
+                         ::testing::Values(OpenScreenCase{"its_game", 42, 42, "internet", true},
+                                           OpenScreenCase{"another_game", 42, 7, "internet", false},
+                                           OpenScreenCase{"its_new_game", 0, 0, "internet", true},
+                                           OpenScreenCase{"a_one_device_game", 0, 0, "local", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dispatch, FacebookIdIsStoredUnlessTheAnswerFailed) {
   answer(R"({"action":"loadInfo","failed":true,"facebookId":"fb-1"})");
