@@ -252,6 +252,16 @@ constexpr auto kAllKeys = std::to_array<std::string_view>({
     "rematch_language_ua",
     "rematch_language_ru",
     "rematch_language_en",
+    // The menu's notices of failures out of sight.
+    "menu_notice_close",
+    "new_player_refused_title",
+    "new_player_refused_text",
+    "new_player_retry_in",
+    "new_player_retry_later",
+    "menu_save_refused_game",
+    "menu_save_refused_new_game",
+    "menu_save_refused_open",
+    "menu_save_refused_not_created",
     // The statistics' head-to-head block and the ratings without rows.
     "player_info_head_to_head_title",
     "player_info_head_to_head_summary",
@@ -534,6 +544,8 @@ TEST_F(LanguageTest, OnlyTheArgumentRowsHoldPlaceholders) {
       {"rematch_offered_to_you", {"{0}"}},
       {"rematch_declined", {"{0}"}},
       {"rematch_invitation_text", {"{0}", "{1}"}},
+      {"new_player_retry_in", {"{0}"}},
+      {"menu_save_refused_game", {"{0}"}},
   };
   for (std::string_view key : kAllKeys) {
     const auto row = std::find_if(withArguments.begin(), withArguments.end(),
