@@ -215,7 +215,9 @@ TEST(HandOffCover, TheComputersRackIsNeverWrittenAndItsLaidTilesAre) {
     EXPECT_EQ(t->letterScore.text(), "");
     const std::string letter = rack[static_cast<std::size_t>(t->rackIndex)].letter;
     EXPECT_FALSE(t->object.accessibleName().starts_with(letter + ",")) << t->object.accessibleName();
-    if (t->boardTile && t->boardTile->currentslot < 0) EXPECT_EQ(t->boardTile->letterText.text(), "");
+    if (t->boardTile && t->boardTile->currentslot < 0) {
+      EXPECT_EQ(t->boardTile->letterText.text(), "");
+    }
   }
   f.p.loop.advance(3.5);
   ASSERT_EQ(f.gc().engine.currentPlayer, 1);
