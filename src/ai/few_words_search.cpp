@@ -152,6 +152,87 @@ class PartSink final : public MoveSink {
   std::vector<Part>& out_;
 };
 
+// A ladder's four parts by the letters on their corners (left x1 x2, right
+// y1 y2, top x1 y1, bottom x2 y2; a key is first * kSpineKey + second), to
+// walk the quadruples whose corners agree best first and stop at a floor.
+class LadderCorners {
+ public:
+  static constexpr int32_t kNone = std::numeric_limits<int32_t>::min() / 4;
+  LadderCorners() : right_(static_cast<std::size_t>(kSpineKey) * kSpineKey, kNone) {}
+
+  // byKey[i]: part i's best points per key.
+  void build(const std::array<std::vector<std::pair<int32_t, int32_t>>, 4>& byKey) {
+    left_.clear();
+    for (const auto& [key, best] : byKey[0]) left_.emplace_back(best, key);
+    std::sort(left_.begin(), left_.end(), std::greater<>());
+    index(byKey[2], top_, topAt_, maxTop_);
+    index(byKey[3], bottom_, bottomAt_, maxBottom_);
+    for (const auto key : rightKeys_) right_[static_cast<std::size_t>(key)] = kNone;
+    rightKeys_.clear();
+    maxRight_ = kNone;
+    for (const auto& [key, best] : byKey[1]) {
+      right_[static_cast<std::size_t>(key)] = best;
+      rightKeys_.push_back(key);
+      maxRight_ = std::max(maxRight_, best);
+    }
+  }
+
+  // take(left, right, top, bottom keys, sum) for every agreeing quadruple
+  // whose best points sum above floor(), best left part first; floor may rise.
+  template <class Floor, class Take>
+  void forEach(Floor&& floor, Take&& take) const {
+    if (left_.empty() || maxTop_ == kNone || maxBottom_ == kNone || maxRight_ == kNone) return;
+    for (const auto& [lb, lk] : left_) {
+      if (lb + maxTop_ + maxBottom_ + maxRight_ <= floor()) break;
+      const int32_t kx1 = lk / kSpineKey, kx2 = lk % kSpineKey;
+      const auto t0 = topAt_[static_cast<std::size_t>(kx1)], t1 = topAt_[static_cast<std::size_t>(kx1) + 1];
+      const auto b0 = bottomAt_[static_cast<std::size_t>(kx2)], b1 = bottomAt_[static_cast<std::size_t>(kx2) + 1];
+      if (t0 == t1 || b0 == b1) continue;
+      const int32_t bestBottom = bottom_[b0].first;
+      for (auto t = t0; t < t1; ++t) {
+        const auto [tb, ky1] = top_[t];
+        if (lb + tb + bestBottom + maxRight_ <= floor()) break;
+        for (auto b = b0; b < b1; ++b) {
+          const auto [bb, ky2] = bottom_[b];
+          if (lb + tb + bb + maxRight_ <= floor()) break;
+          const int32_t rk = ky1 * kSpineKey + ky2;
+          const int32_t rb = right_[static_cast<std::size_t>(rk)];
+          if (rb == kNone || lb + tb + bb + rb <= floor()) continue;
+          take(lk, rk, kx1 * kSpineKey + ky1, kx2 * kSpineKey + ky2, lb + tb + bb + rb);
+        }
+      }
+    }
+  }
+
+ private:
+  // Entries (best, second corner) grouped by the first corner, best first;
+  // at[k] .. at[k + 1]: those of first corner k.
+  static void index(const std::vector<std::pair<int32_t, int32_t>>& byKey, std::vector<std::pair<int32_t, int32_t>>& out,
+                    std::array<std::size_t, kSpineKey + 1>& at, int32_t& max) {
+    out.clear();
+    at.fill(0);
+    max = kNone;
+    for (const auto& [key, best] : byKey) ++at[static_cast<std::size_t>(key / kSpineKey) + 1];
+    for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+    out.resize(byKey.size());
+    auto next = at;
+    for (const auto& [key, best] : byKey)
+      out[next[static_cast<std::size_t>(key / kSpineKey)]++] = {best, key % kSpineKey};
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+      std::sort(out.begin() + static_cast<std::ptrdiff_t>(at[k]), out.begin() + static_cast<std::ptrdiff_t>(at[k + 1]),
+                std::greater<>());
+    }
+    for (const auto& e : out) max = std::max(max, e.first);
+  }
+
+  std::vector<std::pair<int32_t, int32_t>> left_;  // (best, key), best first
+  std::vector<std::pair<int32_t, int32_t>> top_, bottom_;
+  std::array<std::size_t, kSpineKey + 1> topAt_{}, bottomAt_{};
+  int32_t maxTop_ = kNone, maxBottom_ = kNone, maxRight_ = kNone;
+  std::vector<int32_t> right_;  // best by key
+  std::vector<int32_t> rightKeys_;
+};
+
 void fillReach(const Position& p, Group& g) {
   g.reach = g.cells;
   constexpr int32_t dr[4] = {-1, 1, 0, 0};
@@ -237,6 +318,10 @@ class GroupSearch {
   double bestValue() const { return bestValue_; }
   // What the rest of the rack (a subset index) can still add at most.
   double bound(std::size_t rest) const { return bound_[rest]; }
+  // The value of a move of one group that leaves `rest` of the rack.
+  double valueAlone(int32_t score, std::size_t rest) const {
+    return score + (rest == 0 ? rules::kRackBonus : leave_[rest]);
+  }
   static constexpr int32_t kNone = std::numeric_limits<int32_t>::min() / 4;
 
  private:
@@ -453,7 +538,14 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     int32_t key, count, best;
   };
   std::array<std::vector<std::vector<CrossBest>>, 2> crossBest;
-  if (combs) crossBest.fill(std::vector<std::vector<CrossBest>>(kCells));
+  using ByCount = std::array<int32_t, kMaxKinds + 1>;
+  ByCount noneByCount;
+  noneByCount.fill(GroupSearch::kNone);
+  std::array<std::vector<ByCount>, 2> crossByCount;  // the same, whatever the tile on it
+  if (combs) {
+    crossBest.fill(std::vector<std::vector<CrossBest>>(kCells));
+    crossByCount.fill(std::vector<ByCount>(kCells, noneByCount));
+  }
   std::vector<int32_t> byKeyCount(static_cast<std::size_t>(kSpineKey) * (kMaxKinds + 1), GroupSearch::kNone);
   auto summarise = [&](int32_t x) {
     for (int dir = 0; dir < 2; ++dir) {
@@ -463,10 +555,13 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         if (b == GroupSearch::kNone) out.push_back({p.key, p.count, 0});
         b = std::max(b, p.score);
       }
+      auto& byCount = crossByCount[static_cast<std::size_t>(dir)][static_cast<std::size_t>(x)];
       for (auto& c : out) {
         auto& b = byKeyCount[static_cast<std::size_t>(c.key * (kMaxKinds + 1) + c.count)];
         c.best = b;
         b = GroupSearch::kNone;
+        auto& m = byCount[static_cast<std::size_t>(std::min(c.count, kMaxKinds))];
+        m = std::max(m, c.best);
       }
       std::sort(out.begin(), out.end(), [](const CrossBest& a, const CrossBest& b) { return a.key < b.key; });
     }
@@ -561,8 +656,62 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     for (int k = 0; k < kinds.count; ++k) n += static_cast<int32_t>((bag >> (8 * k)) & 0xFF);
     return n;
   };
+  auto order = [](std::vector<Group>& list, const Position& p) {
+    std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) { return a.score > b.score; });
+    for (auto& g : list) fillReach(p, g);
+  };
+  order(groups, position);
+  // Before a three-line group is generated, its bound from the premiums
+  // and the rack (boundThrough) with the best of its crossing lines must
+  // beat the best set of one-line groups with what the rest of the rack
+  // can add (one- and two-line groups: a rest of three tiles or fewer has
+  // no room for another three-line group; on a bigger rack no rest bound).
+  double beatFirst = -1e18;
+  std::array<double, kMaxKinds + 1> restCap;
+  restCap.fill(-1e18);
+  if (combs) {
+    GroupSearch first(kinds, groups, value, &bestCross);
+    std::size_t ignored = 0;
+    first.run(&ignored);
+    beatFirst = first.bestValue();
+    for (std::size_t m = 0; m < subsets; ++m) {
+      auto& cap = restCap[static_cast<std::size_t>(sizeOf(m))];
+      cap = std::max(cap, first.bound(m));
+    }
+    for (std::size_t n = 4; n < restCap.size(); ++n) restCap[n] = 1e18;
+  }
+  auto canWin = [&](const ByCount& best) {
+    for (int32_t n = 0; n <= rackTiles && n <= kMaxKinds; ++n) {
+      if (best[static_cast<std::size_t>(n)] != GroupSearch::kNone &&
+          best[static_cast<std::size_t>(n)] + restCap[static_cast<std::size_t>(rackTiles - n)] > beatFirst)
+        return true;
+    }
+    return false;
+  };
+  auto cheapBound = [&](int32_t a, bool down, int32_t b, int32_t tiles) {
+    const int32_t v = generator.boundThrough(a, down, b, tiles);
+    return v == OneLineGenerator::kNoBound ? GroupSearch::kNone : v;
+  };
   if (combs) {
     forEachSpine([&](int32_t x1, int32_t x2, bool down) {
+      {
+        const auto& m1 = crossByCount[down ? 0 : 1][static_cast<std::size_t>(x1)];
+        const auto& m2 = crossByCount[down ? 0 : 1][static_cast<std::size_t>(x2)];
+        ByCount cheap = noneByCount;
+        for (int32_t s = 2; s + 2 <= rackTiles; ++s) {
+          const int32_t sb = cheapBound(x1, down, x2, s);
+          if (sb == GroupSearch::kNone) continue;
+          for (int32_t a = 2; s + a <= rackTiles; ++a) {
+            if (m1[static_cast<std::size_t>(a)] == GroupSearch::kNone) continue;
+            for (int32_t b = 2; s + a + b - 2 <= rackTiles; ++b) {
+              if (m2[static_cast<std::size_t>(b)] == GroupSearch::kNone) continue;
+              auto& c = cheap[static_cast<std::size_t>(s + a + b - 2)];
+              c = std::max(c, sb + m1[static_cast<std::size_t>(a)] + m2[static_cast<std::size_t>(b)]);
+            }
+          }
+        }
+        if (!canWin(cheap)) return;
+      }
       spineParts.clear();
       spineSink.shared = x1;
       spineSink.shared2 = x2;
@@ -603,39 +752,67 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     // their words across left to the other lines; the points add as in a
     // comb. Bounds by the parts' best per tile count, letters on the
     // corners ignored.
-    // The best sum of a ladder's four parts (left, right, top, bottom: per
-    // pair of corner letters, by key) whose corner letters match; above
-    // `floor` only.
-    auto matchedBest = [](const std::array<std::vector<std::pair<int32_t, int32_t>>, 4>& byKey, double floor) {
-      auto keyRange = [](const std::vector<std::pair<int32_t, int32_t>>& list, int32_t lo, int32_t hi) {
-        auto a = std::lower_bound(list.begin(), list.end(), std::pair{lo, std::numeric_limits<int32_t>::min()});
-        auto b = std::lower_bound(a, list.end(), std::pair{hi, std::numeric_limits<int32_t>::min()});
-        return std::pair{a, b};
-      };
-      int32_t maxRight = GroupSearch::kNone, maxBottom = GroupSearch::kNone;
-      for (const auto& e : byKey[1]) maxRight = std::max(maxRight, e.second);
-      for (const auto& e : byKey[3]) maxBottom = std::max(maxBottom, e.second);
-      int32_t best = GroupSearch::kNone;
-      for (const auto& l : byKey[0]) {
-        const int32_t kx1 = l.first / kSpineKey, kx2 = l.first % kSpineKey;
-        const auto [tLo, tHi] = keyRange(byKey[2], kx1 * kSpineKey, (kx1 + 1) * kSpineKey);
-        for (auto t = tLo; t != tHi; ++t) {
-          if (l.second + t->second + maxRight + maxBottom <= std::max<double>(floor, best)) continue;
-          const int32_t ky1 = t->first % kSpineKey;
-          const auto [bLo, bHi] = keyRange(byKey[3], kx2 * kSpineKey, (kx2 + 1) * kSpineKey);
-          for (auto bk = bLo; bk != bHi; ++bk) {
-            const int32_t key = ky1 * kSpineKey + bk->first % kSpineKey;
-            const auto [rLo, rHi] = keyRange(byKey[1], key, key + 1);
-            if (rLo != rHi) best = std::max(best, l.second + t->second + bk->second + rLo->second);
-          }
-        }
-      }
-      return best;
-    };
+    LadderCorners corners;
     // The best of matching corner letters, subsets ignored.
     std::vector<int32_t> keyTable(static_cast<std::size_t>(kSpineKey) * kSpineKey, GroupSearch::kNone);
     std::array<std::vector<std::pair<int32_t, int32_t>>, 4> ladderKeys;
+    std::array<std::array<std::vector<OneLineGenerator::Shape>, kMaxKinds + 1>, 4> ladderShapes;
     forEachLadder([&](const Ladder& ld) {
+      {
+        const int32_t from[4] = {ld.x1, ld.y1, ld.x1, ld.x2};
+        const int32_t to[4] = {ld.x2, ld.y2, ld.y1, ld.y2};
+        // Per side and tile count its shapes; a corner's weights in its
+        // two sides add, and the rack's best values go to the best weights.
+        std::array<std::array<std::vector<OneLineGenerator::Shape>, kMaxKinds + 1>, 4>& side = ladderShapes;
+        for (int i = 0; i < 4; ++i) {
+          for (int32_t t = 2; t <= kMaxKinds; ++t) {
+            auto& list = side[static_cast<std::size_t>(i)][static_cast<std::size_t>(t)];
+            list.clear();
+            if (t + 2 <= rackTiles) generator.shapesThrough(from[i], i < 2, to[i], t, list);
+          }
+        }
+        const auto& values = generator.rackValues();
+        ByCount cheap = noneByCount;
+        auto joint = [&](const std::array<const OneLineGenerator::Shape*, 4>& four) {
+          std::array<int32_t, 4 * kSide> cell{}, weight{};
+          int32_t n = 0, fixed = 0;
+          for (const auto* sh : four) {
+            fixed += sh->fixed;
+            for (int32_t k = 0; k < sh->cells; ++k) {
+              int32_t j = 0;
+              while (j < n && cell[static_cast<std::size_t>(j)] != sh->cell[static_cast<std::size_t>(k)]) ++j;
+              if (j == n) {
+                cell[static_cast<std::size_t>(n)] = sh->cell[static_cast<std::size_t>(k)];
+                weight[static_cast<std::size_t>(n++)] = 0;
+              }
+              weight[static_cast<std::size_t>(j)] += sh->weight[static_cast<std::size_t>(k)];
+            }
+          }
+          if (n > rackTiles) return;
+          std::sort(weight.begin(), weight.begin() + n, std::greater<>());
+          int32_t v = fixed;
+          for (int32_t j = 0; j < n; ++j)
+            v += weight[static_cast<std::size_t>(j)] * values[static_cast<std::size_t>(j)];
+          auto& c = cheap[static_cast<std::size_t>(n)];
+          c = std::max(c, v);
+        };
+        for (int a = 2; a + 6 <= rackTiles + 4; ++a) {
+          for (int b = 2; a + b + 4 <= rackTiles + 4; ++b) {
+            for (int c = 2; a + b + c + 2 <= rackTiles + 4; ++c) {
+              for (int d = 2; a + b + c + d <= rackTiles + 4; ++d) {
+                for (const auto& s0 : side[0][static_cast<std::size_t>(a)]) {
+                  for (const auto& s1 : side[1][static_cast<std::size_t>(b)]) {
+                    for (const auto& s2 : side[2][static_cast<std::size_t>(c)]) {
+                      for (const auto& s3 : side[3][static_cast<std::size_t>(d)]) joint({&s0, &s1, &s2, &s3});
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+        if (!canWin(cheap)) return;
+      }
       std::array<std::array<int32_t, kMaxKinds + 1>, 4> byCount;
       for (int i = 0; i < 4; ++i) {
         byCount[static_cast<std::size_t>(i)].fill(GroupSearch::kNone);
@@ -656,7 +833,10 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         std::sort(keys.begin(), keys.end());
         if (spineParts.empty()) return;
       }
-      const int32_t matched = matchedBest(ladderKeys, GroupSearch::kNone);
+      corners.build(ladderKeys);
+      int32_t matched = GroupSearch::kNone;
+      corners.forEach([&] { return matched; },
+                      [&](int32_t, int32_t, int32_t, int32_t, int32_t sum) { matched = std::max(matched, sum); });
       if (matched == GroupSearch::kNone) return;
       Ladder kept = ld;
       kept.best.fill(GroupSearch::kNone);
@@ -687,18 +867,20 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   const bool anyCross = std::any_of(bestCross.begin(), bestCross.end(),
                                     [](int32_t b) { return b != GroupSearch::kNone; });
   if (groups.empty() && !anyCross) return std::nullopt;
-  auto order = [](std::vector<Group>& list, const Position& p) {
-    std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) { return a.score > b.score; });
-    for (auto& g : list) fillReach(p, g);
-  };
-  order(groups, position);
   const auto rackIndex = static_cast<std::size_t>(kinds.subsets - 1);
   std::vector<int32_t> chosen;
   {
     GroupSearch oneLine(kinds, groups, value, &bestCross);
     chosen = oneLine.run(&stats->expanded);
-    const double beat = oneLine.bestValue();
+    // Every group kept is a move alone: the best of them raises the bar
+    // for the groups still to generate.
+    double beat = oneLine.bestValue();
     std::size_t kept = 0;
+    auto keep = [&](Group&& g) {
+      ++kept;
+      beat = std::max(beat, oneLine.valueAlone(g.score, rackIndex - static_cast<std::size_t>(kinds.indexOf(g.bag))));
+      groups.push_back(std::move(g));
+    };
     std::vector<char> promising(kCells, 0);
     for (std::size_t x = 0; x < static_cast<std::size_t>(kCells) && !bestCrossAt.empty(); ++x) {
       for (std::size_t m = 0; m < subsets && !promising[x]; ++m) {
@@ -717,7 +899,6 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
             for (std::size_t di = db.begin; di < db.end; ++di) {
               const auto& d = down[downOrder[di].second];
               if (a.score + d.score <= need) break;
-              ++kept;
               Group g;
               g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
               g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
@@ -731,7 +912,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
               g.cells = a.cells;
               for (int i = 0; i < 4; ++i) g.cells[static_cast<std::size_t>(i)] |= d.cells[static_cast<std::size_t>(i)];
               g.score = a.score + d.score;
-              groups.push_back(std::move(g));
+              keep(std::move(g));
             }
           }
         });
@@ -831,7 +1012,6 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                     const auto& b = secondParts[secondOrder[i2].second];
                     if (s.score + a.score + b.score <= need) break;
                     if (meetAcross(a, b, sp.down, sp.x1, sp.x2)) continue;
-                    ++kept;
                     Group g;
                     g.tiles.assign(s.tiles.begin(), s.tiles.begin() + s.count);
                     for (int32_t i = 0; i < a.count; ++i) {
@@ -851,7 +1031,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                                                              b.cells[static_cast<std::size_t>(i)];
                     }
                     g.score = s.score + a.score + b.score;
-                    groups.push_back(std::move(g));
+                    keep(std::move(g));
                   }
                 }
               }
@@ -866,6 +1046,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       std::array<std::vector<Bucket>, 4> buckets;
       std::vector<PartSink> sinks;
       for (auto& list : parts) sinks.emplace_back(kinds, position, rackTiles, list);
+      LadderCorners corners;
       // Tiles of two opposite lines, corners aside, in one line across them with only old tiles between.
       auto meetOpposite = [&](const Part& a, const Part& b, bool rows, const Ladder& ld) {
         const int32_t step = rows ? 1 : kSide;
@@ -893,8 +1074,10 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         bool none = false;
         for (int i = 0; i < 4 && !none; ++i) {
           generateLadderPart(ld, i, parts[static_cast<std::size_t>(i)], sinks[static_cast<std::size_t>(i)]);
-          bucket(parts[static_cast<std::size_t>(i)], orders[static_cast<std::size_t>(i)],
-                 buckets[static_cast<std::size_t>(i)]);
+          auto& list = buckets[static_cast<std::size_t>(i)];
+          bucket(parts[static_cast<std::size_t>(i)], orders[static_cast<std::size_t>(i)], list);
+          std::sort(list.begin(), list.end(),
+                    [](const Bucket& x, const Bucket& y) { return x.key != y.key ? x.key < y.key : x.best > y.best; });
           none = parts[static_cast<std::size_t>(i)].empty();
         }
         if (none) continue;
@@ -911,46 +1094,42 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
             }
           }
         }
-        auto keyRange = [](const std::vector<std::pair<int32_t, int32_t>>& list, int32_t lo, int32_t hi) {
-          auto a = std::lower_bound(list.begin(), list.end(), std::pair{lo, std::numeric_limits<int32_t>::min()});
-          auto b = std::lower_bound(a, list.end(), std::pair{hi, std::numeric_limits<int32_t>::min()});
-          return std::pair{a, b};
-        };
         auto bucketsOf = [](const std::vector<Bucket>& list, int32_t key) {
           auto a = std::lower_bound(list.begin(), list.end(), key, [](const Bucket& b, int32_t k) { return b.key < k; });
           auto b = std::lower_bound(a, list.end(), key + 1, [](const Bucket& b, int32_t k) { return b.key < k; });
           return std::pair{a, b};
         };
-        auto maxOf = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
-          int32_t m = GroupSearch::kNone;
-          for (const auto& e : list) m = std::max(m, e.second);
-          return m;
-        };
-        const int32_t maxRight = maxOf(byKey[1]), maxBottom = maxOf(byKey[3]);
-        for (const auto& l : byKey[0]) {
-          const int32_t kx1 = l.first / kSpineKey, kx2 = l.first % kSpineKey;
-          const auto [tLo, tHi] = keyRange(byKey[2], kx1 * kSpineKey, (kx1 + 1) * kSpineKey);
-          for (auto t = tLo; t != tHi; ++t) {
-            if (l.second + t->second + maxRight + maxBottom + restMax <= beat) continue;
-            const int32_t ky1 = t->first % kSpineKey;
-            const auto [bLo, bHi] = keyRange(byKey[3], kx2 * kSpineKey, (kx2 + 1) * kSpineKey);
-            for (auto bk = bLo; bk != bHi; ++bk) {
-              if (l.second + t->second + bk->second + maxRight + restMax <= beat) continue;
-              const int32_t ky2 = bk->first % kSpineKey;
-              const auto [rLo, rHi] = keyRange(byKey[1], ky1 * kSpineKey + ky2, ky1 * kSpineKey + ky2 + 1);
-              if (rLo == rHi || l.second + t->second + bk->second + rLo->second + restMax <= beat) continue;
-              const auto [leftLo, leftHi] = bucketsOf(buckets[0], l.first);
-              const auto [topLo, topHi] = bucketsOf(buckets[2], t->first);
-              const auto [rightLo, rightHi] = bucketsOf(buckets[1], rLo->first);
-              const auto [bottomLo, bottomHi] = bucketsOf(buckets[3], bk->first);
+        corners.build(byKey);
+        corners.forEach(
+            [&] { return beat - restMax; },
+            [&](int32_t leftKey, int32_t rightKey, int32_t topKey, int32_t bottomKey, int32_t) {
+              const double floor = beat - restMax;
+              const int32_t kx1 = leftKey / kSpineKey, kx2 = leftKey % kSpineKey;
+              const int32_t ky1 = rightKey / kSpineKey, ky2 = rightKey % kSpineKey;
+              const auto [leftLo, leftHi] = bucketsOf(buckets[0], leftKey);
+              const auto [topLo, topHi] = bucketsOf(buckets[2], topKey);
+              const auto [rightLo, rightHi] = bucketsOf(buckets[1], rightKey);
+              const auto [bottomLo, bottomHi] = bucketsOf(buckets[3], bottomKey);
+              // Within a key the buckets are best first.
+              const int32_t topMax = topLo->best, rightMax = rightLo->best, bottomMax = bottomLo->best;
               for (auto leftIt = leftLo; leftIt != leftHi; ++leftIt) {
                 const auto& left = *leftIt;
+                if (left.best + topMax + rightMax + bottomMax <= floor) break;
+                // The tiles of the sides so far, each corner once, must fit the rack.
+                const uint64_t x1Bit = kindBit(ld.x1, kx1), x2Bit = kindBit(ld.x2, kx2);
+                const uint64_t y1Bit = kindBit(ld.y1, ky1), y2Bit = kindBit(ld.y2, ky2);
                 for (auto top = topLo; top != topHi; ++top) {
+                  if (left.best + top->best + rightMax + bottomMax <= floor) break;
+                  const uint64_t leftTop = left.bag + top->bag - x1Bit;
+                  if (!Kinds::fits(leftTop, kinds.full)) continue;
                   for (auto right = rightLo; right != rightHi; ++right) {
+                    if (left.best + top->best + right->best + bottomMax <= floor) break;
+                    const uint64_t three = leftTop + right->bag - y1Bit;
+                    if (!Kinds::fits(three, kinds.full)) continue;
                     for (auto bottom = bottomLo; bottom != bottomHi; ++bottom) {
+                      if (left.best + top->best + right->best + bottom->best <= floor) break;
                       if (!left.touches && !top->touches && !right->touches && !bottom->touches) continue;
-                      const uint64_t bag = left.bag + top->bag + right->bag + bottom->bag - kindBit(ld.x1, kx1) -
-                                           kindBit(ld.x2, kx2) - kindBit(ld.y1, ky1) - kindBit(ld.y2, ky2);
+                      const uint64_t bag = three + bottom->bag - x2Bit - y2Bit;
                       if (!Kinds::fits(bag, kinds.full)) continue;
                       const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
                       if (left.best + top->best + right->best + bottom->best <= need) continue;
@@ -968,7 +1147,6 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                               const auto& p3 = parts[3][orders[3][i3].second];
                               if (p0.score + p1.score + p2.score + p3.score <= need) break;
                               if (meetOpposite(p2, p3, false, ld)) continue;
-                              ++kept;
                               Group g;
                               for (const Part* p : {&p0, &p1, &p2, &p3}) {
                                 for (int32_t i = 0; i < p->count; ++i) {
@@ -981,7 +1159,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                                         [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
                               g.bag = bag;
                               g.score = p0.score + p1.score + p2.score + p3.score;
-                              groups.push_back(std::move(g));
+                              keep(std::move(g));
                             }
                           }
                         }
@@ -990,9 +1168,7 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
                   }
                 }
               }
-            }
-          }
-        }
+            });
       }
     }
     stats->groups = groups.size();

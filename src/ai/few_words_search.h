@@ -63,9 +63,9 @@ class FewWordsSearch {
   std::optional<FewWordsMove> best(const Position& position, const RackCounts& rack, const MoveValue* value,
                                    FewWordsStats* stats = nullptr);
 
-  // Combs and ladders (groups of three and four lines) in the search too:
-  // exact on them, but the best move takes 5 to 20 times as long (bench/ai),
-  // so off unless asked for.
+  // Combs and ladders (groups of three and four lines) in the search (on
+  // by default); off, the search takes a fraction of the time (bench/ai) and
+  // misses the moves that need them.
   void setThreeLineGroups(bool on) { threeLines_ = on; }
 
   // Every legal placement of up to maxTiles tiles, by brute force; the best
@@ -81,7 +81,7 @@ class FewWordsSearch {
  private:
   const WordGraph& graph_;
   const LetterCodes& codes_;
-  bool threeLines_ = false;
+  bool threeLines_ = true;
 };
 
 }  // namespace ai

@@ -1,6 +1,8 @@
 #include "ai/one_line_generator.h"
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 
 #include "rules/move_check.h"
 
@@ -136,6 +138,13 @@ void OneLineGenerator::prepare(const Position& position, const RackCounts& rack)
   for (int c = 1; c < kMaxCodes; ++c) {
     if (rack.count[static_cast<std::size_t>(c)] > 0) rackLetters_ |= bitOf(static_cast<Code>(c));
   }
+  rackValues_.fill(0);
+  std::size_t n = 0;
+  for (int c = 1; c < kMaxCodes; ++c) {
+    for (int i = 0; i < rack.count[static_cast<std::size_t>(c)] && n < rackValues_.size(); ++i)
+      rackValues_[n++] = letterScore_[static_cast<std::size_t>(c)];
+  }
+  std::sort(rackValues_.begin(), rackValues_.end(), std::greater<>());
   crossChecks(position);
 }
 

@@ -6,6 +6,7 @@
 // possible start through the anchor while the graph has a path for them.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ai/move.h"
 #include "ai/position.h"
@@ -37,6 +38,27 @@ class OneLineGenerator {
   // word across left alike (the spine of a three-line group).
   void prepare(const Position& position, const RackCounts& rack);
   void generateThrough(int32_t through, bool down, MoveSink& sink, int32_t through2 = -1);
+  // At least the points (the bonus for emptying the rack aside) of every
+  // placement generateThrough(through, down, sink, through2) gives with
+  // `tiles` new tiles, from the premiums, the cross-checks and the rack's
+  // best tile values alone, without growing a word; kNoBound when the
+  // cross-checks or the board leave no such placement. Cheap enough to
+  // decide which three-line groups are worth generating.
+  static constexpr int32_t kNoBound = -1;
+  int32_t boundThrough(int32_t through, bool down, int32_t through2, int32_t tiles) const;
+  // The cells such a placement may take, one shape per way its word can
+  // run: the points it makes are at most `fixed` plus, for each cell, the
+  // weight times the value of the tile laid there. Groups of several lines
+  // add the weights of a shared cell before giving the rack's best values
+  // to the best weights (rackValues()).
+  struct Shape {
+    int32_t fixed = 0;
+    int32_t cells = 0;
+    std::array<int32_t, kSide> cell{};
+    std::array<int32_t, kSide> weight{};
+  };
+  void shapesThrough(int32_t through, bool down, int32_t through2, int32_t tiles, std::vector<Shape>& out) const;
+  const std::array<int32_t, kSide>& rackValues() const { return rackValues_; }
 
  private:
   struct Line {
@@ -69,7 +91,8 @@ class OneLineGenerator {
   MoveSink* sink_ = nullptr;
   RackCounts rack_{};
   int32_t rackTiles_ = 0;
-  uint64_t rackLetters_ = 0;  // letters with a tile left on the rack
+  uint64_t rackLetters_ = 0;                 // letters with a tile left on the rack
+  std::array<int32_t, kSide> rackValues_{};  // the rack's tile values, highest first (a joker 0)
   Line line_{};
   int32_t lineFirst_ = 0;
   bool down_ = false;
@@ -81,6 +104,7 @@ class OneLineGenerator {
   Move move_{};
   std::array<Code, kSide> left_{};  // the left part being grown
   std::array<bool, kSide> leftJoker_{};
+  mutable std::vector<Shape> shapes_;  // boundThrough's
 };
 
 }  // namespace ai

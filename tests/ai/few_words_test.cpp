@@ -128,7 +128,7 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnRacksOfFour) {
   const auto& l = ai_test::language(lang);
   ai::FewWordsSearch search(*l.graph, l.codes);
   ai::FewWordsSearch withoutThreeLines(*l.graph, l.codes);
-  search.setThreeLineGroups(true);
+  withoutThreeLines.setThreeLineGroups(false);
   int index = 0;
   int threeLines = 0;
   int missedByDefault = 0;
@@ -158,6 +158,60 @@ TEST_P(FewWords, BoundedBestEqualsExhaustiveBestOnRacksOfFour) {
   if (lang == "en" && fourTileCases() >= 2) {
     EXPECT_GE(threeLines, 1);
     EXPECT_GE(missedByDefault, 1);
+  }
+}
+
+// One word across the centre and a rack of four whose best lies on three
+// lines (a comb: a line with two crossing ones) or four (a 2 × 2 block): the
+// search with combs and ladders finds the exhaustive best, which the search
+// without them misses.
+TEST(FewWordsThreeLines, BestOnThreeOrFourLinesBesideOneWord) {
+  struct Row {
+    const char* lang;
+    std::vector<std::string> word;  // across from cell 110
+    std::vector<std::string> rack;
+    int lines;  // of the exhaustive best
+  };
+  const std::vector<Row> rows{
+      {"en", {"H", "O", "U", "S", "E"}, {"A", "E", "J", "Z"}, 3},
+      {"en", {"H", "O", "U", "S", "E"}, {"A", "E", "N", "X"}, 3},
+      {"en", {"H", "O", "U", "S", "E"}, {"M", "O", "T", "U"}, 4},
+      {"ru", {"Ш", "К", "О", "Л", "А"}, {"Г", "Й", "О", "Э"}, 3},
+  };
+  for (const auto& r : rows) {
+    const auto& l = ai_test::language(r.lang);
+    rules::SeededRandom random(1);
+    rules::GameEngine game(rules::GameKind::Local, r.lang, random);
+    for (std::size_t i = 0; i < r.word.size(); ++i) {
+      auto& slot = game.board.BoardSlots[110 + i];
+      slot.free = false;
+      slot.completed = true;
+      slot.tile = rules::BoardTile{r.word[i], game.alphabet.GetLetterScore(r.word[i]), true};
+    }
+    rules::Rack rack;
+    for (std::size_t i = 0; i < rack.tiles.size(); ++i) {
+      if (i < r.rack.size()) {
+        rack.tiles[i].letter = r.rack[i];
+      } else {
+        rack.tiles[i].finished = true;
+      }
+    }
+    const Case c{game.board, rack};
+    const auto position = ai::positionOf(c.board, l.codes);
+    const auto counts = ai::rackOf(c.rack, l.codes);
+    ai::FewWordsSearch search(*l.graph, l.codes);
+    ai::FewWordsSearch withoutThreeLines(*l.graph, l.codes);
+    withoutThreeLines.setThreeLineGroups(false);
+    const auto exhaustive = search.exhaustiveBest(position, counts, counts.tiles());
+    const auto bounded = search.best(position, counts);
+    const auto fewer = withoutThreeLines.best(position, counts);
+    const std::string what = std::string(r.lang) + " " + r.rack[0] + r.rack[1] + r.rack[2] + r.rack[3];
+    ASSERT_TRUE(exhaustive && bounded && fewer) << what;
+    EXPECT_EQ(linesOfNewTiles(position, exhaustive->tiles), r.lines) << what << ": " << describe(l.codes, exhaustive);
+    EXPECT_EQ(bounded->score, exhaustive->score)
+        << what << ": bounded " << describe(l.codes, bounded) << ", exhaustive " << describe(l.codes, exhaustive);
+    EXPECT_LT(fewer->score, exhaustive->score) << what << ": " << describe(l.codes, fewer);
+    expectEngineAgrees(l, c, *bounded);
   }
 }
 
