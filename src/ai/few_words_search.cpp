@@ -118,10 +118,87 @@ struct Part {
   Cells cells{};
 };
 
+// The free cells a new tile touches the board from (the centre on the empty board).
+Cells cellsNextToTiles(const Position& p) {
+  Cells out{};
+  if (p.empty()) {
+    setCell(out, rules::kCentreCell);
+    return out;
+  }
+  for (int32_t cell = 0; cell < kCells; ++cell) {
+    if (p.letter[static_cast<std::size_t>(cell)] != kNoLetter) continue;
+    const PlacedLetter t{cell, kNoLetter, false};
+    if (touchesBoard(p, false, &t, &t + 1)) setCell(out, cell);
+  }
+  return out;
+}
+
+// Placements through a cell in buckets of one key (the tile on the cell),
+// one answer to "touches the board" and one subset of the rack: begin..end
+// their range in a list of parts, best their best points.
+struct Bucket {
+  int32_t key, touches, bagIndex;
+  uint64_t bag;
+  std::size_t begin, end;
+  int32_t best;
+};
+
+// The first pass needs only each bucket's best points, not its parts: a
+// table by key, touching and subset, filled without keeping the placements.
+class BucketBestSink final : public MoveSink {
+ public:
+  BucketBestSink(const Kinds& kinds, const Cells& nextTo, int32_t rackTiles)
+      : kinds_(kinds),
+        nextTo_(nextTo),
+        rackTiles_(rackTiles),
+        table_(static_cast<std::size_t>(kSpineKey) * 2 * static_cast<std::size_t>(kinds.subsets), kNone) {}
+  int32_t shared = -1;
+  void add(const Move& m) override {
+    int32_t key = 0, index = 0, count = 0;
+    bool touches = false;
+    for (int32_t i = 0; i < m.length; ++i) {
+      if (!((m.placed >> i) & 1u)) continue;
+      const PlacedLetter t{m.cellAt(i), m.word[static_cast<std::size_t>(i)], ((m.jokers >> i) & 1u) != 0};
+      const int k = kinds_.kindOfTile(t);
+      if (k < 0 || count == kMaxKinds) return;
+      index += kinds_.stride[static_cast<std::size_t>(k)];
+      ++count;
+      touches = touches || hasCell(nextTo_, t.cell);
+      if (t.cell == shared) key = t.letter * 2 + (t.joker ? 1 : 0);
+    }
+    const int32_t score = m.score - (count == rackTiles_ ? rules::kRackBonus : 0);
+    const auto slot = static_cast<std::size_t>((key * 2 + (touches ? 0 : 1)) * kinds_.subsets + index);
+    if (table_[slot] == kNone) used_.push_back(static_cast<int32_t>(slot));
+    table_[slot] = std::max(table_[slot], score);
+  }
+  // The buckets of the placements since the last call, by key, the
+  // touching ones first, then subset (as `bucket` orders them); the table
+  // is emptied.
+  void take(std::vector<Bucket>& out) {
+    std::sort(used_.begin(), used_.end());
+    out.clear();
+    for (const auto slot : used_) {
+      const int32_t index = slot % kinds_.subsets, keyTouch = slot / kinds_.subsets;
+      out.push_back({keyTouch / 2, keyTouch % 2 == 0 ? 1 : 0, index, kinds_.bagOf(index), 0, 0,
+                     table_[static_cast<std::size_t>(slot)]});
+      table_[static_cast<std::size_t>(slot)] = kNone;
+    }
+    used_.clear();
+  }
+
+ private:
+  static constexpr int32_t kNone = std::numeric_limits<int32_t>::min() / 4;
+  const Kinds& kinds_;
+  const Cells& nextTo_;
+  int32_t rackTiles_;
+  std::vector<int32_t> table_;
+  std::vector<int32_t> used_;
+};
+
 class PartSink final : public MoveSink {
  public:
   PartSink(const Kinds& kinds, const Position& position, int32_t rackTiles, std::vector<Part>& out)
-      : kinds_(kinds), position_(position), empty_(position.empty()), rackTiles_(rackTiles), out_(out) {}
+      : kinds_(kinds), nextTo_(cellsNextToTiles(position)), rackTiles_(rackTiles), out_(out) {}
   int32_t shared = -1;
   int32_t shared2 = -1;  // a spine's second shared cell
   void add(const Move& m) override {
@@ -140,14 +217,13 @@ class PartSink final : public MoveSink {
     }
     if (shared2 >= 0) part.key = part.key * kSpineKey + key2;
     part.score = m.score - (part.count == rackTiles_ ? rules::kRackBonus : 0);
-    part.touches = touchesBoard(position_, empty_, part.tiles.data(), part.tiles.data() + part.count);
+    part.touches = meet(part.cells, nextTo_);
     out_.push_back(part);
   }
 
  private:
   const Kinds& kinds_;
-  const Position& position_;
-  bool empty_;
+  Cells nextTo_;
   int32_t rackTiles_;
   std::vector<Part>& out_;
 };
@@ -442,15 +518,8 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     }
     return false;
   };
-  // Per cell x, the parts through it in buckets of one key (the tile on x),
-  // one subset of the rack and one answer to "touches the board", best
-  // first: the bound of a bucket pair is the sum of their best points.
-  struct Bucket {
-    int32_t key, touches, bagIndex;
-    uint64_t bag;
-    std::size_t begin, end;
-    int32_t best;
-  };
+  // Per cell x, the parts through it in buckets (above), best first: the
+  // bound of a bucket pair is the sum of their best points.
   std::vector<Bucket> acrossBuckets, downBuckets;
   // Parts in bucket order, by index (sorting the parts themselves costs more).
   std::vector<std::pair<uint64_t, uint32_t>> acrossOrder, downOrder;
@@ -491,26 +560,19 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     }
     return false;
   };
-  // take(across bucket, down bucket, bag of the pair, x) for every pair that may form a group.
-  // only: the cells worth a visit (none: every cell near the board).
-  // onParts(x): the first pass's hook, with both lists of parts through x.
-  auto forEachBucketPair = [&](const std::vector<char>* only, auto&& onParts, auto&& take) {
+  // The second pass: take(across bucket, down bucket, bag of the pair, x)
+  // for every pair that may form a group, on the cells worth a visit.
+  auto forEachBucketPair = [&](const std::vector<char>& only, auto&& take) {
     if (rackTiles < 3) return;
-    generator.prepare(position, rack);
     for (int32_t x = 0; x < kCells; ++x) {
-      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter) continue;
-      const bool pairs = near(x);
-      const bool crossers = !only && combs && nearComb(x);
-      if (!pairs && !crossers) continue;
-      if (only && !(*only)[static_cast<std::size_t>(x)]) continue;
+      if (!only[static_cast<std::size_t>(x)]) continue;
       across.clear();
       down.clear();
       acrossSink.shared = downSink.shared = x;
       generator.generateThrough(x, false, acrossSink);
-      if (across.empty() && !crossers) continue;
+      if (across.empty()) continue;
       generator.generateThrough(x, true, downSink);
-      if (crossers) onParts(x);
-      if (!pairs || across.empty() || down.empty()) continue;
+      if (down.empty()) continue;
       bucket(across, acrossOrder, acrossBuckets);
       bucket(down, downOrder, downBuckets);
       for (const auto& a : acrossBuckets) {
@@ -529,6 +591,11 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   // The best points per subset, over all cells and per cell: after the
   // bounds are known, a second pass visits only the cells that can win.
   const auto subsets = static_cast<std::size_t>(kinds.subsets);
+  std::vector<int32_t> tilesOf(subsets, 0);  // per subset
+  for (std::size_t m = 0; m < subsets; ++m) {
+    const uint64_t bag = kinds.bagOf(static_cast<int32_t>(m));
+    for (int k = 0; k < kinds.count; ++k) tilesOf[m] += static_cast<int32_t>((bag >> (8 * k)) & 0xFF);
+  }
   std::vector<int32_t> bestCross(subsets, GroupSearch::kNone);
   std::vector<int32_t> bestCrossAt;
   if (rackTiles >= 3) bestCrossAt.assign(static_cast<std::size_t>(kCells) * subsets, GroupSearch::kNone);
@@ -550,10 +617,11 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
   auto summarise = [&](int32_t x) {
     for (int dir = 0; dir < 2; ++dir) {
       auto& out = crossBest[static_cast<std::size_t>(dir)][static_cast<std::size_t>(x)];
-      for (const auto& p : dir == 0 ? across : down) {
-        auto& b = byKeyCount[static_cast<std::size_t>(p.key * (kMaxKinds + 1) + p.count)];
-        if (b == GroupSearch::kNone) out.push_back({p.key, p.count, 0});
-        b = std::max(b, p.score);
+      for (const auto& p : dir == 0 ? acrossBuckets : downBuckets) {
+        const int32_t count = tilesOf[static_cast<std::size_t>(p.bagIndex)];
+        auto& b = byKeyCount[static_cast<std::size_t>(p.key * (kMaxKinds + 1) + count)];
+        if (b == GroupSearch::kNone) out.push_back({p.key, count, 0});
+        b = std::max(b, p.best);
       }
       auto& byCount = crossByCount[static_cast<std::size_t>(dir)][static_cast<std::size_t>(x)];
       for (auto& c : out) {
@@ -566,13 +634,42 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       std::sort(out.begin(), out.end(), [](const CrossBest& a, const CrossBest& b) { return a.key < b.key; });
     }
   };
-  forEachBucketPair(nullptr, summarise, [&](const Bucket& a, const Bucket& d, uint64_t bag, int32_t x) {
-    const auto bagIndex = static_cast<std::size_t>(kinds.indexOf(bag));
-    auto& b = bestCross[bagIndex];
-    b = std::max(b, a.best + d.best);
-    auto& at = bestCrossAt[static_cast<std::size_t>(x) * subsets + bagIndex];
-    at = std::max(at, a.best + d.best);
-  });
+  // The first pass: per cell, the buckets' best points alone.
+  {
+    const Cells nextTo = cellsNextToTiles(position);
+    BucketBestSink acrossBest(kinds, nextTo, rackTiles), downBest(kinds, nextTo, rackTiles);
+    generator.prepare(position, rack);
+    for (int32_t x = 0; x < kCells && rackTiles >= 3; ++x) {
+      if (position.letter[static_cast<std::size_t>(x)] != kNoLetter) continue;
+      const bool pairs = near(x);
+      const bool crossers = combs && nearComb(x);
+      if (!pairs && !crossers) continue;
+      acrossBest.shared = downBest.shared = x;
+      generator.generateThrough(x, false, acrossBest);
+      acrossBest.take(acrossBuckets);
+      if (acrossBuckets.empty() && !crossers) continue;
+      generator.generateThrough(x, true, downBest);
+      downBest.take(downBuckets);
+      if (crossers) summarise(x);
+      if (!pairs || acrossBuckets.empty() || downBuckets.empty()) continue;
+      for (const auto& a : acrossBuckets) {
+        const PlacedLetter shared{x, static_cast<Code>(a.key / 2), (a.key & 1) != 0};
+        const uint64_t sharedBag = uint64_t{1} << (8 * kinds.kindOfTile(shared));
+        auto it = std::lower_bound(downBuckets.begin(), downBuckets.end(), a.key,
+                                   [](const Bucket& b, int32_t key) { return b.key < key; });
+        for (; it != downBuckets.end() && it->key == a.key; ++it) {
+          if (!a.touches && !it->touches) break;  // touching ones come first
+          const uint64_t bag = a.bag + it->bag - sharedBag;
+          if (!Kinds::fits(bag, kinds.full)) continue;
+          const auto bagIndex = static_cast<std::size_t>(kinds.indexOf(bag));
+          auto& b = bestCross[bagIndex];
+          b = std::max(b, a.best + it->best);
+          auto& at = bestCrossAt[static_cast<std::size_t>(x) * subsets + bagIndex];
+          at = std::max(at, a.best + it->best);
+        }
+      }
+    }
+  }
   // Three-line groups: a spine along one line through two of its new
   // tiles x1 < x2, whose words across are the two crossing placements'
   // (the spine through x1 and x2 alone, each crossing line through its x
@@ -888,34 +985,31 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         promising[x] = b != GroupSearch::kNone && b + oneLine.bound(rackIndex - m) > beat;
       }
     }
-    forEachBucketPair(
-        &promising, [](int32_t) {},
-        [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
-          const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
-          if (ab.best + db.best <= need) return;
-          for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
-            const auto& a = across[acrossOrder[ai].second];
-            if (a.score + db.best <= need) break;  // each bucket is best first
-            for (std::size_t di = db.begin; di < db.end; ++di) {
-              const auto& d = down[downOrder[di].second];
-              if (a.score + d.score <= need) break;
-              Group g;
-              g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
-              g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
-              for (int32_t i = 0; i < d.count; ++i) {
-                if (d.tiles[static_cast<std::size_t>(i)].cell != x)
-                  g.tiles.push_back(d.tiles[static_cast<std::size_t>(i)]);
-              }
-              std::sort(g.tiles.begin(), g.tiles.end(),
-                        [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
-              g.bag = bag;
-              g.cells = a.cells;
-              for (int i = 0; i < 4; ++i) g.cells[static_cast<std::size_t>(i)] |= d.cells[static_cast<std::size_t>(i)];
-              g.score = a.score + d.score;
-              keep(std::move(g));
-            }
+    forEachBucketPair(promising, [&](const Bucket& ab, const Bucket& db, uint64_t bag, int32_t x) {
+      const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));
+      if (ab.best + db.best <= need) return;
+      for (std::size_t ai = ab.begin; ai < ab.end; ++ai) {
+        const auto& a = across[acrossOrder[ai].second];
+        if (a.score + db.best <= need) break;  // each bucket is best first
+        for (std::size_t di = db.begin; di < db.end; ++di) {
+          const auto& d = down[downOrder[di].second];
+          if (a.score + d.score <= need) break;
+          Group g;
+          g.tiles.reserve(static_cast<std::size_t>(a.count + d.count - 1));
+          g.tiles.assign(a.tiles.begin(), a.tiles.begin() + a.count);
+          for (int32_t i = 0; i < d.count; ++i) {
+            if (d.tiles[static_cast<std::size_t>(i)].cell != x) g.tiles.push_back(d.tiles[static_cast<std::size_t>(i)]);
           }
-        });
+          std::sort(g.tiles.begin(), g.tiles.end(),
+                    [](const PlacedLetter& p, const PlacedLetter& q) { return p.cell < q.cell; });
+          g.bag = bag;
+          g.cells = a.cells;
+          for (int i = 0; i < 4; ++i) g.cells[static_cast<std::size_t>(i)] |= d.cells[static_cast<std::size_t>(i)];
+          g.score = a.score + d.score;
+          keep(std::move(g));
+        }
+      }
+    });
     // The best bound of any rest of the rack, by its size.
     std::array<double, kMaxKinds + 1> restBound;
     restBound.fill(-1e18);
