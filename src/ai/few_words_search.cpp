@@ -1026,6 +1026,19 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
       }
       return false;
     };
+    // The most promising first: the groups they keep raise the bar for the others.
+    auto promise = [&](const std::array<int32_t, kMaxKinds + 1>& best) {
+      double p = -1e18;
+      for (std::size_t n = 0; n < best.size() && static_cast<int32_t>(n) <= rackTiles; ++n) {
+        if (best[n] != GroupSearch::kNone)
+          p = std::max(p, best[n] + restBound[static_cast<std::size_t>(rackTiles) - n]);
+      }
+      return p;
+    };
+    std::stable_sort(spines.begin(), spines.end(),
+                     [&](const Spine& a, const Spine& b) { return promise(a.best) > promise(b.best); });
+    std::stable_sort(ladders.begin(), ladders.end(),
+                     [&](const Ladder& a, const Ladder& b) { return promise(a.best) > promise(b.best); });
     if (!spines.empty()) {
       std::vector<Part> firstParts, secondParts;
       PartSink firstSink(kinds, position, rackTiles, firstParts), secondSink(kinds, position, rackTiles, secondParts);
@@ -1194,35 +1207,58 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
           return std::pair{a, b};
         };
         corners.build(byKey);
+        // The left and top sides' buckets that fit the rack together, best
+        // first: the same for every bottom side the walk tries after them.
+        struct LeftTop {
+          int32_t best;
+          uint64_t bag;
+          bool touches;
+          const Bucket* left;
+          const Bucket* top;
+        };
+        std::vector<LeftTop> leftTops;
+        int32_t leftTopOf[2] = {-1, -1};
         corners.forEach(
             [&] { return beat - restMax; },
             [&](int32_t leftKey, int32_t rightKey, int32_t topKey, int32_t bottomKey, int32_t) {
               const double floor = beat - restMax;
               const int32_t kx1 = leftKey / kSpineKey, kx2 = leftKey % kSpineKey;
               const int32_t ky1 = rightKey / kSpineKey, ky2 = rightKey % kSpineKey;
-              const auto [leftLo, leftHi] = bucketsOf(buckets[0], leftKey);
-              const auto [topLo, topHi] = bucketsOf(buckets[2], topKey);
+              const uint64_t x1Bit = kindBit(ld.x1, kx1), x2Bit = kindBit(ld.x2, kx2);
+              const uint64_t y1Bit = kindBit(ld.y1, ky1), y2Bit = kindBit(ld.y2, ky2);
               const auto [rightLo, rightHi] = bucketsOf(buckets[1], rightKey);
               const auto [bottomLo, bottomHi] = bucketsOf(buckets[3], bottomKey);
               // Within a key the buckets are best first.
-              const int32_t topMax = topLo->best, rightMax = rightLo->best, bottomMax = bottomLo->best;
-              for (auto leftIt = leftLo; leftIt != leftHi; ++leftIt) {
-                const auto& left = *leftIt;
-                if (left.best + topMax + rightMax + bottomMax <= floor) break;
-                // The tiles of the sides so far, each corner once, must fit the rack.
-                const uint64_t x1Bit = kindBit(ld.x1, kx1), x2Bit = kindBit(ld.x2, kx2);
-                const uint64_t y1Bit = kindBit(ld.y1, ky1), y2Bit = kindBit(ld.y2, ky2);
-                for (auto top = topLo; top != topHi; ++top) {
-                  if (left.best + top->best + rightMax + bottomMax <= floor) break;
-                  const uint64_t leftTop = left.bag + top->bag - x1Bit;
-                  if (!Kinds::fits(leftTop, kinds.full)) continue;
-                  for (auto right = rightLo; right != rightHi; ++right) {
-                    if (left.best + top->best + right->best + bottomMax <= floor) break;
-                    const uint64_t three = leftTop + right->bag - y1Bit;
-                    if (!Kinds::fits(three, kinds.full)) continue;
+              const int32_t rightMax = rightLo->best, bottomMax = bottomLo->best;
+              if (leftTopOf[0] != leftKey || leftTopOf[1] != topKey) {
+                leftTopOf[0] = leftKey;
+                leftTopOf[1] = topKey;
+                leftTops.clear();
+                const auto [leftLo, leftHi] = bucketsOf(buckets[0], leftKey);
+                const auto [topLo, topHi] = bucketsOf(buckets[2], topKey);
+                for (auto left = leftLo; left != leftHi; ++left) {
+                  for (auto top = topLo; top != topHi; ++top) {
+                    const uint64_t bag = left->bag + top->bag - x1Bit;
+                    if (Kinds::fits(bag, kinds.full))
+                      leftTops.push_back({left->best + top->best, bag, left->touches || top->touches, &*left, &*top});
+                  }
+                }
+                std::sort(leftTops.begin(), leftTops.end(),
+                          [](const LeftTop& x, const LeftTop& y) { return x.best > y.best; });
+              }
+              for (const auto& lt : leftTops) {
+                if (lt.best + rightMax + bottomMax <= floor) break;
+                const auto& left = *lt.left;
+                const auto* top = lt.top;
+                for (auto right = rightLo; right != rightHi; ++right) {
+                  if (lt.best + right->best + bottomMax <= floor) break;
+                  // The tiles of the sides so far, each corner once, must fit the rack.
+                  const uint64_t three = lt.bag + right->bag - y1Bit;
+                  if (!Kinds::fits(three, kinds.full)) continue;
+                  {
                     for (auto bottom = bottomLo; bottom != bottomHi; ++bottom) {
-                      if (left.best + top->best + right->best + bottom->best <= floor) break;
-                      if (!left.touches && !top->touches && !right->touches && !bottom->touches) continue;
+                      if (lt.best + right->best + bottom->best <= floor) break;
+                      if (!lt.touches && !right->touches && !bottom->touches) continue;
                       const uint64_t bag = three + bottom->bag - x2Bit - y2Bit;
                       if (!Kinds::fits(bag, kinds.full)) continue;
                       const double need = beat - oneLine.bound(rackIndex - static_cast<std::size_t>(kinds.indexOf(bag)));

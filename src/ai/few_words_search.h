@@ -7,8 +7,9 @@
 // move's points are the sum of its groups' (and the bonus for emptying the
 // rack). The search takes as groups every one-line placement and every
 // two-line one (an across and a down placement sharing one new tile), and
-// when asked every comb (a line with two crossing lines through two of its
-// new tiles) and every ladder (four lines round a rectangle of new corners).
+// (unless switched off) every comb (a line with two crossing lines through
+// two of its new tiles) and every ladder (four lines round a rectangle of
+// new corners), those whose cheap bound can win.
 // Then it looks for the best set of groups that neither touch nor share
 // rack tiles: an upper bound per subset of the rack (the best group on
 // exactly that subset, plus the best split of what is left) orders the
