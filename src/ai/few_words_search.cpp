@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 
 #include "ai/one_line_generator.h"
 #include "rules/move_check.h"
@@ -854,6 +855,13 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
     std::vector<int32_t> keyTable(static_cast<std::size_t>(kSpineKey) * kSpineKey, GroupSearch::kNone);
     std::array<std::vector<std::pair<int32_t, int32_t>>, 4> ladderKeys;
     std::array<std::array<std::vector<OneLineGenerator::Shape>, kMaxKinds + 1>, 4> ladderShapes;
+    // Per side of a rectangle (its two corners, its direction): its best per
+    // tile count and per pair of corner letters.
+    struct SideSummary {
+      std::array<int32_t, kMaxKinds + 1> byCount;
+      std::vector<std::pair<int32_t, int32_t>> keys;
+    };
+    std::unordered_map<int64_t, SideSummary> sideSummaries;
     forEachLadder([&](const Ladder& ld) {
       {
         const int32_t from[4] = {ld.x1, ld.y1, ld.x1, ld.x2};
@@ -911,24 +919,33 @@ std::optional<FewWordsMove> FewWordsSearch::best(const Position& position, const
         if (!canWin(cheap)) return;
       }
       std::array<std::array<int32_t, kMaxKinds + 1>, 4> byCount;
+      const int32_t from[4] = {ld.x1, ld.y1, ld.x1, ld.x2};
+      const int32_t to[4] = {ld.x2, ld.y2, ld.y1, ld.y2};
       for (int i = 0; i < 4; ++i) {
-        byCount[static_cast<std::size_t>(i)].fill(GroupSearch::kNone);
-        generateLadderPart(ld, i, spineParts, spineSink);
-        auto& keys = ladderKeys[static_cast<std::size_t>(i)];
-        keys.clear();
-        for (const auto& p : spineParts) {
-          auto& b = byCount[static_cast<std::size_t>(i)][static_cast<std::size_t>(std::min(p.count, kMaxKinds))];
-          b = std::max(b, p.score);
-          auto& k = keyTable[static_cast<std::size_t>(p.key)];
-          if (k == GroupSearch::kNone) keys.emplace_back(p.key, 0);
-          k = std::max(k, p.score);
+        // Rectangles share their sides: each side is generated once.
+        const int64_t sideKey = (int64_t{from[i]} * kCells + to[i]) * 2 + (i < 2 ? 1 : 0);
+        auto found = sideSummaries.find(sideKey);
+        if (found == sideSummaries.end()) {
+          SideSummary summary;
+          summary.byCount.fill(GroupSearch::kNone);
+          generateLadderPart(ld, i, spineParts, spineSink);
+          for (const auto& p : spineParts) {
+            auto& b = summary.byCount[static_cast<std::size_t>(std::min(p.count, kMaxKinds))];
+            b = std::max(b, p.score);
+            auto& k = keyTable[static_cast<std::size_t>(p.key)];
+            if (k == GroupSearch::kNone) summary.keys.emplace_back(p.key, 0);
+            k = std::max(k, p.score);
+          }
+          for (auto& [key, best] : summary.keys) {
+            best = keyTable[static_cast<std::size_t>(key)];
+            keyTable[static_cast<std::size_t>(key)] = GroupSearch::kNone;
+          }
+          std::sort(summary.keys.begin(), summary.keys.end());
+          found = sideSummaries.emplace(sideKey, std::move(summary)).first;
         }
-        for (auto& [key, best] : keys) {
-          best = keyTable[static_cast<std::size_t>(key)];
-          keyTable[static_cast<std::size_t>(key)] = GroupSearch::kNone;
-        }
-        std::sort(keys.begin(), keys.end());
-        if (spineParts.empty()) return;
+        byCount[static_cast<std::size_t>(i)] = found->second.byCount;
+        ladderKeys[static_cast<std::size_t>(i)] = found->second.keys;
+        if (found->second.keys.empty()) return;
       }
       corners.build(ladderKeys);
       int32_t matched = GroupSearch::kNone;

@@ -120,8 +120,9 @@ void OneLineGenerator::generateThrough(int32_t through, bool down, MoveSink& sin
   sink_ = &sink;
   throughPos_ = down ? through / kSide : through % kSide;
   throughPos2_ = through2 < 0 ? -1 : (down ? through2 / kSide : through2 % kSide);
+  throughLast_ = std::max(throughPos_, throughPos2_);
   generateLine(down ? through % kSide : through - through % kSide, down);
-  throughPos_ = throughPos2_ = -1;
+  throughPos_ = throughPos2_ = throughLast_ = -1;
   for (int32_t i = n - 1; i >= 0; --i) {
     const auto ci = static_cast<std::size_t>(cells[i]);
     allowed_[ci][dir] = savedAllowed[i];
@@ -165,6 +166,7 @@ void OneLineGenerator::generateLine(int32_t first, bool down) {
     line_.wordFactor[ui] = premium.wordFactor;
     line_.anchor[ui] = anchor_[cell];
     line_.sideNeighbour[ui] = line_.crossScore[ui] >= 0;
+    line_.freeBefore[ui + 1] = line_.freeBefore[ui] + (p.letter[cell] == kNoLetter ? 1 : 0);
     anyAnchor = anyAnchor || anchor_[cell];
   }
   if (!anyAnchor) return;
@@ -191,6 +193,9 @@ void OneLineGenerator::generateLine(int32_t first, bool down) {
       ++limit;
     }
     if (limit > rackTiles_ - 1) limit = rackTiles_ - 1;
+    // Through a cell, the tiles before the anchor leave enough for the free cells up to it.
+    if (throughLast_ >= a) limit = std::min(limit, rackTiles_ - freeFrom(a));
+    if (limit < 0) continue;
     placedCount_ = 0;
     leftPart(graph_.root(), 0, limit);
   }
@@ -249,6 +254,8 @@ void OneLineGenerator::leftPart(Node node, int32_t length, int32_t limit) {
 }
 
 void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum) {
+  // A word through a cell must lay a tile on every free cell up to it.
+  if (pos <= throughLast_ && placedCount_ + freeFrom(pos) > rackTiles_) return;
   const auto up = static_cast<std::size_t>(pos);
   const bool endsHere = pos + 1 == kSide || line_.letter[up + 1] == kNoLetter;
   const Code onBoard = line_.letter[up];

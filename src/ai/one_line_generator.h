@@ -69,7 +69,8 @@ class OneLineGenerator {
     std::array<int32_t, kSide> letterFactor{};
     std::array<int32_t, kSide> wordFactor{};
     std::array<bool, kSide> anchor{};
-    std::array<bool, kSide> sideNeighbour{};  // the cell touches a tile along the other direction
+    std::array<bool, kSide> sideNeighbour{};      // the cell touches a tile along the other direction
+    std::array<int32_t, kSide + 1> freeBefore{};  // free cells before position i
   };
 
   void crossChecks(const Position& position);
@@ -77,6 +78,10 @@ class OneLineGenerator {
   void leftPart(Node node, int32_t length, int32_t limit);
   void extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum);
   void record(int32_t end, int32_t score);
+  // Free cells from line position pos to throughLast_.
+  int32_t freeFrom(int32_t pos) const {
+    return line_.freeBefore[static_cast<std::size_t>(throughLast_ + 1)] - line_.freeBefore[static_cast<std::size_t>(pos)];
+  }
 
   const WordGraph& graph_;
   const LetterCodes& codes_;
@@ -101,6 +106,7 @@ class OneLineGenerator {
   int32_t placedCount_ = 0;
   int32_t throughPos_ = -1;   // the line position generateThrough must cover
   int32_t throughPos2_ = -1;  // and a second one, after it
+  int32_t throughLast_ = -1;  // the later of the two: a word through them reaches it
   Move move_{};
   std::array<Code, kSide> left_{};  // the left part being grown
   std::array<bool, kSide> leftJoker_{};
