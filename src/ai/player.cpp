@@ -183,10 +183,11 @@ std::optional<Move> oneLineForm(const FewWordsMove& move, const Position& positi
 
 // The best few moves of a side by points (the end's candidates).
 static std::vector<FewWordsMove> bestByPoints(const WordGraph& graph, const LetterCodes& codes, const Position& position,
-                                              const RackCounts& rack, bool fewWords, std::size_t count) {
+                                              const RackCounts& rack, bool fewWords, bool threeLines, std::size_t count) {
   std::vector<FewWordsMove> out;
   if (fewWords) {
     FewWordsSearch search(graph, codes);
+    search.setThreeLineGroups(threeLines);
     if (auto best = search.best(position, rack)) out.push_back(std::move(*best));
   }
   for (const auto& m : topMoves(graph, codes, position, rack, count)) {
@@ -203,7 +204,7 @@ static std::vector<FewWordsMove> bestByPoints(const WordGraph& graph, const Lett
 static double playOut(const WordGraph& graph, const LetterCodes& codes, const Position& position,
                       const RackCounts& mover, const RackCounts& other, int turns, bool passed, bool fewWords) {
   if (turns == 0) return 0;
-  const auto candidates = bestByPoints(graph, codes, position, mover, fewWords, kEndCandidates);
+  const auto candidates = bestByPoints(graph, codes, position, mover, fewWords, true, kEndCandidates);
   if (candidates.empty()) {
     // A pass; two in a row end the play-out.
     return passed ? 0 : -playOut(graph, codes, position, other, mover, turns - 1, true, fewWords);
@@ -225,7 +226,7 @@ std::vector<FewWordsMove> Player::strongOrder(const Position& position, const Ra
                                               const TurnContext& context) const {
   const bool fewWords = context.gameRulesType != "oneLine";
   if (context.bagTiles == 0 && context.opponentRack) {
-    auto candidates = bestByPoints(graph_, codes_, position, rack, fewWords, kEndCandidates);
+    auto candidates = bestByPoints(graph_, codes_, position, rack, fewWords, context.threeLineGroups, kEndCandidates);
     std::vector<std::pair<double, std::size_t>> value;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       const auto rest = minus(rack, candidates[i]);
@@ -245,6 +246,7 @@ std::vector<FewWordsMove> Player::strongOrder(const Position& position, const Ra
   std::vector<FewWordsMove> out;
   if (fewWords) {
     FewWordsSearch search(graph_, codes_);
+    search.setThreeLineGroups(context.threeLineGroups);
     if (auto best = search.best(position, rack, leaves)) out.push_back(std::move(*best));
   }
   if (!leaves) {

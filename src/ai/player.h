@@ -57,6 +57,8 @@ struct TurnContext {
   // With the bag empty in a game of two: the other player's rack, which is
   // then known exactly; strong plays the end out against it.
   std::optional<RackCounts> opponentRack;
+  // "fewWords": combs and ladders searched too (FewWordsSearch::setThreeLineGroups).
+  bool threeLineGroups = true;
 };
 
 // A "fewWords" move as a one-line Move when its tiles lie in one line.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "rules/game_engine.h"
@@ -30,6 +31,14 @@ const Language& language(const std::string& lang) {
   return it->second;
 }
 
+// Combs and ladders make a "fewWords" game's turns about ten times slower
+// (docs/ai.md); the search's own tests check them, and self-play leaves
+// them out unless VERDANO_AI_SELF_PLAY_THREE_LINES=1.
+static bool selfPlayThreeLines() {
+  const char* on = std::getenv("VERDANO_AI_SELF_PLAY_THREE_LINES");
+  return on && std::string(on) == "1";
+}
+
 GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, uint64_t seed,
                     const std::function<void(const rules::Board&, const rules::Rack&)>& onTurn,
                     const std::string& gameRulesType) {
@@ -48,6 +57,7 @@ GameResult playGame(const std::string& lang, ai::Level first, ai::Level second, 
     context.gameRulesType = gameRulesType;
     context.leaves = gameRulesType == "fewWords" ? &l.fewWordsLeaves : &l.leaves;
     context.bagTiles = static_cast<int32_t>(e.alphabet.LettersFeed.size());
+    context.threeLineGroups = selfPlayThreeLines();
     if (context.bagTiles == 0)
       context.opponentRack = ai::rackOf(e.players[static_cast<std::size_t>(1 - seat)].rack, l.codes);
     const auto p = player.propose(e.board, rack, seat == 0 ? first : second,
