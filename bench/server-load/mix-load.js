@@ -10,12 +10,15 @@
 // (made by make-pool.js) with two fresh devices, so every game is new.
 // Measuring starts WARMUP seconds after every connection has opened its first
 // game (with 1000 connections the openings alone take seconds).
+// --saves-only: nothing between the saves, no poll or load after them: each
+// connection only saves new turns (and opens the next game), which tells
+// what the save path alone does per second.
 // Reports req/s, p50 and p99 per request kind, saves of new turns apart from
 // the openings, refused answers ("failed") and answers that contradict the
 // game played ("wrong"); exits 1 when there is any. With CPU_PIDS (a list of
 // process ids: the server, PostgreSQL's postmaster) it also reports the CPU
 // time those processes and their children used while measuring.
-//   node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS] [CPU_PIDS]
+//   node mix-load.js [--saves-only] PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS] [CPU_PIDS]
 'use strict';
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
@@ -65,7 +68,7 @@ function cpuSeconds(before, after) {
   return ticks / 100;  // USER_HZ
 }
 
-function report(results, n, seconds, threads, cpu) {
+function report(results, n, seconds, threads, cpu, savesOnly) {
   const tally = newTally();
   let connected = 0, errors = 0, opened = 0, finished = 0, abandoned = 0;
   for (const r of results) {
@@ -78,7 +81,7 @@ function report(results, n, seconds, threads, cpu) {
       for (const why of v.reasons) if (!s.reasons.includes(why) && s.reasons.length < 3) s.reasons.push(why);
     }
   }
-  console.log(`connections ${n} (connected ${connected}, lost ${errors}), ${seconds} s, ${threads} load threads; ` +
+  console.log(`${savesOnly ? 'saves only: ' : ''}connections ${n} (connected ${connected}, lost ${errors}), ${seconds} s, ${threads} load threads; ` +
     `games opened ${opened}, ended ${finished}, abandoned ${abandoned}`);
   const all = [];
   let bad = errors + abandoned;
@@ -102,9 +105,12 @@ function report(results, n, seconds, threads, cpu) {
 }
 
 if (isMainThread) {
-  const [port, connections, seconds, poolFile, warmup = '2', threads = '4', cpuPids = ''] = process.argv.slice(2);
+  const args = process.argv.slice(2);
+  const savesOnly = args[0] === '--saves-only';
+  if (savesOnly) args.shift();
+  const [port, connections, seconds, poolFile, warmup = '2', threads = '4', cpuPids = ''] = args;
   if (!port || !connections || !seconds || !poolFile) {
-    console.error('usage: node mix-load.js PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS]');
+    console.error('usage: node mix-load.js [--saves-only] PORT CONNECTIONS SECONDS POOL_JSON [WARMUP] [THREADS] [CPU_PIDS]');
     process.exit(2);
   }
   const pool = JSON.parse(fs.readFileSync(poolFile, 'utf8'));
@@ -135,7 +141,7 @@ if (isMainThread) {
     const lanes = [];
     for (let c = w; c < n; c += t) lanes.push(c);
     const worker = new Worker(__filename, {
-      workerData: { port, lanes, pool, seconds: Number(seconds), warmup: Number(warmup), seed: w + 1, tag },
+      workerData: { port, lanes, pool, seconds: Number(seconds), warmup: Number(warmup), seed: w + 1, tag, savesOnly },
     });
     workers.push(worker);
     worker.on('message', (m) => {
@@ -144,15 +150,16 @@ if (isMainThread) {
     worker.on('error', (e) => { console.error(e); process.exit(1); });
     worker.on('exit', () => {
       if (++finished < t) return;
-      process.exit(report(results, n, Number(seconds), t, cpuUsed) === 0 ? 0 : 1);
+      process.exit(report(results, n, Number(seconds), t, cpuUsed, savesOnly) === 0 ? 0 : 1);
     });
   }
 } else {
   const { io } = require('socket.io-client');
-  const { port, lanes, pool, seconds, warmup, seed, tag } = workerData;
+  const { port, lanes, pool, seconds, warmup, seed, tag, savesOnly } = workerData;
   let state = seed * 2654435761 >>> 0;
   const random = () => { state = (Math.imul(state, 1664525) + 1013904223) >>> 0; return state / 2 ** 32; };
   const pick = () => {
+    if (savesOnly) return 'saveGame';
     let r = random() * 100;
     for (const [k, w] of MIX) { if ((r -= w) < 0) return k; }
     return MIX[0][0];
@@ -258,7 +265,7 @@ if (isMainThread) {
             expect('saveGame', a.game_id === id && (ends ? a.game === 'end' : a.game !== 'end' && a.currentTurn === next + 1),
               `turn ${next + 1}: answer ${JSON.stringify(a)}`);
             next++;
-            loaded = false;
+            loaded = savesOnly;
             if (ends) counts.finished++;
           }
         }

@@ -4,11 +4,13 @@
 # each (as the client polls). SQLite, and PostgreSQL when VERDANO_PG_CONNINFO
 # is set (run under tools/pg-test/with-postgres.sh). Side by side with the
 # reference Node Socket.IO server answering a fixed reply on the same cores.
-#   run-poll-bench.sh [--mix | --games G] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
+#   run-poll-bench.sh [--mix | --saves | --games G] BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]
 # --mix: every connection plays whole replayed games as both seats instead
 # (mix-load.js; each save a new turn), with polls and chat between the saves,
 # reported per request kind; the reference is measured with polls as usual.
-# Both modes end with the reference Node server and a bare Beast echo
+# --saves: as --mix, but every connection only saves new turns (no polls, chat
+# or loads between them): the save path's own rate. No reference or echo.
+# The other modes end with the reference Node server and a bare Beast echo
 # (bench/server/bare_echo.cpp) answering the same polls on the same cores.
 # VERDANO_BENCH_CONNECTIONS="1 100": the connection counts of a --mix run
 # (default "100 1000").
@@ -20,8 +22,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mix=0
+saves=0
 games=0
 if [ "${1:-}" = --mix ]; then mix=1; shift; fi
+if [ "${1:-}" = --saves ]; then mix=1; saves=1; shift; fi
 if [ "${1:-}" = --games ]; then games=${2:?--games needs a count}; shift 2; fi
 build=$(cd "${1:?usage: run-poll-bench.sh BUILD_DIR [SERVER_CORES] [LOAD_CORES] [SECONDS]}" && pwd)
 server_cores=${2:-2}
@@ -101,7 +105,9 @@ for backend in "${backends[@]}"; do
       # The CPU reported is the server's, and on PostgreSQL the database's too.
       cpu_pids="${pids[-1]}"
       [ "$backend" = postgresql ] && cpu_pids+=" ${pg_pids[*]}"
-      NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "$port" "$n" "$seconds" "$work/pool.json" 2 \
+      only=()
+      [ "$saves" = 1 ] && only=(--saves-only)
+      NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "${only[@]}" "$port" "$n" "$seconds" "$work/pool.json" 2 \
         "$(taskset -c "$load_cores" nproc)" "$cpu_pids" || status=1
     else
       taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
@@ -111,6 +117,7 @@ for backend in "${backends[@]}"; do
   done
 done
 
+[ "$saves" = 1 ] && exit "$status"
 log="$work/reference.log"
 taskset -c "$server_cores" node "$root/bench/server/node/reference_server.js" 0 2>"$log" &
 pids+=($!)

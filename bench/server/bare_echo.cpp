@@ -6,6 +6,9 @@
 //   verdano-bare-echo [--port P] [--threads T]
 // One io_context per thread, each accepting on its own; prints
 // "listening on port N" to stderr.
+// Its own block, first: Asio's awaitable.hpp needs std::exchange.
+#include <utility>
+
 #include <sys/socket.h>
 #include <algorithm>
 #include <boost/asio/co_spawn.hpp>
@@ -22,7 +25,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <vector>
 
 namespace asio = boost::asio;

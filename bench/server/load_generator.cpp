@@ -8,6 +8,9 @@
 // all G games instead (connection c asks for c+1, c+1+N, ... wrapping at G),
 // so that a game is asked for only once every G/N rounds, as when many real
 // clients poll every few seconds.
+// Its own block, first: Asio's awaitable.hpp needs std::exchange.
+#include <utility>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/co_spawn.hpp>
@@ -24,7 +27,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>  // before Asio: its awaitable.hpp needs std::exchange
 #include <vector>
 
 namespace asio = boost::asio;
