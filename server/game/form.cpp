@@ -10,15 +10,25 @@ namespace {
 // Below this a walk over the members is as quick as a search of an index.
 constexpr std::size_t kIndexedSize = 16;
 
+// FNV-1a: short names, no need for more.
+std::uint64_t nameHash(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace
 
 Form::Form(const verdano::transport::Json& message) : message_(message) {
   if (!message_.is_object() || message_.size() < kIndexedSize) return;
   const auto& members = message_.get_ref<const verdano::transport::Json::object_t&>();
   index_.reserve(members.size());
-  for (const auto& [k, v] : members) index_.emplace_back(k, &v);
-  // Keys are unique within an object, so the order among equals never matters.
-  std::sort(index_.begin(), index_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [k, v] : members) index_.push_back(Entry{nameHash(k), k, &v});
+  // Keys are unique within an object; equal hashes are told apart by name.
+  std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
 }
 
 const verdano::transport::Json* Form::member(std::string_view key) const {
@@ -27,9 +37,12 @@ const verdano::transport::Json* Form::member(std::string_view key) const {
     const auto it = message_.find(key);
     return it == message_.end() ? nullptr : &*it;
   }
-  const auto it = std::lower_bound(index_.begin(), index_.end(), key,
-                                   [](const auto& entry, std::string_view k) { return entry.first < k; });
-  return it != index_.end() && it->first == key ? it->second : nullptr;
+  const std::uint64_t h = nameHash(key);
+  auto it = std::lower_bound(index_.begin(), index_.end(), h, [](const Entry& e, std::uint64_t v) { return e.hash < v; });
+  for (; it != index_.end() && it->hash == h; ++it) {
+    if (it->key == key) return it->value;
+  }
+  return nullptr;
 }
 
 bool Form::has(std::string_view key) const { return member(key) != nullptr; }

@@ -33,9 +33,16 @@ class Form {
   const verdano::transport::Json* member(std::string_view key) const;
 
   const verdano::transport::Json& message_;
-  // The members by name, sorted, for large objects only (a save has some
-  // 250): the insertion-ordered object finds by walking its members.
-  std::vector<std::pair<std::string_view, const verdano::transport::Json*>> index_;
+  // The members by a hash of their name, sorted, for large objects only (a
+  // save has some 250): the insertion-ordered object finds by walking its
+  // members. Sorting hashes, not names that share their first ten letters
+  // ("boardCell_"), makes the index some four times quicker to build.
+  struct Entry {
+    std::uint64_t hash;
+    std::string_view key;
+    const verdano::transport::Json* value;
+  };
+  std::vector<Entry> index_;
 };
 
 std::optional<std::int64_t> parseDecimal(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/json_text.h"
 #include "game/record_json_reader.h"
 
 namespace server::game {
@@ -11,13 +12,6 @@ using nlohmann::json;
 namespace {
 
 template <class V>
-json mapToJson(const rules::OrderedMap<int32_t, V>& m) {
-  json a = json::array();
-  for (const auto& [k, v] : m) a.push_back(json::array({k, v}));
-  return a;
-}
-
-template <class V>
 rules::OrderedMap<int32_t, V> mapFromJson(const json& a) {
   detail::RecordMapBuilder<V> m;
   m.reserve(a.size());
@@ -25,48 +19,111 @@ rules::OrderedMap<int32_t, V> mapFromJson(const json& a) {
   return m.take();
 }
 
-template <class T>
-void putOpt(json& j, const char* key, const std::optional<T>& v) {
-  if (v) j[key] = *v;
-}
+// The record's members written in the order the JSON library's document
+// kept them (its object sorts its keys), each as its dump() writes it.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::string& out) : out_(out) { out_ += '{'; }
+  void end() { out_ += '}'; }
 
-template <class V>
-void putMap(json& j, const char* key, const std::optional<rules::OrderedMap<int32_t, V>>& v) {
-  if (v) j[key] = mapToJson(*v);
-}
+  void number(const char* key, int32_t v) {
+    name(key);
+    appendJsonInt(out_, v);
+  }
+  void flag(const char* key, bool v) {
+    name(key);
+    out_ += v ? "true" : "false";
+  }
+  void text(const char* key, const std::optional<std::string>& v) {
+    if (!v) return;
+    name(key);
+    value(*v);
+  }
+  template <class T>
+  void list(const char* key, const std::optional<std::vector<T>>& v) {
+    if (!v) return;
+    name(key);
+    value(*v);
+  }
+  template <class V>
+  void map(const char* key, const std::optional<rules::OrderedMap<int32_t, V>>& m) {
+    if (!m) return;
+    name(key);
+    out_ += '[';
+    bool first = true;
+    for (const auto& [k, v] : *m) {
+      if (!first) out_ += ',';
+      first = false;
+      out_ += '[';
+      appendJsonInt(out_, k);
+      out_ += ',';
+      value(v);
+      out_ += ']';
+    }
+    out_ += ']';
+  }
+
+ private:
+  void name(const char* key) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+  void value(const std::string& v) { appendJsonString(out_, v); }
+  void value(int32_t v) { appendJsonInt(out_, v); }
+  template <class T>
+  void value(const std::vector<T>& v) {
+    out_ += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out_ += ',';
+      value(v[i]);
+    }
+    out_ += ']';
+  }
+
+  std::string& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
 std::string recordToJson(const rules::ProgressData& r) {
-  json j;
-  j["game_id"] = r.game_id;
-  j["playersCount"] = r.playersCount;
-  j["youArePlayer"] = r.youArePlayer;
-  j["currentTurn"] = r.currentTurn;
-  j["timeout"] = r.timeout;
-  putMap(j, "boardData", r.boardData);
-  putOpt(j, "LettersFeed", r.LettersFeed);
-  putMap(j, "tilesOnHands", r.tilesOnHands);
-  j["currentPlayer"] = r.currentPlayer;
-  putMap(j, "scores", r.scores);
-  putOpt(j, "newTurnLetterIds", r.newTurnLetterIds);
-  putOpt(j, "lastTurnWords", r.lastTurnWords);
-  putMap(j, "names", r.names);
-  putMap(j, "avatarsId", r.avatarsId);
-  j["noOpponent"] = r.noOpponent;
-  j["pointsToAdd"] = r.pointsToAdd;
-  j["skipCount"] = r.skipCount;
-  j["noWordsTurnsCount"] = r.noWordsTurnsCount;
-  j["winnerId"] = r.winnerId;
-  putOpt(j, "gameEndedDate", r.gameEndedDate);
-  putOpt(j, "hostFriendsGame", r.hostFriendsGame);
-  j["inviteCode"] = r.inviteCode;
-  j["justCompletedPlay"] = r.justCompletedPlay;
-  putOpt(j, "language", r.language);
-  putOpt(j, "gameRulesType", r.gameRulesType);
-  putOpt(j, "jokerCells", r.jokerCells);
-  putOpt(j, "lastTurnCells", r.lastTurnCells);
-  return j.dump();
+  // Written straight into the text, not through a document: a save writes
+  // one, and the document's some 250 values were most of its cost.
+  std::string out;
+  out.reserve(4096);
+  RecordWriter w(out);
+  w.list("LettersFeed", r.LettersFeed);
+  w.map("avatarsId", r.avatarsId);
+  w.map("boardData", r.boardData);
+  w.number("currentPlayer", r.currentPlayer);
+  w.number("currentTurn", r.currentTurn);
+  w.text("gameEndedDate", r.gameEndedDate);
+  w.text("gameRulesType", r.gameRulesType);
+  w.number("game_id", r.game_id);
+  w.text("hostFriendsGame", r.hostFriendsGame);
+  w.number("inviteCode", r.inviteCode);
+  w.list("jokerCells", r.jokerCells);
+  w.flag("justCompletedPlay", r.justCompletedPlay);
+  w.text("language", r.language);
+  w.list("lastTurnCells", r.lastTurnCells);
+  w.text("lastTurnWords", r.lastTurnWords);
+  w.map("names", r.names);
+  w.list("newTurnLetterIds", r.newTurnLetterIds);
+  w.number("noOpponent", r.noOpponent);
+  w.number("noWordsTurnsCount", r.noWordsTurnsCount);
+  w.number("playersCount", r.playersCount);
+  w.number("pointsToAdd", r.pointsToAdd);
+  w.map("scores", r.scores);
+  w.number("skipCount", r.skipCount);
+  w.map("tilesOnHands", r.tilesOnHands);
+  w.number("timeout", r.timeout);
+  w.number("winnerId", r.winnerId);
+  w.number("youArePlayer", r.youArePlayer);
+  w.end();
+  return out;
 }
 
 namespace {

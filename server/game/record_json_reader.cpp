@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace server::game::detail {
 namespace {
 
@@ -219,9 +221,148 @@ class Reader {
   RecordMapBuilder<rules::TextList> rackMap_;
 };
 
+// The compact text recordToJson writes (no white space, integers only, no
+// \\u escapes), lexed here and fed to the reader as the library's parser
+// would feed it: the library's lexer, a call per character, was most of a
+// record's reading. Anything else, JSON or not, it leaves to the library.
+class CompactLexer {
+ public:
+  enum class Outcome { Read, Refused, LeftToLibrary };
+
+  CompactLexer(std::string_view text, Reader& reader) : text_(text), reader_(reader) {}
+
+  Outcome run() {
+    const Outcome o = value();
+    if (o == Outcome::Read && pos_ != text_.size()) return Outcome::LeftToLibrary;
+    return o;
+  }
+
+ private:
+  Outcome value() {
+    if (pos_ >= text_.size()) return Outcome::LeftToLibrary;
+    const char c = text_[pos_];
+    if (c == '{') return object();
+    if (c == '[') return array();
+    if (c == '"') {
+      std::string s;
+      if (!string(s)) return Outcome::LeftToLibrary;
+      return said(reader_.string(s));
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) return number();
+    if (literal("true")) return said(reader_.boolean(true));
+    if (literal("false")) return said(reader_.boolean(false));
+    if (literal("null")) return said(reader_.null());
+    return Outcome::LeftToLibrary;
+  }
+
+  Outcome object() {
+    ++pos_;
+    if (!reader_.start_object(std::size_t(-1))) return Outcome::Refused;
+    if (next('}')) return said(reader_.end_object());
+    for (;;) {
+      std::string k;
+      if (pos_ >= text_.size() || text_[pos_] != '"' || !string(k) || !next(':')) return Outcome::LeftToLibrary;
+      if (!reader_.key(k)) return Outcome::Refused;
+      if (const Outcome o = value(); o != Outcome::Read) return o;
+      if (next('}')) return said(reader_.end_object());
+      if (!next(',')) return Outcome::LeftToLibrary;
+    }
+  }
+
+  Outcome array() {
+    ++pos_;
+    if (!reader_.start_array(std::size_t(-1))) return Outcome::Refused;
+    if (next(']')) return said(reader_.end_array());
+    for (;;) {
+      if (const Outcome o = value(); o != Outcome::Read) return o;
+      if (next(']')) return said(reader_.end_array());
+      if (!next(',')) return Outcome::LeftToLibrary;
+    }
+  }
+
+  // A string at pos_ (its opening quote); false for what is left to the library.
+  bool string(std::string& out) {
+    const std::size_t start = ++pos_;
+    bool beyondAscii = false;
+    for (; pos_ < text_.size(); ++pos_) {
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"') break;
+      if (c < 0x20) return false;
+      if (c >= 0x80) beyondAscii = true;
+      if (c != '\\') {
+        out += static_cast<char>(c);
+        continue;
+      }
+      if (++pos_ >= text_.size()) return false;
+      switch (text_[pos_]) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default: return false;  // \\u and what is no escape
+      }
+    }
+    if (pos_ >= text_.size()) return false;
+    // The library refuses text that is not UTF-8.
+    if (beyondAscii && !text::isWellFormedUtf8(text_.substr(start, pos_ - start))) return false;
+    ++pos_;
+    return true;
+  }
+
+  // An integer as the library reads it: unsigned when not negative; what
+  // would not fit 64 bits (the library's float) or has a fraction is left to it.
+  Outcome number() {
+    const bool negative = text_[pos_] == '-';
+    if (negative) ++pos_;
+    const std::size_t first = pos_;
+    std::uint64_t v = 0;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      if (pos_ - first >= 18) return Outcome::LeftToLibrary;
+      v = v * 10 + static_cast<unsigned>(text_[pos_] - '0');
+      ++pos_;
+    }
+    const std::size_t digits = pos_ - first;
+    if (digits == 0 || (digits > 1 && text_[first] == '0')) return Outcome::LeftToLibrary;
+    if (pos_ < text_.size() && (text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E'))
+      return Outcome::LeftToLibrary;
+    if (negative) return said(reader_.number_integer(-static_cast<json::number_integer_t>(v)));
+    return said(reader_.number_unsigned(v));
+  }
+
+  bool literal(std::string_view word) {
+    if (text_.compare(pos_, word.size(), word) != 0) return false;
+    pos_ += word.size();
+    return true;
+  }
+  bool next(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  static Outcome said(bool accepted) { return accepted ? Outcome::Read : Outcome::Refused; }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  Reader& reader_;
+};
+
 }  // namespace
 
 std::optional<rules::ProgressData> readWrittenRecord(const std::string& text) {
+  {
+    Reader reader;
+    switch (CompactLexer(text, reader).run()) {
+      case CompactLexer::Outcome::Read:
+        if (reader.complete()) return std::move(reader.record);
+        return std::nullopt;
+      case CompactLexer::Outcome::Refused: return std::nullopt;
+      case CompactLexer::Outcome::LeftToLibrary: break;
+    }
+  }
   Reader reader;
   if (!json::sax_parse(text, &reader) || !reader.complete()) return std::nullopt;
   return std::move(reader.record);

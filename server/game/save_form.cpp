@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "game/json_text.h"
 #include "text/hex.h"
 
 namespace server::game {
@@ -175,14 +176,20 @@ std::string saveContentKey(const Form& form) {
   constexpr auto replace = Json::error_handler_t::replace;
   std::string text = "{";
   if (form.json().is_object()) {
+    const auto& members = form.json().get_ref<const Json::object_t&>();
+    text.reserve(members.size() * 24);
     bool first = true;
-    for (const auto& [k, v] : form.json().get_ref<const Json::object_t&>()) {
+    for (const auto& [k, v] : members) {
       if (isEnvelopeKey(k)) continue;
       if (!first) text += ',';
       first = false;
-      text += Json(k).dump(-1, ' ', false, replace);
+      appendJsonString(text, k, replace);
       text += ':';
-      text += v.dump(-1, ' ', false, replace);
+      if (v.is_string()) {
+        appendJsonString(text, v.get_ref<const std::string&>(), replace);
+      } else {
+        text += v.dump(-1, ' ', false, replace);
+      }
     }
   }
   text += '}';

@@ -167,15 +167,12 @@ std::optional<SaveOutcome> SociGames::repeatedCreation(ll host, const std::strin
 }
 
 void SociGames::insertTurn(ll game, ll number, ll player, ll seat, const std::string& words, ll points,
-                           const std::string& record, ll timeTaken, const std::string& key, ll now) {
+                           const std::string& record, ll timeTaken, const std::string& key, ll now,
+                           const std::string& answer) {
   db_.prepared().execute(
       "INSERT INTO turns (game_id, number, player, seat, words, points, record, time_taken, "
-      "created, content_key) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k)",
-      game, number, player, seat, words, points, record, timeTaken, now, key);
-}
-
-void SociGames::storeTurnAnswer(ll game, ll number, const std::string& answer) {
-  db_.prepared().execute("UPDATE turns SET answer = :a WHERE game_id = :g AND number = :n", answer, game, number);
+      "created, content_key, answer) VALUES (:g, :n, :p, :s, :w, :pt, :r, :tt, :c, :k, :a)",
+      game, number, player, seat, words, points, record, timeTaken, now, key, answer);
 }
 
 void SociGames::insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws) {
@@ -222,13 +219,12 @@ SaveOutcome SociGames::createGame(const NewGame& g, const AnswerBuilder& answer)
       out.status = SaveStatus::InviteCodeTaken;
       return out;
     }
-    insertTurn(id, 1, g.host, 1, g.words, g.points, g.record, g.timeTaken, g.contentKey, now);
-    insertDraws(id, 1, g.drawsMade);
-    addStats(db_, g.stats, now);
     out.game = *gameWhere(id);
     out.answer = answer ? answer(out.game) : std::string();
+    insertTurn(id, 1, g.host, 1, g.words, g.points, g.record, g.timeTaken, g.contentKey, now, out.answer);
+    insertDraws(id, 1, g.drawsMade);
+    addStats(db_, g.stats, now);
     db_.prepared().execute("UPDATE games SET create_answer = :a WHERE id = :i", out.answer, id);
-    storeTurnAnswer(id, 1, out.answer);
     tx.commit();
     out.status = SaveStatus::Applied;
     return out;
@@ -292,9 +288,6 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
       if (auto after = gameWhere(gid)) out.game = *after;
       return out;
     }
-    insertTurn(gid, s.turn, s.player, s.seat, s.words, s.points, s.record, s.timeTaken, s.contentKey, now);
-    insertDraws(gid, s.turn, s.drawsMade);
-    if (!(s.end && s.end->cancelled)) addStats(db_, s.stats, now);
     // The row as the update left it, without reading it (and its record) again.
     Game& g = out.game;
     g.currentTurn = s.turn;
@@ -310,7 +303,10 @@ SaveOutcome SociGames::applyTurn(const TurnSave& s, const AnswerBuilder& answer)
     g.ended = ended;
     g.endReason = reason;
     out.answer = answer ? answer(out.game) : std::string();
-    storeTurnAnswer(gid, s.turn, out.answer);
+    // The answer goes in with the turn: one write of its row, not two.
+    insertTurn(gid, s.turn, s.player, s.seat, s.words, s.points, s.record, s.timeTaken, s.contentKey, now, out.answer);
+    insertDraws(gid, s.turn, s.drawsMade);
+    if (!(s.end && s.end->cancelled)) addStats(db_, s.stats, now);
     tx.commit();
     out.status = SaveStatus::Applied;
     return out;

@@ -42,9 +42,9 @@ class SociGames final : public GameStore {
   std::vector<Game> gamesSelect(const std::string& columns, const std::string& where, const Args&... args);
   std::optional<Game> gameWhere(ll id);
   std::optional<SaveOutcome> repeatedCreation(ll host, const std::string& key);
+  // The turn's row with the answer its save gets (and a repeat of it).
   void insertTurn(ll game, ll number, ll player, ll seat, const std::string& words, ll points,
-                  const std::string& record, ll timeTaken, const std::string& key, ll now);
-  void storeTurnAnswer(ll game, ll number, const std::string& answer);
+                  const std::string& record, ll timeTaken, const std::string& key, ll now, const std::string& answer);
   void insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws);
 
   SociConnection& db_;

@@ -59,7 +59,7 @@ std::vector<PushNotice> selectNotices(soci::session& sql, const std::string& tai
 }  // namespace
 
 SociPushOutbox::SociPushOutbox(SociConnection& db)
-    : sql_(db.sql()), mutex_(db.mutex()), backend_(db.backend()), afterError_(db.afterError()) {}
+    : db_(db), sql_(db.sql()), mutex_(db.mutex()), backend_(db.backend()), afterError_(db.afterError()) {}
 
 template <typename F>
 auto SociPushOutbox::locked(F&& f) -> decltype(f()) {
@@ -96,16 +96,15 @@ bool SociPushOutbox::enqueue(const NoticeDraft& n) {
   const ll pid = n.player, game = n.gameId, ref = n.ref, created = n.created, expires = n.expires;
   return locked([&] {
     // One statement: the identifier is read and the notice written together,
-    // and a notice queued before (by any process) is left as it is.
-    soci::statement st =
-        (sql_.prepare << "INSERT INTO push_notices (player, push_id, kind, game_id, ref, payload, created, expires, "
-                         "attempts, next_attempt, sent_at, state) "
-                         "SELECT t.player, t.push_id, :k, :g, :r, :d, :c, :e, 0, :n, 0, 'queued' "
-                         "FROM push_targets t WHERE t.player = :p "
-                         "ON CONFLICT (kind, game_id, ref, player) DO NOTHING",
-         use(n.kind), use(game), use(ref), use(n.payload), use(created), use(expires), use(created), use(pid));
-    st.execute(true);
-    return st.get_affected_rows() == 1;
+    // and a notice queued before (by any process) is left as it is. Prepared
+    // once: every applied turn queues one.
+    static const std::string text =
+        "INSERT INTO push_notices (player, push_id, kind, game_id, ref, payload, created, expires, "
+        "attempts, next_attempt, sent_at, state) "
+        "SELECT t.player, t.push_id, :k, :g, :r, :d, :c, :e, 0, :n, 0, 'queued' "
+        "FROM push_targets t WHERE t.player = :p "
+        "ON CONFLICT (kind, game_id, ref, player) DO NOTHING";
+    return db_.prepared().execute(text, n.kind, game, ref, n.payload, created, expires, created, pid) == 1;
   });
 }
 

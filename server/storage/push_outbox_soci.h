@@ -34,6 +34,7 @@ class SociPushOutbox final : public PushOutboxStore {
   template <typename F>
   auto locked(F&& f) -> decltype(f());
 
+  SociConnection& db_;
   soci::session& sql_;
   std::mutex& mutex_;
   Backend backend_;

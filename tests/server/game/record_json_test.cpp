@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/record_json_reader.h"
 #include "rules/self_play.h"
 
@@ -12,6 +14,100 @@ namespace {
 using server::game::recordFromJson;
 using server::game::recordToJson;
 using server::game::detail::readWrittenRecord;
+
+// The record as a JSON document dumps it: the text recordToJson wrote
+// before it wrote the text itself, which stored records and keys hold.
+std::string asDocument(const rules::ProgressData& r) {
+  using nlohmann::json;
+  const auto map = [](const auto& m) {
+    json a = json::array();
+    for (const auto& [k, v] : m) a.push_back(json::array({k, v}));
+    return a;
+  };
+  json j;
+  j["game_id"] = r.game_id;
+  j["playersCount"] = r.playersCount;
+  j["youArePlayer"] = r.youArePlayer;
+  j["currentTurn"] = r.currentTurn;
+  j["timeout"] = r.timeout;
+  if (r.boardData) j["boardData"] = map(*r.boardData);
+  if (r.LettersFeed) j["LettersFeed"] = *r.LettersFeed;
+  if (r.tilesOnHands) j["tilesOnHands"] = map(*r.tilesOnHands);
+  j["currentPlayer"] = r.currentPlayer;
+  if (r.scores) j["scores"] = map(*r.scores);
+  if (r.newTurnLetterIds) j["newTurnLetterIds"] = *r.newTurnLetterIds;
+  if (r.lastTurnWords) j["lastTurnWords"] = *r.lastTurnWords;
+  if (r.names) j["names"] = map(*r.names);
+  if (r.avatarsId) j["avatarsId"] = map(*r.avatarsId);
+  j["noOpponent"] = r.noOpponent;
+  j["pointsToAdd"] = r.pointsToAdd;
+  j["skipCount"] = r.skipCount;
+  j["noWordsTurnsCount"] = r.noWordsTurnsCount;
+  j["winnerId"] = r.winnerId;
+  if (r.gameEndedDate) j["gameEndedDate"] = *r.gameEndedDate;
+  if (r.hostFriendsGame) j["hostFriendsGame"] = *r.hostFriendsGame;
+  j["inviteCode"] = r.inviteCode;
+  j["justCompletedPlay"] = r.justCompletedPlay;
+  if (r.language) j["language"] = *r.language;
+  if (r.gameRulesType) j["gameRulesType"] = *r.gameRulesType;
+  if (r.jokerCells) j["jokerCells"] = *r.jokerCells;
+  if (r.lastTurnCells) j["lastTurnCells"] = *r.lastTurnCells;
+  return j.dump();
+}
+
+// Every member set, with texts that need escapes and letters beyond ASCII.
+rules::ProgressData everyMember() {
+  rules::ProgressData r;
+  r.game_id = 41;
+  r.playersCount = 2;
+  r.youArePlayer = -1;
+  r.currentTurn = 2147483647;
+  r.timeout = -2147483647 - 1;
+  r.boardData = rules::OrderedMap<int32_t, std::string>{};
+  r.boardData->set(0, "");
+  r.boardData->set(112, "\xd0\x87");
+  r.boardData->set(224, "A");
+  r.LettersFeed = rules::TextList{"", "\xd1\x97", " "};
+  r.tilesOnHands = rules::OrderedMap<int32_t, rules::TextList>{};
+  r.tilesOnHands->set(0, {});
+  r.tilesOnHands->set(1, {"B", "C"});
+  r.scores = rules::OrderedMap<int32_t, int32_t>{};
+  r.scores->set(0, 12);
+  r.newTurnLetterIds = rules::TextList{};
+  r.lastTurnWords = "a\"b\\c\n\t\r\b\f\x01\x1f\x7f/";
+  r.names = rules::OrderedMap<int32_t, std::string>{};
+  r.names->set(0, "\xf0\x9f\x99\x82 \xe2\x80\xa8");
+  r.avatarsId = rules::OrderedMap<int32_t, int32_t>{};
+  r.avatarsId->set(1, 3);
+  r.noOpponent = 1;
+  r.winnerId = 2;
+  r.gameEndedDate = "2026-12-26";
+  r.hostFriendsGame = "true";
+  r.inviteCode = 123456789;
+  r.justCompletedPlay = true;
+  r.language = "ua";
+  r.gameRulesType = "oneLine";
+  r.jokerCells = std::vector<int32_t>{3, 200};
+  r.lastTurnCells = std::vector<int32_t>{};
+  return r;
+}
+
+TEST(RecordJson, WritesTheTextTheDocumentWrote) {
+  std::vector<rules::ProgressData> records = {rules::ProgressData{}, everyMember()};
+  for (const bool internet : {false, true}) {
+    rules::SelfPlayOptions o;
+    o.kind = internet ? rules::GameKind::Internet : rules::GameKind::Local;
+    o.players = internet ? 2 : 4;
+    o.seed = 5;
+    for (const auto& r : rules::playRandomGame(o).records) records.push_back(r);
+  }
+  for (const auto& r : records) EXPECT_EQ(recordToJson(r), asDocument(r));
+  // Text that is not UTF-8 is refused as the document refused it.
+  auto bad = everyMember();
+  bad.names->set(1, "\xff");
+  EXPECT_THROW(asDocument(bad), nlohmann::json::type_error);
+  EXPECT_THROW(recordToJson(bad), nlohmann::json::type_error);
+}
 
 TEST(RecordJson, EveryRecordOfWholeGamesReadsBackEqualWithoutADocument) {
   int records = 0;
@@ -39,6 +135,36 @@ TEST(RecordJson, EveryRecordOfWholeGamesReadsBackEqualWithoutADocument) {
     }
   }
   EXPECT_GT(records, 100);
+}
+
+// The written shape with what the compact lexer leaves to the library's
+// parser (white space, \u escapes, numbers beyond 64 bits): read the same.
+TEST(RecordJson, TheWrittenShapeReadsTheSameHoweverItIsSpelled) {
+  struct Case {
+    const char* text;
+    std::string words;
+    int32_t skipCount;
+  };
+  const Case cases[] = {
+      {R"({"lastTurnWords":"a\"b\\c\/d\n","skipCount":-3})", "a\"b\\c/d\n", -3},
+      {R"({"lastTurnWords":"\u0041\u00e9","skipCount":0})", "A\xc3\xa9", 0},
+      {R"( { "lastTurnWords" : "x" , "skipCount" : 7 } )", "x", 7},
+      {"{\"lastTurnWords\":\"\xd0\x87\",\"skipCount\":4294967297}", "\xd0\x87", 1},
+      {R"({"lastTurnWords":"","skipCount":10000000000000000001})", "", -1981284351},
+  };
+  for (const auto& c : cases) {
+    const auto r = readWrittenRecord(c.text);
+    ASSERT_TRUE(r.has_value()) << c.text;
+    EXPECT_EQ(r->lastTurnWords, c.words) << c.text;
+    EXPECT_EQ(r->skipCount, c.skipCount) << c.text;
+  }
+  // Not JSON however it is lexed: text that is not UTF-8, a bare control
+  // character, a leading zero, what follows the record.
+  for (const char* bad :
+       {"{\"lastTurnWords\":\"\xff\"}", "{\"lastTurnWords\":\"\x01\"}", R"({"skipCount":01})", R"({"skipCount":1}x)"}) {
+    EXPECT_FALSE(readWrittenRecord(bad).has_value()) << bad;
+    EXPECT_FALSE(recordFromJson(bad).has_value()) << bad;
+  }
 }
 
 struct ShapeCase {

@@ -42,6 +42,8 @@ TEST(SaveContentKeyTest, IsTheDigestOfTheFormsOwnMembersAsOneObject) {
        R"({"action":"saveGame","game_id":"5","boardCell_0":""})"},
       {"other types and escapes", Json::parse(R"({"n":7,"o":{"a":[1,"x"]},"e":"q\"\\\u00e9"})"),
        "{\"n\":7,\"o\":{\"a\":[1,\"x\"]},\"e\":\"q\\\"\\\\\xc3\xa9\"}"},
+      {"control characters", Json::object({{"t\x01", "a\n\r\t\b\f\x1f\x7f"}}),
+       "{\"t\\u0001\":\"a\\n\\r\\t\\b\\f\\u001f\x7f\"}"},
       {"bytes that are not UTF-8", Json::object({{"b\xff", "\xfe"}, {"facebookId", "\xff"}}),
        "{\"b\xef\xbf\xbd\":\"\xef\xbf\xbd\"}"},
   };
