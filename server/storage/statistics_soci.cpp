@@ -90,23 +90,27 @@ std::vector<LuckSummary> SociStatistics::luckiestPlayers(int minDraws, int limit
 // two concurrent saves lock the same rows in the same order (no deadlock).
 void addStats(SociConnection& db, std::vector<StatsDelta> deltas, UnixTime now) {
   static_assert(kAllPeriods.size() == 5, "the statement below names every period");
-  static const std::string text =
+  static const std::string insert =
       "INSERT INTO stats (player, period, period_key, wins, losses, draws, points, rating_points) "
       "SELECT CAST(:p AS BIGINT), v.column1, v.column2, CAST(:w AS BIGINT), CAST(:l AS BIGINT), "
       "CAST(:d AS BIGINT), CAST(:pt AS BIGINT), CAST(:r AS BIGINT) "
       "FROM (VALUES ('day', :k1), ('week', :k2), ('month', :k3), ('year', :k4), ('all', 'all')) AS v "
-      "WHERE true "
-      "ON CONFLICT (player, period, period_key) DO UPDATE SET "
-      "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
-      "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
-      "rating_points = stats.rating_points + excluded.rating_points";
+      "WHERE true ON CONFLICT (player, period, period_key) DO UPDATE SET ";
+  static const std::string text = insert +
+                                  "wins = stats.wins + excluded.wins, losses = stats.losses + excluded.losses, "
+                                  "draws = stats.draws + excluded.draws, points = stats.points + excluded.points, "
+                                  "rating_points = stats.rating_points + excluded.rating_points";
+  // Most turns add points only: leaving the other columns alone spares the
+  // ranking index (period, key, rating points) its rewrite.
+  static const std::string pointsOnly = insert + "points = stats.points + excluded.points";
   std::sort(deltas.begin(), deltas.end(), [](const StatsDelta& a, const StatsDelta& b) { return a.player < b.player; });
   if (deltas.empty()) return;
   const std::string day = periodKey(Period::Day, now), week = periodKey(Period::Week, now),
                     month = periodKey(Period::Month, now), year = periodKey(Period::Year, now);
   for (const StatsDelta& d : deltas) {
     const ll player = d.player, w = d.wins, l = d.losses, dr = d.draws, p = d.points, r = d.ratingPoints;
-    db.prepared().execute(text, player, w, l, dr, p, r, day, week, month, year);
+    const bool onlyPoints = w == 0 && l == 0 && dr == 0 && r == 0;
+    db.prepared().execute(onlyPoints ? pointsOnly : text, player, w, l, dr, p, r, day, week, month, year);
   }
 }
 
