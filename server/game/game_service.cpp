@@ -76,8 +76,11 @@ bool writesInGroups(const std::string& action) {
 
 }  // namespace
 
-void GameService::setWriteConnection(std::shared_ptr<storage::Storage> storage) {
+void GameService::setWriteConnection(std::shared_ptr<storage::Storage> storage, std::shared_ptr<storage::Storage> checks) {
   writeDb_ = std::move(storage);
+  checkDb_ = std::move(checks);
+  GroupedWrites::Prepare prepare;
+  if (checkDb_) prepare = [this](const Json& message, const std::string&) { return prepareSave(message); };
   groupedWrites_ = std::make_unique<GroupedWrites>(
       writeDb_,
       [this](const Json& message, const std::string& peerAddress) {
@@ -87,7 +90,47 @@ void GameService::setWriteConnection(std::shared_ptr<storage::Storage> storage) 
         } reset;
         return handleMessage(message, peerAddress);
       },
-      [](const Json& message) { return failed(message.is_object() ? Form(message).action() : "", reason::kBusy); });
+      [](const Json& message) { return failed(message.is_object() ? Form(message).action() : "", reason::kBusy); }, 64,
+      std::move(prepare));
+}
+
+std::optional<GroupedWrites::Job> GameService::prepareSave(const Json& message) {
+  // Only what handleMessage would pass straight to saveNextTurn: the rest
+  // (a first turn, a sign-in, an unknown device) is run whole by the writer.
+  const Form form(message);
+  if (form.action() != "saveGame") return std::nullopt;
+  if (!expectedAuth_.empty() && !sameSecret(form.text("auth"), expectedAuth_)) return std::nullopt;
+  if (identities_ && !form.text("accessToken").empty()) return std::nullopt;
+  const auto me = cachedPlayerId(form.text("deviceUniqueIdentifier"));
+  const auto gameId = form.integer("game_id");
+  if (!me || !gameId || *gameId <= 0) return std::nullopt;
+  storage::Player player;
+  player.id = *me;
+  groupConnection = checkDb_.get();
+  struct Reset {
+    ~Reset() { groupConnection = nullptr; }
+  } reset;
+  auto checked = [&]() -> std::variant<Json, storage::TurnSave> {
+    try {
+      return checkNextTurnSave(form, player, *gameId);
+    } catch (const storage::StorageError&) {
+      return failed("saveGame", reason::kBusy);
+    }
+  }();
+  if (auto* answer = std::get_if<Json>(&checked)) return [answer = std::move(*answer)] { return answer; };
+  // Stored as saveNextTurn stores it: the turn number is the lock, so a
+  // turn saved meanwhile makes this one stale, never both applied.
+  return [this, save = std::get<storage::TurnSave>(std::move(checked))]() -> Json {
+    groupConnection = writeDb_.get();
+    struct Reset {
+      ~Reset() { groupConnection = nullptr; }
+    } reset;
+    try {
+      return storeTurn(save);
+    } catch (const storage::StorageError&) {
+      return failed("saveGame", reason::kBusy);
+    }
+  };
 }
 
 bool GameService::handleDeferred(const verdano::transport::Request& request, std::function<void(Json)> answer) {
@@ -95,7 +138,11 @@ bool GameService::handleDeferred(const verdano::transport::Request& request, std
   if (!message.is_object()) return false;
   const Form form(message);
   if (groupedWrites_ && writesInGroups(form.action())) {
-    groupedWrites_->add(message, request.peerAddress, std::move(answer));
+    if (form.action() == "saveGame") {
+      groupedWrites_->addPrepared(message, request.peerAddress, std::move(answer));
+    } else {
+      groupedWrites_->add(message, request.peerAddress, std::move(answer));
+    }
     return true;
   }
   if (!deferredPolls_ || form.action() != "checkForChangedTurn") return false;

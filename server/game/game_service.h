@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "game/address_limits.h"
@@ -92,7 +93,9 @@ class GameService final : public verdano::transport::MessageHandler {
   // and are committed in groups on it (game/grouped_writes.h), so that no
   // handler thread waits on their commits. Call before serving; without one
   // they run on the handler threads, one commit each.
-  void setWriteConnection(std::shared_ptr<storage::Storage> storage);
+  // With checks, a second connection: a save of a turn is read and checked
+  // on it, before its queue, and the writer only stores it.
+  void setWriteConnection(std::shared_ptr<storage::Storage> storage, std::shared_ptr<storage::Storage> checks = nullptr);
 
  private:
   struct Caller {
@@ -121,6 +124,12 @@ class GameService final : public verdano::transport::MessageHandler {
   Json saveGame(const Form&, Caller&);
   Json saveFirstTurn(const Form& form, const storage::Player& me);
   Json saveNextTurn(const Form& form, const storage::Player& me, storage::Id gameId);
+  // A save of a turn up to its write: the answer (a refusal, a repeat), or the turn to store.
+  std::variant<Json, storage::TurnSave> checkNextTurnSave(const Form& form, const storage::Player& me,
+                                                          storage::Id gameId);
+  // The writer's part of a known device's plain save of a turn, checked on
+  // checkDb_; nothing for every other request (the writer runs it whole).
+  std::optional<GroupedWrites::Job> prepareSave(const Json& message);
   std::optional<Json> answerBeforeCheck(const storage::Game& game, int seat, const std::string& contentKey);
   Json storeNewGame(storage::NewGame game);
   Json storeTurn(const storage::TurnSave& save);
@@ -194,6 +203,7 @@ class GameService final : public verdano::transport::MessageHandler {
   std::unique_ptr<DeferredPolls> deferredPolls_;
   // The writing requests' queue and its connection, stopped before the rest.
   std::shared_ptr<storage::Storage> writeDb_;
+  std::shared_ptr<storage::Storage> checkDb_;
   std::unique_ptr<GroupedWrites> groupedWrites_;
   std::shared_ptr<const WordData> words_;
   std::shared_ptr<const storage::Clock> clock_;

@@ -7,12 +7,19 @@
 // fail, every request of the batch is answered as failed: an answered save
 // is a durable one. While it commits the next batch gathers; handler threads
 // never wait on a commit's fsync for these requests.
+//
+// A request may also be prepared first (addPrepared): a thread of its own
+// runs Prepare, which reads and checks (on a connection of its own, outside
+// the group) and hands the writer only what must be written, as a Job. The
+// writer's batch is then the writes alone, and the next requests are
+// checked while it waits on its fsync.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,8 +39,13 @@ class GroupedWrites {
   // writer stops before running it): a failed answer naming its action.
   using Refusal = std::function<Json(const Json& message)>;
   using Answer = std::function<void(Json)>;
+  // The writer's part of a prepared request: runs in the group, gives the answer.
+  using Job = std::function<Json()>;
+  // Nothing: the request is run whole by the writer, as add() does.
+  using Prepare = std::function<std::optional<Job>(const Json& message, const std::string& peerAddress)>;
 
-  GroupedWrites(std::shared_ptr<storage::Storage> connection, Run run, Refusal refusal, std::size_t maxBatch = 64);
+  GroupedWrites(std::shared_ptr<storage::Storage> connection, Run run, Refusal refusal, std::size_t maxBatch = 64,
+                Prepare prepare = nullptr);
   // Requests still queued are answered with the refusal; waits for the batch under way.
   ~GroupedWrites();
   GroupedWrites(const GroupedWrites&) = delete;
@@ -41,10 +53,13 @@ class GroupedWrites {
 
   // Never blocks on the database; answer runs later on the writer thread.
   void add(Json message, std::string peerAddress, Answer answer);
+  // Prepares the request first (add() when there is no Prepare).
+  void addPrepared(Json message, std::string peerAddress, Answer answer);
 
  private:
   struct State;
   static void drain(const std::shared_ptr<State>& state);
+  static void prepareQueued(const std::shared_ptr<State>& state);
   std::shared_ptr<State> state_;
 };
 

@@ -334,6 +334,13 @@ Json GameService::saveFirstTurn(const Form& form, const storage::Player& me) {
 }
 
 Json GameService::saveNextTurn(const Form& form, const storage::Player& me, storage::Id gameId) {
+  auto checked = checkNextTurnSave(form, me, gameId);
+  if (auto* answer = std::get_if<Json>(&checked)) return std::move(*answer);
+  return storeTurn(std::get<storage::TurnSave>(checked));
+}
+
+std::variant<Json, storage::TurnSave> GameService::checkNextTurnSave(const Form& form, const storage::Player& me,
+                                                                     storage::Id gameId) {
   const auto game = db().games().game(gameId);
   if (!game) return failed(kAction, reason::kNoGame);
   const int seat = game->seatOf(me.id);
@@ -344,7 +351,7 @@ Json GameService::saveNextTurn(const Form& form, const storage::Player& me, stor
   if (!before) return refused("badStoredGame", "the stored game cannot be read");
   const CheckedTurn turn = checkNextTurn(form, *game, seat, *before, *words_);
   if (!turn.accepted()) return turn.refusal;
-  return storeTurn(turnSaveOf(*game, seat, me.id, turn, *before, contentKey, settings_, now()));
+  return turnSaveOf(*game, seat, me.id, turn, *before, contentKey, settings_, now());
 }
 
 // What is answered without checking the turn: a repeat of a save, a closed

@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     // the handler threads, each with its connection (one writer measured
     // fewer saves a second on two cores, see bench/server-load/README.md).
     if (opened.storage->backend() == server::storage::Backend::Sqlite) {
-      service->setWriteConnection(openStorageFrom(settings, clock).storage);
+      // Saves are read and checked on a second connection while the writer commits.
+      service->setWriteConnection(openStorageFrom(settings, clock).storage, openStorageFrom(settings, clock).storage);
     }
     service->setLog(logger.sink());
     startJobs(service, logger);

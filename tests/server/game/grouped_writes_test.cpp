@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -97,6 +98,57 @@ TYPED_TEST(GroupedWritesTest, AThrowingRequestFailsAloneAndTheOthersAreCommitted
   std::vector<std::string> texts;
   for (const auto& m : reader->chat().chatMessages(g.id, 0, 0, 10)) texts.push_back(m.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"message 0", "message 1", "message 3"}));
+}
+
+// Prepared requests: Prepare runs on a thread of its own, not the writer's;
+// the writer runs the job it gives (its writes committed with the group),
+// and a request Prepare gives nothing for, or that it throws on, whole.
+TYPED_TEST(GroupedWritesTest, APreparedRequestLeavesTheWriterOnlyItsJob) {
+  const Game g = this->runningGame();
+  std::shared_ptr<Storage> writer = this->open();
+  auto reader = this->open();
+  std::mutex mutex;
+  std::thread::id preparedOn, ranOn;
+  Answers answers(3);
+  {
+    GroupedWrites writes(
+        writer,
+        [&](const Json& m, const std::string&) -> Json {
+          return Json{{"whole", m.at("n")}};
+        },
+        [](const Json&) {
+          return Json{{"failed", "busy"}};
+        },
+        64,
+        [&](const Json& m, const std::string&) -> std::optional<GroupedWrites::Job> {
+          const int n = m.at("n").get<int>();
+          if (n == 1) return std::nullopt;
+          if (n == 2) throw std::runtime_error("cannot prepare");
+          {
+            std::lock_guard lock(mutex);
+            preparedOn = std::this_thread::get_id();
+          }
+          return [&, n]() -> Json {
+            {
+              std::lock_guard lock(mutex);
+              ranOn = std::this_thread::get_id();
+            }
+            writer->chat().addChatMessage(g.id, 1, "prepared " + std::to_string(n), kNoLimits);
+            return Json{{"job", n}};
+          };
+        });
+    for (int n = 0; n < 3; ++n)
+      writes.addPrepared(Json{{"n", n}}, "", [&, n](Json a) { answers.set(n, std::move(a)); });
+    ASSERT_TRUE(answers.waitAll());
+  }
+  EXPECT_EQ(answers.got[0], (Json{{"job", 0}}));
+  EXPECT_EQ(answers.got[1], (Json{{"whole", 1}}));
+  EXPECT_EQ(answers.got[2], (Json{{"whole", 2}}));
+  EXPECT_NE(preparedOn, ranOn);
+  EXPECT_NE(preparedOn, std::this_thread::get_id());
+  const auto stored = reader->chat().chatMessages(g.id, 0, 0, 10);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].text, "prepared 0");
 }
 
 TYPED_TEST(GroupedWritesTest, WhatIsQueuedAtShutdownIsRefused) {
