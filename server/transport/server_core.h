@@ -52,13 +52,15 @@ struct ServerCore {
   // Offers the request to the handler's deferred path; false when it did not
   // take it (or threw before taking it). Never throws.
   bool offerDeferred(const Request& request, std::function<void(Json)> answer) const;
+  // The request's "action" when it is a string; else empty.
+  static std::string actionOf(const Json& message);
   // The answer sent when a handler fails or answers with something else than an object.
-  static Json internalError(const Json& message);
-  // The "response" frame of an answer to message. An answer over a quarter of
+  static Json internalError(std::string action);
+  // The "response" frame of an answer to a request of action. An answer over a quarter of
   // the queue cap is a fault of its handler (answers are capped far below it):
   // it is logged as such and the client gets a failed "answerTooLarge" instead,
   // so that a client that reads is never closed for it.
-  std::string answerFrame(const Json& message, const Json& answer, const std::string& connectionId) const;
+  std::string answerFrame(const std::string& action, const Json& answer, const std::string& connectionId) const;
 
   // Per-address connection count (any stage): false, and nothing counted, when
   // the address is at its cap.

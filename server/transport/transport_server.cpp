@@ -16,10 +16,15 @@ namespace verdano::transport {
 
 namespace detail {
 
-Json ServerCore::internalError(const Json& message) {
-  Json answer = Json::object();
+std::string ServerCore::actionOf(const Json& message) {
   const auto action = message.is_object() ? message.find("action") : message.end();
-  answer["action"] = message.is_object() && action != message.end() && action->is_string() ? *action : Json("");
+  return message.is_object() && action != message.end() && action->is_string() ? action->get<std::string>()
+                                                                               : std::string();
+}
+
+Json ServerCore::internalError(std::string action) {
+  Json answer = Json::object();
+  answer["action"] = std::move(action);
   answer["result"] = "failed";
   answer["failed"] = true;
   answer["reason"] = "internal error";
@@ -29,14 +34,14 @@ Json ServerCore::internalError(const Json& message) {
 Json ServerCore::invoke(const Request& request) const {
   try {
     Json answer = handler->handle(request);
-    if (!answer.is_object()) return internalError(request.message);
+    if (!answer.is_object()) return internalError(actionOf(request.message));
     return answer;
   } catch (const std::exception& e) {
     log(LogLevel::Error, std::string("handler failed: ") + e.what());
   } catch (...) {
     log(LogLevel::Error, "handler failed");
   }
-  return internalError(request.message);
+  return internalError(actionOf(request.message));
 }
 
 bool ServerCore::offerDeferred(const Request& request, std::function<void(Json)> answer) const {
@@ -50,10 +55,10 @@ bool ServerCore::offerDeferred(const Request& request, std::function<void(Json)>
   return false;
 }
 
-std::string ServerCore::answerFrame(const Json& message, const Json& answer, const std::string& connectionId) const {
+std::string ServerCore::answerFrame(const std::string& action, const Json& answer, const std::string& connectionId) const {
   std::string frame = encodeEvent("response", answer);
   if (frame.size() <= config.maxQueuedBytes / 4) return frame;
-  Json refusal = internalError(message);
+  Json refusal = internalError(action);
   refusal["reason"] = "answerTooLarge";
   log(LogLevel::Error, "answer to \"" + refusal["action"].get<std::string>() + "\" on connection " +
                            connectionId.substr(0, 6) + " is " + std::to_string(frame.size()) +

@@ -9,6 +9,7 @@
 #include <deque>
 #include <shared_mutex>
 
+#include "transport/answer_inbox.h"
 #include "transport/random_id.h"
 #include "transport/server_core.h"
 
@@ -19,7 +20,7 @@ namespace websocket = beast::websocket;
 namespace {
 
 template <class Stream>
-class WsSession final : public SessionBase, public std::enable_shared_from_this<WsSession<Stream>> {
+class WsSession final : public SessionBase, public AnswerTarget, public std::enable_shared_from_this<WsSession<Stream>> {
  public:
   WsSession(std::shared_ptr<ServerCore> core, Stream stream, HttpRequest request, std::string peer,
             std::unique_ptr<SocketSlot> slot)
@@ -35,6 +36,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         connectTimer_(ws_.get_executor()),
         closeTimer_(ws_.get_executor()),
         paceTimer_(ws_.get_executor()),
+        inbox_(asio::use_service<AnswerInbox>(asio::query(ws_.get_executor(), asio::execution::context))),
         allowance_(static_cast<double>(core_->config.readBurstBytes)),
         refilled_(std::chrono::steady_clock::now()) {}
 
@@ -196,7 +198,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     if (dispatchDeferred(message)) return;
     if (core_->config.workerThreads == 0) {  // handlers that never block run right here
       const Request request{sid_, peer_, std::move(message)};
-      std::string frame = core_->answerFrame(request.message, core_->invoke(request), sid_);
+      std::string frame = core_->answerFrame(ServerCore::actionOf(request.message), core_->invoke(request), sid_);
       core_->requestFinished();
       onAnswer(std::move(frame));
       return;
@@ -207,7 +209,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
       --self->core_->waitingForWorker;
       if (self->core_->config.workerWait) self->core_->config.workerWait(std::chrono::steady_clock::now() - queued);
       // The answer's text is made here too, sparing the network thread.
-      std::string frame = self->core_->answerFrame(request.message, self->core_->invoke(request), self->sid_);
+      std::string frame = self->core_->answerFrame(ServerCore::actionOf(request.message), self->core_->invoke(request),
+                                                   self->sid_);
       asio::post(self->ws_.get_executor(),
                  [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
       self->core_->requestFinished();
@@ -216,26 +219,24 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
   // The handler may take the request and answer later from a thread of its
   // own. The answer holds the session and the core only weakly: a connection
-  // that closed meanwhile, or a server that stopped, drops it.
+  // that closed meanwhile, or a server that stopped, drops it. Answers reach
+  // the network thread through its inbox, a batch of them in one post.
   bool dispatchDeferred(Json& message) {
     Request request{sid_, peer_, std::move(message)};
     std::weak_ptr<WsSession> weakSelf = this->shared_from_this();
     std::weak_ptr<ServerCore> weakCore = core_;
-    Json named = Json::object();  // enough of the request to name it in a failure
-    if (request.message.is_object()) {
-      if (const auto it = request.message.find("action"); it != request.message.end()) named["action"] = *it;
-    }
-    auto answer = [weakSelf, weakCore, named = std::move(named), sid = sid_](Json a) {
+    auto answer = [weakSelf, weakCore, action = ServerCore::actionOf(request.message)](Json a) {
       const auto core = weakCore.lock();
       if (!core) return;
-      if (!a.is_object()) a = ServerCore::internalError(named);
-      std::string frame = core->answerFrame(named, a, sid);
       {
         std::shared_lock gate(core->deferredGate);
         if (core->deferredOpen) {
           if (auto self = weakSelf.lock()) {
-            asio::post(self->ws_.get_executor(),
-                       [self, frame = std::move(frame)]() mutable { self->onAnswer(std::move(frame)); });
+            if (!a.is_object()) a = ServerCore::internalError(action);
+            std::string frame = core->answerFrame(action, a, self->sid_);
+            AnswerInbox& inbox = self->inbox_;
+            const auto executor = self->ws_.get_executor();
+            inbox.deliver(executor, std::move(self), std::move(frame));
           }
         }
       }
@@ -246,7 +247,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     return false;
   }
 
-  void onAnswer(std::string frame) {
+  void onAnswer(std::string frame) override {
     --inFlight_;
     if (closing_) return;  // the peer is gone: nobody to tell
     send(std::move(frame));
@@ -352,7 +353,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
   ConnectionProtocol protocol_;
   beast::flat_buffer buffer_;
   asio::steady_timer pingTimer_, pongTimer_, connectTimer_, closeTimer_, paceTimer_;
-  double allowance_;  // bytes; below 0 after a frame larger than what was left
+  AnswerInbox& inbox_;  // of this connection's io_context
+  double allowance_;    // bytes; below 0 after a frame larger than what was left
   std::chrono::steady_clock::time_point refilled_;
   std::chrono::steady_clock::time_point lastWritten_ = std::chrono::steady_clock::now();
 
