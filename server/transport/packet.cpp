@@ -1,12 +1,13 @@
 #include "transport/packet.h"
 
+#include <algorithm>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
 #include "text/hex.h"
 #include "text/json_nesting.h"
 #include "text/utf8.h"
+#include "transport/flat_json.h"
 
 namespace verdano::transport {
 
@@ -88,38 +89,6 @@ class AppendingBuilder {
     return &member;
   }
 
-  static bool hasRepeatedKey(const Json::object_t& object) {
-    if (object.size() <= 16) {
-      for (auto a = object.begin(); a != object.end(); ++a) {
-        for (auto b = object.begin(); b != a; ++b) {
-          if (a->first == b->first) return true;
-        }
-      }
-      return false;
-    }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(object.size());
-    for (const auto& member : object) {
-      if (!seen.insert(member.first).second) return true;
-    }
-    return false;
-  }
-
-  static void settleRepeatedKeys(Json::object_t& object) {
-    if (!hasRepeatedKey(object)) return;
-    Json::object_t settled;
-    std::unordered_map<std::string, std::size_t> at;
-    for (auto& [k, v] : object) {
-      const auto [it, fresh] = at.emplace(k, settled.size());
-      if (fresh) {
-        settled.emplace_back(k, std::move(v));
-      } else {
-        (settled.begin() + static_cast<std::ptrdiff_t>(it->second))->second = std::move(v);
-      }
-    }
-    object.swap(settled);
-  }
-
   Json& root_;
   const JsonLimits& limits_;
   std::size_t built_ = 0;
@@ -130,6 +99,7 @@ class AppendingBuilder {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, const JsonLimits& limits, bool* overLimit) {
+  if (auto flat = readFlatObject(text, limits)) return flat;
   if (!text::jsonNestsAtMost(text, kMaxJsonDepth)) return std::nullopt;
   Json value;
   AppendingBuilder builder(value, limits);
@@ -180,14 +150,26 @@ bool dataFits(SioType type, const std::optional<Json>& data) {
 
 std::optional<std::string> readJsonString(std::string_view text, std::size_t& pos) {
   if (pos >= text.size() || text[pos] != '"') return std::nullopt;
-  std::string out;
+  const auto plain = [&text](std::size_t at) {
+    return text[at] != '"' && text[at] != '\\' && static_cast<unsigned char>(text[at]) >= 0x20;
+  };
   std::size_t i = pos + 1;
+  while (i < text.size() && plain(i)) ++i;
+  if (i < text.size() && text[i] == '"') {  // nothing to unescape: one copy
+    std::string out(text.substr(pos + 1, i - pos - 1));
+    pos = i + 1;
+    return out;
+  }
+  // Unescaped, the literal is never longer than its text: one allocation.
+  std::size_t end = i;
+  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+  std::string out;
+  out.reserve(std::min(end, text.size()) - pos);
+  out.append(text.substr(pos + 1, i - pos - 1));
   while (i < text.size()) {
     // Copy the run up to the next quote, backslash or control character at once.
     std::size_t run = i;
-    while (run < text.size() && text[run] != '"' && text[run] != '\\' && static_cast<unsigned char>(text[run]) >= 0x20) {
-      ++run;
-    }
+    while (run < text.size() && plain(run)) ++run;
     out.append(text.substr(i, run - i));
     i = run;
     if (i >= text.size()) return std::nullopt;
@@ -300,7 +282,23 @@ std::optional<SioPacket> parseSio(std::string_view payload, const JsonLimits& li
   return packet;
 }
 
-std::string dumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+namespace {
+
+// Appends value's JSON text to out, as dumpJson makes it, without a string of its own.
+void appendJson(std::string& out, const Json& value) {
+  if (value.is_object() && appendFlatObject(out, value)) return;
+  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                            Json::error_handler_t::replace);
+  writer.dump(value, false, false, 0);
+}
+
+}  // namespace
+
+std::string dumpJson(const Json& value) {
+  std::string out;
+  appendJson(out, value);
+  return out;
+}
 
 std::string encodeOpen(const OpenParams& params) {
   Json open = Json::object();
@@ -330,10 +328,18 @@ std::string encodeConnectError(std::string_view nsp, std::string_view message) {
 }
 
 std::string encodeEvent(std::string_view name, const Json& argument) {
-  std::string out = "42[";
-  out += dumpJson(Json(std::string(name)));
+  std::string out;
+  out.reserve(128);  // a turn poll's answer and most others fit
+  out += "42[";
+  if (writtenAsItIs(name)) {
+    out += '"';
+    out.append(name);
+    out += '"';
+  } else {
+    appendJson(out, Json(std::string(name)));
+  }
   out += ',';
-  out += dumpJson(argument);
+  appendJson(out, argument);
   out += ']';
   return out;
 }

@@ -10,12 +10,21 @@ void fuzzPacketInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   parseEio(all);
   if (!all.empty()) parseSio(all.substr(1));
-  text::jsonNestsAtMost(all, kMaxJsonDepth);
+  // parseJson, its quick reading of flat objects too, builds what the library builds.
+  const auto parsesAsTheLibrary = [](std::string_view text) {
+    if (!text::jsonNestsAtMost(text, kMaxJsonDepth)) return;
+    const auto ours = parseJson(text);
+    const Json library = Json::parse(text, nullptr, false);
+    if (ours.has_value() == library.is_discarded()) __builtin_trap();
+    if (ours && dumpJson(*ours) != dumpJson(library)) __builtin_trap();
+  };
+  parsesAsTheLibrary(all);
 
   // The quick reading of ["message","<text>"] must agree with the full parser.
   if (all.size() > 1 && all[0] == '2') {
     const auto quick = scanTextEvent(all.substr(1));
     if (quick && quick->name == "message") {
+      parsesAsTheLibrary(quick->text);
       const auto full = parseSio(all);
       if (full) {
         const Json& args = *full->data;
