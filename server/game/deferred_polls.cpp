@@ -1,7 +1,6 @@
 #include "game/deferred_polls.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,13 +86,15 @@ void DeferredPolls::add(storage::Id id, Answer answer) {
 
 void DeferredPolls::drain(const std::shared_ptr<State>& state) {
   yieldOnWakeUp();
+  const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::vector<std::pair<storage::Id, Answer>> batch;
+  std::vector<storage::Id> ids;
   std::unique_lock lock(state->mutex);
   for (;;) {
     state->idle = true;
     state->wake.wait(lock, [&] { return !state->queue.empty() || state->stopping; });
     state->idle = false;
     if (state->stopping) break;
-    std::vector<std::pair<storage::Id, Answer>> batch;
     while (batch.size() < state->maxBatch && !state->queue.empty()) {
       batch.push_back(std::move(state->queue.front()));
       state->queue.pop_front();
@@ -101,21 +102,24 @@ void DeferredPolls::drain(const std::shared_ptr<State>& state) {
     lock.unlock();
 
     // Whatever fails here fails the batch's polls: none may be left unanswered.
-    std::unordered_map<storage::Id, storage::TurnState> found;
+    // Sorted by id, for a binary search per poll.
+    std::vector<std::pair<storage::Id, storage::TurnState>> found;
     std::exception_ptr error;
     try {
-      std::vector<storage::Id> ids;
-      ids.reserve(batch.size());
+      ids.clear();
       for (const auto& entry : batch) ids.push_back(entry.first);
       std::sort(ids.begin(), ids.end());
       ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-      for (auto& [id, turn] : state->lookup(ids)) found.emplace(id, turn);
+      found = state->lookup(ids);
+      if (!std::is_sorted(found.begin(), found.end(), byId)) std::sort(found.begin(), found.end(), byId);
     } catch (...) {
       error = std::current_exception();
     }
     for (auto& [id, answer] : batch) {
       std::optional<storage::TurnState> turn;
-      if (const auto it = found.find(id); it != found.end()) turn = it->second;
+      const auto it = std::lower_bound(found.begin(), found.end(), id,
+                                       [](const auto& entry, storage::Id key) { return entry.first < key; });
+      if (it != found.end() && it->first == id) turn = it->second;
       try {
         answer(turn, error);
       } catch (...) {

@@ -122,6 +122,7 @@ Json GameService::turnAnswer(storage::Id gameId, storage::Id me, const std::opti
   if (!state) return failed("checkForChangedTurn", reason::kNoGame);
   if (state->player1 != me && state->player2 != me) return failed("checkForChangedTurn", reason::kNotYourGame);
   Json a = Json::object();
+  a.get_ref<Json::object_t&>().reserve(5);  // the members below, without regrowing
   a["action"] = "checkForChangedTurn";
   a["game_id"] = gameId;
   a["currentTurn"] = state->currentTurn;

@@ -137,22 +137,24 @@ bool GameService::handleDeferred(const verdano::transport::Request& request, std
   const Json& message = request.message;
   if (!message.is_object()) return false;
   const Form form(message);
-  if (groupedWrites_ && writesInGroups(form.action())) {
-    if (form.action() == "saveGame") {
+  const std::string* action = form.textRef("action");
+  if (!action) return false;
+  if (groupedWrites_ && writesInGroups(*action)) {
+    if (*action == "saveGame") {
       groupedWrites_->addPrepared(message, request.peerAddress, std::move(answer));
     } else {
       groupedWrites_->add(message, request.peerAddress, std::move(answer));
     }
     return true;
   }
-  if (!deferredPolls_ || form.action() != "checkForChangedTurn") return false;
+  if (!deferredPolls_ || *action != "checkForChangedTurn") return false;
   // Only what handleMessage would decide without the database; refusals and
   // first polls of a device take the ordinary path.
   if (!expectedAuth_.empty() && !sameSecret(form.text("auth"), expectedAuth_)) return false;
   if (identities_ && !form.text("facebookId").empty() && !form.text("accessToken").empty()) return false;
-  const std::string deviceId = form.text("deviceUniqueIdentifier");
-  if (deviceId.empty()) return false;
-  const auto me = cachedPlayerId(deviceId);
+  const std::string* deviceId = form.textRef("deviceUniqueIdentifier");
+  if (!deviceId || deviceId->empty()) return false;
+  const auto me = cachedPlayerId(*deviceId);
   if (!me) return false;
   const auto gameId = form.integer("gameId");
   if (!gameId || *gameId <= 0) return false;
