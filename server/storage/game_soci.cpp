@@ -333,6 +333,7 @@ std::optional<TurnState> SociGames::turnState(Id id) {
 }
 
 std::optional<TurnState> SociGames::turnStateRow(ll gid) {
+  if (db_.backend() == Backend::Sqlite) return turnReads_.read(db_.sql(), gid);
   const auto row = db_.firstRow<ll, ll, ll, ll>(
       "SELECT player1, COALESCE(player2, 0), current_turn, current_player FROM games WHERE id = :i", gid);
   if (!row) return std::nullopt;
@@ -348,10 +349,12 @@ std::vector<std::pair<Id, TurnState>> SociGames::turnStates(const std::vector<Id
     return out;
   }
   // SQLite answers a row by key without a round trip: the single-row
-  // statement per id is as cheap as any list. One read transaction for the
-  // batch: each statement on its own took and dropped the file's locks.
+  // statement per id (sqlite_turn_reads.h) is as cheap as any list. One
+  // read transaction for the batch: each statement on its own took and
+  // dropped the file's locks.
   if (db_.backend() == Backend::Sqlite) {
     return db_.guarded([&] {
+      out.reserve(ids.size());
       ReadTransaction tx(db_.prepared());
       for (const Id id : ids)
         if (auto state = turnStateRow(id)) out.emplace_back(id, *state);

@@ -2,6 +2,7 @@
 // The games, turns and polls on the storage's SOCI connection. The saves
 // add the statistics (statistics_soci.h) inside their own transaction.
 #include "storage/game_store.h"
+#include "storage/sqlite_turn_reads.h"
 
 namespace server::storage::detail {
 
@@ -48,6 +49,7 @@ class SociGames final : public GameStore {
   void insertDraws(ll game, ll turn, const std::vector<DrawRecord>& draws);
 
   SociConnection& db_;
+  SqliteTurnReads turnReads_;  // the polls' read on SQLite
 };
 
 }  // namespace server::storage::detail
