@@ -44,20 +44,27 @@ std::string histogram(const std::string& name, const std::string& label, const L
 
 }  // namespace
 
-std::string Metrics::bounded(const std::string& value, std::size_t& distinct, std::map<std::string, bool>& seen) {
-  if (seen.count(value)) return value;
-  if (distinct >= kMaxLabelValues) return "other";
+const std::string& Metrics::bounded(const std::string& value, std::size_t& distinct, ByName<bool>& seen) {
+  static const std::string kOther = "other";
+  if (const auto it = seen.find(value); it != seen.end()) return it->first;
+  if (distinct >= kMaxLabelValues) return kOther;
   ++distinct;
-  seen[value] = true;
-  return value;
+  return seen.emplace(value, true).first->first;
 }
 
 void Metrics::recordRequest(const std::string& action, const std::string& outcome, double seconds) {
+  static const std::string kNone = "none";
   std::lock_guard lock(mutex_);
-  const std::string a = bounded(action.empty() ? "none" : action, actionCount_, actions_);
-  const std::string o = bounded(outcome, outcomeCount_, outcomes_);
-  ++requests_[{a, o}];
-  latency_[a].add(seconds);
+  const std::string& a = bounded(action.empty() ? kNone : action, actionCount_, actions_);
+  const std::string& o = bounded(outcome, outcomeCount_, outcomes_);
+  auto byAction = requests_.find(a);
+  if (byAction == requests_.end()) byAction = requests_.emplace(a, ByName<std::uint64_t>{}).first;
+  auto count = byAction->second.find(o);
+  if (count == byAction->second.end()) count = byAction->second.emplace(o, 0).first;
+  ++count->second;
+  auto latency = latency_.find(a);
+  if (latency == latency_.end()) latency = latency_.emplace(a, Latency{}).first;
+  latency->second.add(seconds);
 }
 
 void Metrics::Latency::add(double seconds) {
@@ -83,9 +90,11 @@ std::string Metrics::render(const Gauges& gauges) const {
   std::string out;
   out += "# HELP verdano_requests_total Requests answered, by action and outcome (ok, or failed:<reason>).\n";
   out += "# TYPE verdano_requests_total counter\n";
-  for (const auto& [key, count] : requests_) {
-    out += "verdano_requests_total{action=\"" + escaped(key.first) + "\",outcome=\"" + escaped(key.second) + "\"} " +
-           std::to_string(count) + "\n";
+  for (const auto& [action, outcomes] : requests_) {
+    for (const auto& [outcome, count] : outcomes) {
+      out += "verdano_requests_total{action=\"" + escaped(action) + "\",outcome=\"" + escaped(outcome) + "\"} " +
+             std::to_string(count) + "\n";
+    }
   }
   out += "# HELP verdano_request_duration_seconds Time from a request's arrival to its answer, by action.\n";
   out += "# TYPE verdano_request_duration_seconds histogram\n";
@@ -97,8 +106,8 @@ std::string Metrics::render(const Gauges& gauges) const {
       "db-timeout-ms.\n";
   out += "# TYPE verdano_database_waits_total counter\n";
   std::uint64_t waits = 0;
-  for (const auto& [key, count] : requests_) {
-    if (key.second == "failed:tryAgain") waits += count;
+  for (const auto& [action, outcomes] : requests_) {
+    if (const auto it = outcomes.find("failed:tryAgain"); it != outcomes.end()) waits += it->second;
   }
   out += "verdano_database_waits_total " + std::to_string(waits) + "\n";
   out +=

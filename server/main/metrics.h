@@ -42,13 +42,18 @@ class Metrics {
     double sum = 0;
     void add(double seconds);
   };
-  std::string bounded(const std::string& value, std::size_t& distinct, std::map<std::string, bool>& seen);
+  // Maps found by a string without copying it: a request is counted on
+  // every answer, and its action's name is longer than a string keeps inline.
+  template <class T>
+  using ByName = std::map<std::string, T, std::less<>>;
+  // The value as counted: itself, or "other" once the label has its fill.
+  const std::string& bounded(const std::string& value, std::size_t& distinct, ByName<bool>& seen);
 
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, std::string>, std::uint64_t> requests_;  // (action, outcome)
-  std::map<std::string, Latency> latency_;                                 // by action
+  ByName<ByName<std::uint64_t>> requests_;  // by action, then outcome
+  ByName<Latency> latency_;                 // by action
   Latency poolWait_;
-  std::map<std::string, bool> actions_, outcomes_;
+  ByName<bool> actions_, outcomes_;
   std::size_t actionCount_ = 0, outcomeCount_ = 0;
   std::uint64_t healthOk_ = 0, healthFailed_ = 0;
 };

@@ -55,12 +55,12 @@ bool RequestLog::handleDeferred(const transport::Request& request, std::function
   // callback holds only the logger and the metrics, which outlive the server.
   Logger& logger = logger_;
   Metrics* metrics = metrics_;
-  return inner_->handleDeferred(
-      request, [&logger, metrics, action = textMember(request.message, "action"), connectionId = request.connectionId,
-                started, answer = std::move(answer)](transport::Json a) {
-        logLine(logger, metrics, action, connectionId, outcomeOf(a), started);
-        answer(std::move(a));
-      });
+  return inner_->handleDeferred(request, [&logger, metrics, action = textMember(request.message, "action"),
+                                          connectionId = request.connectionId.substr(0, 6),  // what the line shows
+                                          started, answer = std::move(answer)](transport::Json a) {
+    logLine(logger, metrics, action, connectionId, outcomeOf(a), started);
+    answer(std::move(a));
+  });
 }
 
 }  // namespace verdano::server
