@@ -57,6 +57,11 @@ void SociConnection::configureSession() {
     // FULL: a commit survives a power cut too, not only a crash.
     sql_ << "PRAGMA synchronous=FULL";
     sql_ << "PRAGMA foreign_keys=ON";
+    // Reads map the file instead of copying each page out of the OS's cache:
+    // a poll's row is one page, and at a thousand games the pages no longer
+    // fit the connection's own cache (which every commit elsewhere empties).
+    ll mapped = 0;
+    sql_ << "PRAGMA mmap_size=1073741824", into(mapped);
   } else {
     // Keep the server's log free of notices such as "already exists, skipping".
     sql_ << "SET client_min_messages TO WARNING";
