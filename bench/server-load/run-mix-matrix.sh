@@ -5,7 +5,8 @@
 # same polls on the same cores, and connections that only save new turns
 # (--saves). Ends with a summary of the aims: the mix's p99 at 1000
 # connections, saves a second on one core (in the mix and alone), polls
-# against the echo.
+# against the echo (the mean of its runs right before and after each
+# server's).
 #   run-mix-matrix.sh BUILD_DIR ONE_CORE TWO_CORES LOAD_CORES [SECONDS]
 # e.g. bench/server-load/run-mix-matrix.sh build-perf 13 12,13 8-11 5
 # Starts a throwaway PostgreSQL (tools/pg-test) unless VERDANO_PG_CONNINFO is set.
@@ -40,6 +41,8 @@ awk '
     mixwho = who; mixn = n; mixcores = cores; savesonly = 0
   }
   /^saves only: / { savesonly = 1 }
+  # The poll run sets each server against the echo measured right before and after it.
+  /^ratio / { ratio[$2, $3, $5] = $7 + 0; around[$2, $3, $5] = $0; sub(/.*echo /, "", around[$2, $3, $5]); sub(/ =.*/, "", around[$2, $3, $5]) }
   /^  saveGame  / {
     if (savesonly) {
       p = $0; sub(/.*p99 /, "", p); sub(/ ms.*/, "", p)
@@ -53,9 +56,9 @@ awk '
     for (c = 1; c <= 2; ++c) for (b = 1; b <= 2; ++b) for (k = 100; k <= 1000; k *= 10) {
       who = backends[b]; cc = coreCounts[c]
       echo = polls["bare-beast-echo", k, cc]; ref = polls["reference-node-server", k, cc]
-      printf "%-26s %4d conn, %s core(s): mix %s req/s, p99 %s ms, saves %s/s; saves alone %s/s, p99 %s ms; polls %s/s = %.2fx echo (%s), %.2fx reference (%s)\n",
+      printf "%-26s %4d conn, %s core(s): mix %s req/s, p99 %s ms, saves %s/s; saves alone %s/s, p99 %s ms; polls %s/s = %.2fx echo (%s around it; %s at the end), %.2fx reference (%s)\n",
         who, k, cc, mixall[who, k, cc], mixp99[who, k, cc], saves[who, k, cc], alone[who, k, cc], alonep99[who, k, cc], polls[who, k, cc],
-        echo ? polls[who, k, cc] / echo : 0, echo, ref ? polls[who, k, cc] / ref : 0, ref
+        ratio[who, k, cc], around[who, k, cc], echo, ref ? polls[who, k, cc] / ref : 0, ref
     }
   }' "$out"
 exit "$status"

@@ -12,6 +12,10 @@
 # or loads between them): the save path's own rate. No reference or echo.
 # The other modes end with the reference Node server and a bare Beast echo
 # (bench/server/bare_echo.cpp) answering the same polls on the same cores.
+# In the poll mode the echo is also measured right before and right after
+# each server run (same cores, generator, request and connections), and
+# the run's "ratio" line sets the server against the mean of those two:
+# the machine's load moves both alike.
 # VERDANO_BENCH_CONNECTIONS="1 100": the connection counts of a --mix run
 # (default "100 1000").
 # --games G: G games are set up and every connection's polls go round them
@@ -65,6 +69,20 @@ wait_port() {
   echo "server did not start: $(cat "$1")" >&2; exit 1
 }
 
+# The floor: a bare Beast WebSocket echo, one thread per server core. Started
+# once; it sits idle while the servers are measured.
+log="$work/bare-echo.log"
+taskset -c "$server_cores" "$build/bench/server/verdano-bare-echo" --threads "$ncores" 2>"$log" &
+echo_pid=$!
+pids+=("$echo_pid")
+echo_port=$(wait_port "$log")
+# measure PORT N [GAMES]: one run of the load generator; prints its line.
+measure() {
+  taskset -c "$load_cores" "$load" --port "$1" --connections "$2" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
+    --games "${3:-0}"
+}
+rate() { grep -oE '[0-9]+ req/s' <<<"$1" | grep -oE '^[0-9]+'; }
+
 backends=(sqlite)
 pg_pids=()
 if [ -n "${VERDANO_PG_CONNINFO:-}" ]; then
@@ -110,8 +128,17 @@ for backend in "${backends[@]}"; do
       NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "${only[@]}" "$port" "$n" "$seconds" "$work/pool.json" 2 \
         "$(taskset -c "$load_cores" nproc)" "$cpu_pids" || status=1
     else
-      taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
-        --games "$([ "$games" -gt 0 ] && echo "$count" || echo 0)"
+      echo_before=$(measure "$echo_port" "$n" || true)
+      line=$(measure "$port" "$n" "$([ "$games" -gt 0 ] && echo "$count" || echo 0)") || status=1
+      echo_after=$(measure "$echo_port" "$n" || true)
+      echo "$line"
+      echo "  bare-beast-echo just before: $echo_before"
+      echo "  bare-beast-echo just after:  $echo_after"
+      awk -v who="verdano-server/$backend" -v n="$n" -v c="$ncores" -v s="$(rate "$line")" -v b="$(rate "$echo_before")" \
+        -v a="$(rate "$echo_after")" 'BEGIN {
+          e = (a + b) / 2
+          printf "ratio %s %d connections %d core(s): %.2fx the echo (server %d req/s, echo %d = mean of %d before and %d after)\n", who, n, c, e ? s / e : 0, s, e, b, a
+        }'
     fi
     kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
   done
@@ -124,17 +151,12 @@ pids+=($!)
 port=$(wait_port "$log")
 for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "reference-node-server" "$n" "$ncores"
-  taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+  measure "$port" "$n"
 done
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 
-# The floor: a bare Beast WebSocket echo, one thread per server core.
-log="$work/bare-echo.log"
-taskset -c "$server_cores" "$build/bench/server/verdano-bare-echo" --threads "$ncores" 2>"$log" &
-pids+=($!)
-port=$(wait_port "$log")
 for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "bare-beast-echo" "$n" "$ncores"
-  taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0
+  measure "$echo_port" "$n"
 done
 exit "$status"
