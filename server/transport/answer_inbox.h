@@ -48,13 +48,13 @@ class AnswerInbox final : public boost::asio::execution_context::service {
   };
 
   void flush() {
+    std::vector<Item> batch;
     {
       std::lock_guard lock(mutex_);
-      taking_.swap(waiting_);
+      batch.swap(waiting_);
       scheduled_ = false;
     }
-    for (auto& item : taking_) item.to->onAnswer(std::move(item.frame));
-    taking_.clear();  // keeps its capacity for the next batch
+    for (auto& item : batch) item.to->onAnswer(std::move(item.frame));
   }
 
   // The io_context is going: connections still waiting for an answer let go
@@ -68,7 +68,6 @@ class AnswerInbox final : public boost::asio::execution_context::service {
   std::mutex mutex_;
   std::vector<Item> waiting_;  // guarded by mutex_
   bool scheduled_ = false;     // a flush is posted and has not yet taken waiting_
-  std::vector<Item> taking_;   // the network thread's alone
 };
 
 }  // namespace verdano::transport::detail
