@@ -15,7 +15,9 @@
 # In the poll mode the echo is also measured right before and right after
 # each server run (same cores, generator, request and connections), and
 # the run's "ratio" line sets the server against the mean of those two:
-# the machine's load moves both alike.
+# the machine's load moves both alike. Each measured line also gives the CPU
+# the process used per request while measured (the server's, on PostgreSQL
+# with its database's): a figure that does not hang on the load cores.
 # VERDANO_BENCH_CONNECTIONS="1 100": the connection counts of a --mix run
 # (default "100 1000").
 # --games G: G games are set up and every connection's polls go round them
@@ -76,12 +78,31 @@ taskset -c "$server_cores" "$build/bench/server/verdano-bare-echo" --threads "$n
 echo_pid=$!
 pids+=("$echo_pid")
 echo_port=$(wait_port "$log")
-# measure PORT N [GAMES]: one run of the load generator; prints its line.
+# CPU ticks (utime + stime, all threads) of the processes given.
+ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0))); done; echo "$t"; }
+# measure PORT N GAMES PIDS...: one run of the load generator; prints its
+# line and the CPU the processes PIDS used per request while it measured.
 measure() {
-  taskset -c "$load_cores" "$load" --port "$1" --connections "$2" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
-    --games "${3:-0}"
+  local port=$1 n=$2 g=$3 out t0 t1
+  shift 3
+  out=$(mktemp "$work/measure.XXXXXX")
+  taskset -c "$load_cores" "$load" --port "$port" --connections "$n" --seconds "$seconds" --warmup 2 --threads 4 --bytes 0 \
+    --games "$g" >"$out" &
+  local generator=$!
+  sleep 2
+  t0=$(ticks "$@")
+  sleep "$seconds"
+  t1=$(ticks "$@")
+  local failed=0
+  wait "$generator" || failed=1
+  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" '{
+    r = 0; if (match($0, /[0-9]+ req\/s/)) r = substr($0, RSTART, RLENGTH - 6) + 0
+    printf "%s, CPU %.1f us per request\n", $0, r ? t / hz * 1e6 / (r * s) : 0 }' "$out"
+  rm -f "$out"
+  return "$failed"
 }
 rate() { grep -oE '[0-9]+ req/s' <<<"$1" | grep -oE '^[0-9]+'; }
+cpu() { grep -oE 'CPU [0-9.]+ us' <<<"$1" | grep -oE '[0-9.]+'; }
 
 backends=(sqlite)
 pg_pids=()
@@ -128,16 +149,19 @@ for backend in "${backends[@]}"; do
       NODE_PATH="$node_modules" taskset -c "$load_cores" node "$here/mix-load.js" "${only[@]}" "$port" "$n" "$seconds" "$work/pool.json" 2 \
         "$(taskset -c "$load_cores" nproc)" "$cpu_pids" || status=1
     else
-      echo_before=$(measure "$echo_port" "$n" || true)
-      line=$(measure "$port" "$n" "$([ "$games" -gt 0 ] && echo "$count" || echo 0)") || status=1
-      echo_after=$(measure "$echo_port" "$n" || true)
+      # The CPU counted: the server's, and on PostgreSQL its database's too.
+      cpu_pids=("${pids[-1]}")
+      [ "$backend" = postgresql ] && for p in "${pg_pids[@]}"; do cpu_pids+=("$p" $(pgrep -P "$p" || true)); done
+      echo_before=$(measure "$echo_port" "$n" 0 "$echo_pid" || true)
+      line=$(measure "$port" "$n" "$([ "$games" -gt 0 ] && echo "$count" || echo 0)" "${cpu_pids[@]}") || status=1
+      echo_after=$(measure "$echo_port" "$n" 0 "$echo_pid" || true)
       echo "$line"
       echo "  bare-beast-echo just before: $echo_before"
       echo "  bare-beast-echo just after:  $echo_after"
       awk -v who="verdano-server/$backend" -v n="$n" -v c="$ncores" -v s="$(rate "$line")" -v b="$(rate "$echo_before")" \
-        -v a="$(rate "$echo_after")" 'BEGIN {
+        -v a="$(rate "$echo_after")" -v sc="$(cpu "$line")" -v bc="$(cpu "$echo_before")" -v ac="$(cpu "$echo_after")" 'BEGIN {
           e = (a + b) / 2
-          printf "ratio %s %d connections %d core(s): %.2fx the echo (server %d req/s, echo %d = mean of %d before and %d after)\n", who, n, c, e ? s / e : 0, s, e, b, a
+          printf "ratio %s %d connections %d core(s): %.2fx the echo (server %d req/s, echo %d = mean of %d before and %d after); CPU per request %.1f us, the echo %.1f us\n", who, n, c, e ? s / e : 0, s, e, b, a, sc, (bc + ac) / 2
         }'
     fi
     kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
@@ -151,12 +175,12 @@ pids+=($!)
 port=$(wait_port "$log")
 for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "reference-node-server" "$n" "$ncores"
-  measure "$port" "$n"
+  measure "$port" "$n" 0 "${pids[-1]}" || status=1
 done
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 
 for n in 100 1000; do
   printf '%-28s %5s connections on %s server core(s): ' "bare-beast-echo" "$n" "$ncores"
-  measure "$echo_port" "$n"
+  measure "$echo_port" "$n" 0 "$echo_pid" || status=1
 done
 exit "$status"
