@@ -1,17 +1,21 @@
 # Compile time on small CI machines. Most of it goes on the same GoogleTest,
 # nlohmann::json and standard headers, parsed and instantiated again in every
 # file; a unity batch (several files compiled as one) does that once.
-# Batched: every test program and the client libraries below.
+# Batched: every test program, the client libraries and the server's libraries
+# below (not the transport: its three Boost.Beast files share little and would
+# make one long step).
 #
 # The files of a batch share one anonymous namespace: two files of one target
 # must not both define a helper of the same name (rename one, or list the
 # target in VERDANO_UNITY_EXCLUDE); -DVERDANO_UNITY=OFF builds file by file,
 # which also shows a file that misses an include.
-option(VERDANO_UNITY "Compile the test programs and the client libraries in batches of files" ON)
+option(VERDANO_UNITY "Compile the test programs and the libraries listed below in batches of files" ON)
 set(VERDANO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
-# The client libraries compiled in unity batches.
+# The libraries compiled in unity batches.
 set(VERDANO_UNITY_LIBRARIES verdano_rules verdano_platform verdano_dictionary verdano_locale verdano_state
-  verdano_net verdano_board verdano_menu verdano_app)
+  verdano_net verdano_board verdano_menu verdano_app
+  verdano_server_protocol verdano_server_storage verdano_server_game verdano_server_push verdano_server_app
+  verdano_server_health)
 set(VERDANO_UNITY_EXCLUDE "" CACHE STRING "Test programs compiled file by file")
 # In an optimised tree (Release, RelWithDebInfo) the test programs' own code
 # (GoogleTest, the fixtures, the checks) is compiled at this level: -O3 took
