@@ -46,7 +46,8 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
   for (const auto& [cell, text] : *r.boardData) {
     if (!inRange(cell, 0, kCellCount - 1)) return fail(RecordProblem::CellOutOfRange, "cell " + std::to_string(cell));
     if (text.empty()) continue;
-    if (auto c = checkLetter(text, alphabet, false, [&] { return "cell " + std::to_string(cell); }); !c.ok()) return c;
+    if (auto c = checkLetter(text, alphabet, false, [cell = cell] { return "cell " + std::to_string(cell); }); !c.ok())
+      return c;
   }
   if (!r.LettersFeed) return fail(RecordProblem::MissingFeed, "the record has no letters feed");
   for (const auto& e : *r.LettersFeed) {
@@ -63,7 +64,7 @@ RecordCheck validateRecord(const ProgressData& r, const Alphabet& alphabet, bool
       }
       for (const auto& e : rack) {
         if (blankEntry(e)) continue;
-        if (auto c = checkLetter(e, alphabet, true, [&] { return "rack of player " + std::to_string(k); }); !c.ok())
+        if (auto c = checkLetter(e, alphabet, true, [k = k] { return "rack of player " + std::to_string(k); }); !c.ok())
           return c;
       }
     }

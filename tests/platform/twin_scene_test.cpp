@@ -18,8 +18,8 @@ struct Controller {
 };
 
 TEST(TwinScenes, LoadHappensAfterTheFrameAndReplacesTheScene) {
+  int lives = 0;  // before the platform: the last scene's controller counts down as the platform goes
   TwinPlatform p;
-  int lives = 0;
   std::string seenByFrame;
   p.scenes.describeScene("menu", [](const Object& root) { addChild(root, "Canvas"); });
   p.scenes.registerScene("menu", [&](Scenes&) { return std::make_shared<Controller>(lives); });
