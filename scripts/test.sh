@@ -13,5 +13,7 @@ status=0
 echo "== core tree (sanitizers) =="
 ctest --test-dir build/core --output-on-failure -j "$jobs" || status=1
 echo "== full tree =="
-ctest --test-dir build/full --output-on-failure -j "$jobs" || status=1
+# One test more than cores: the full tree's tests wait on servers, sockets and
+# frames for about a third of their time (the core tree's keep the cores busy).
+ctest --test-dir build/full --output-on-failure -j "$((jobs + 1))" || status=1
 exit $status
