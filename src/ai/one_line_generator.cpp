@@ -205,26 +205,29 @@ void OneLineGenerator::generateLine(int32_t first, bool down) {
 // for every length; each is then laid on the cells just before the anchor.
 void OneLineGenerator::leftPart(Node node, int32_t length, int32_t limit) {
   const int32_t a = anchorPos_;
-  startPos_ = a - length;
-  int32_t sum = 0;
-  int32_t mult = 1;
-  move_.placed = 0;
-  move_.jokers = 0;
-  for (int32_t i = 0; i < length; ++i) {
-    const auto pos = static_cast<std::size_t>(startPos_ + i);
-    const Code letter = left_[static_cast<std::size_t>(i)];
-    move_.word[pos] = letter;
-    move_.placed |= static_cast<uint16_t>(1u << pos);
-    if (leftJoker_[static_cast<std::size_t>(i)]) {
-      move_.jokers |= static_cast<uint16_t>(1u << pos);
-    } else {
-      sum += letterScore_[letter] * line_.letterFactor[pos];
+  // Most left parts take no letter on the anchor: they cost no laying out.
+  if (canLay(a, node)) {
+    startPos_ = a - length;
+    int32_t sum = 0;
+    int32_t mult = 1;
+    move_.placed = 0;
+    move_.jokers = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      const auto pos = static_cast<std::size_t>(startPos_ + i);
+      const Code letter = left_[static_cast<std::size_t>(i)];
+      move_.word[pos] = letter;
+      move_.placed |= static_cast<uint16_t>(1u << pos);
+      if (leftJoker_[static_cast<std::size_t>(i)]) {
+        move_.jokers |= static_cast<uint16_t>(1u << pos);
+      } else {
+        sum += letterScore_[letter] * line_.letterFactor[pos];
+      }
+      mult *= line_.wordFactor[pos];
     }
-    mult *= line_.wordFactor[pos];
+    extend(a, node, sum, mult, 0);
+    move_.placed = 0;
+    move_.jokers = 0;
   }
-  extend(a, node, sum, mult, 0);
-  move_.placed = 0;
-  move_.jokers = 0;
   if (length == limit) return;
   const uint64_t avail = rack_.jokers > 0 ? ~uint64_t{0} : rackLetters_;
   for (uint64_t m = graph_.lettersOf(node) & avail; m != 0; m &= m - 1) {
@@ -300,7 +303,7 @@ void OneLineGenerator::extend(int32_t pos, Node node, int32_t mainSum, int32_t m
         const int32_t crossAll = cross >= 0 ? crossSum + (cross + value) * wf : crossSum;
         if (endsHere && WordGraph::endsWord(e) && pos >= anchorPos_) record(pos, sum * mult + crossAll);
         const Node child = WordGraph::childOf(e);
-        if (pos + 1 < kSide && child != kNoNode) extend(pos + 1, child, sum, mult, crossAll);
+        if (pos + 1 < kSide && child != kNoNode && canGo(pos + 1, child)) extend(pos + 1, child, sum, mult, crossAll);
         --placedCount_;
         move_.placed &= static_cast<uint16_t>(~bit);
         if (joker) {
@@ -327,6 +330,8 @@ void OneLineGenerator::record(int32_t end, int32_t score) {
       }
     }
   }
+  const int32_t total = score + (placedCount_ == rackTiles_ ? rules::kRackBonus : 0);
+  if (total <= sink_->floor) return;
   Move m;
   const int32_t step = down_ ? kSide : 1;
   m.start = lineFirst_ + startPos_ * step;
@@ -337,7 +342,7 @@ void OneLineGenerator::record(int32_t end, int32_t score) {
   const uint16_t span = static_cast<uint16_t>(((1u << m.length) - 1u) << startPos_);
   m.placed = static_cast<uint16_t>((move_.placed & span) >> startPos_);
   m.jokers = static_cast<uint16_t>((move_.jokers & span) >> startPos_);
-  m.score = score + (placedCount_ == rackTiles_ ? rules::kRackBonus : 0);
+  m.score = total;
   sink_->add(m);
 }
 

@@ -5,6 +5,7 @@
 // word across it already scores; then, per anchor, words are grown from each
 // possible start through the anchor while the graph has a path for them.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,10 @@ class MoveSink {
  public:
   virtual ~MoveSink() = default;
   virtual void add(const Move& move) = 0;
+  // Placements scoring this or less (bonus included) are not given: a sink
+  // keeping the best few raises it as it fills, and the generator then
+  // builds no Move for a placement the sink would drop.
+  int32_t floor = INT32_MIN;
 };
 
 class OneLineGenerator {
@@ -78,6 +83,17 @@ class OneLineGenerator {
   void leftPart(Node node, int32_t length, int32_t limit);
   void extend(int32_t pos, Node node, int32_t mainSum, int32_t mainMult, int32_t crossSum);
   void record(int32_t end, int32_t score);
+  // Whether a rack tile can go on free line position pos after node: false
+  // spares a call of extend that would find nothing.
+  bool canLay(int32_t pos, Node node) const {
+    const auto up = static_cast<std::size_t>(pos);
+    const uint64_t avail = rack_.jokers > 0 ? ~uint64_t{0} : rackLetters_;
+    return placedCount_ < rackTiles_ && (graph_.lettersOf(node) & line_.allowed[up] & avail) != 0;
+  }
+  // The same for any line position: a tile on the board there is always followed.
+  bool canGo(int32_t pos, Node node) const {
+    return line_.letter[static_cast<std::size_t>(pos)] != kNoLetter || canLay(pos, node);
+  }
   // Free cells from line position pos to throughLast_.
   int32_t freeFrom(int32_t pos) const {
     return line_.freeBefore[static_cast<std::size_t>(throughLast_ + 1)] - line_.freeBefore[static_cast<std::size_t>(pos)];

@@ -97,8 +97,11 @@ std::vector<Move> topMoves(const WordGraph& graph, const LetterCodes& codes, con
         heap.back() = m;
         std::push_heap(heap.begin(), heap.end(), worse);
       }
+      // Full: only a higher score than the worst kept gets in.
+      if (heap.size() == keep) floor = heap.front().score;
     }
   } sink;
+  if (count == 0) return {};
   sink.keep = count;
   OneLineGenerator generator(graph, codes);
   generator.generate(position, rack, sink);
