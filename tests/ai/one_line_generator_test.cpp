@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "ai/one_line_generator.h"
+#include "ai/player.h"
 #include "ai/rules_bridge.h"
 #include "ai_fixture.h"
 #include "rules/game_engine.h"
@@ -187,6 +188,34 @@ TEST_P(OneLineGenerator, SmallRacksGiveExactlyTheBruteForcePlacements) {
       const auto it = generated.find(k);
       ASSERT_NE(it, generated.end()) << "case " << index << ": a legal placement is missing: " << describe(lang, k);
       EXPECT_EQ(it->second, score);
+    }
+  }
+}
+
+// topMoves keeps the best few without listing all (the sink's floor stops
+// the generator building the rest): its scores are the list's best ones.
+// Short racks too, where emptying the rack is common and its bonus reorders.
+TEST_P(OneLineGenerator, TopMovesAreTheBestOfAllPlacements) {
+  const std::string lang = GetParam();
+  const auto& l = ai_test::language(lang);
+  std::vector<Case> cases;
+  for (const auto& c : seededCases(lang, 8)) {
+    cases.push_back(c);
+    cases.push_back({c.board, ai_test::shortRack(c.rack, 3, false)});
+  }
+  for (const auto& c : cases) {
+    const auto position = ai::positionOf(c.board, l.codes);
+    const auto rack = ai::rackOf(c.rack, l.codes);
+    const auto all = ai::allMoves(*l.graph, l.codes, position, rack);
+    std::set<Key> everyKey;
+    for (const auto& m : all) everyKey.insert(keyOf(m));
+    for (const std::size_t count : {std::size_t{1}, std::size_t{8}, all.size() + 1}) {
+      const auto top = ai::topMoves(*l.graph, l.codes, position, rack, count);
+      ASSERT_EQ(top.size(), std::min(count, all.size()));
+      for (std::size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(top[i].score, all[i].score) << "rank " << i << " of " << count;
+        EXPECT_TRUE(everyKey.count(keyOf(top[i]))) << "not a placement of the full list";
+      }
     }
   }
 }
