@@ -15,21 +15,6 @@ namespace {
 namespace st = server::storage;
 using rules::ProgressData;
 
-// The cells of the words a record's turn formed.
-std::set<int32_t> wordCells(const ProgressData& r) {
-  std::set<int32_t> cells;
-  for (const auto& key : *r.newTurnLetterIds) {
-    const auto parsed = rules::parseWordKey(key);
-    if (!parsed) continue;
-    const int step = parsed->second ? 1 : rules::kBoardSide;
-    for (int c = parsed->first; c < rules::kCellCount && !r.boardData->get(c).empty(); c += step) {
-      cells.insert(c);
-      if (parsed->second && c % rules::kBoardSide == rules::kBoardSide - 1) break;
-    }
-  }
-  return cells;
-}
-
 // A game in which some turn lays a word through a joker of an earlier turn.
 struct JokerGame {
   PlayedGame played;
@@ -42,7 +27,7 @@ JokerGame findJokerGame() {
     const auto& r = g.played.game.records;
     for (std::size_t t = 2; t + 1 < r.size(); ++t) {
       const auto& jokers = r[t].jokerCells.value_or(std::vector<int32_t>{});
-      const auto cells = wordCells(r[t + 1]);
+      const auto cells = turnWordCells(r[t + 1]);
       if (std::any_of(jokers.begin(), jokers.end(), [&](int32_t c) { return cells.count(c) > 0; })) {
         g.turn = t;
         return g;

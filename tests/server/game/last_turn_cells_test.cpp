@@ -31,21 +31,6 @@ std::vector<int32_t> cellsAdded(const ProgressData& before, const ProgressData& 
   return added;
 }
 
-// The cells of the words a record's turn formed.
-std::set<int32_t> turnWordCells(const ProgressData& r) {
-  std::set<int32_t> cells;
-  for (const auto& key : r.newTurnLetterIds.value_or(rules::TextList{})) {
-    const auto parsed = rules::parseWordKey(key);
-    if (!parsed) continue;
-    const int step = parsed->second ? 1 : rules::kBoardSide;
-    for (int c = parsed->first; c < rules::kCellCount && !r.boardData->get(c).empty(); c += step) {
-      cells.insert(c);
-      if (parsed->second && c % rules::kBoardSide == rules::kBoardSide - 1) break;
-    }
-  }
-  return cells;
-}
-
 class LastTurnCells : public ServiceTest {};
 
 TEST_F(LastTurnCells, EveryTurnsNewTilesComeWithTheWholeGameToBothSeats) {

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/game_service.h"
+#include "rules/board.h"
 #include "rules/self_play.h"
 #include "storage/storage.h"
 
@@ -61,5 +63,20 @@ class ServiceTest : public ::testing::Test {
   // When set, requests come through the transport's seam from this network address.
   std::string address_;
 };
+
+// The cells of the words a record's turn formed (its word keys).
+inline std::set<int32_t> turnWordCells(const rules::ProgressData& r) {
+  std::set<int32_t> cells;
+  for (const auto& key : r.newTurnLetterIds.value_or(rules::TextList{})) {
+    const auto parsed = rules::parseWordKey(key);
+    if (!parsed) continue;
+    const int step = parsed->second ? 1 : rules::kBoardSide;
+    for (int c = parsed->first; c < rules::kCellCount && !r.boardData->get(c).empty(); c += step) {
+      cells.insert(c);
+      if (parsed->second && c % rules::kBoardSide == rules::kBoardSide - 1) break;
+    }
+  }
+  return cells;
+}
 
 }  // namespace game_test
