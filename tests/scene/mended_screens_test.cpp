@@ -30,9 +30,7 @@ class MendedScreens : public scene::SceneFixture {
   }
   void press(const char* name, int settle = 500) { press(scenes().find(name), settle); }
   void toMenu(const QString& language) {
-    start(language);
-    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
-    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
+    startAtMenu(language);
     runAppTime(0.3);
   }
   void newOneDeviceGame() {

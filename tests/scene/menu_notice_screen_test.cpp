@@ -17,15 +17,7 @@ using scene::waitFor;
 
 class MenuNoticeScreens : public scene::SceneFixture {
  protected:
-  void toMenu(const QString& language) {
-    start(language, QStringLiteral("540x1170"));
-    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
-    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
-  }
-  void serverSays(const net::Json& answer) {
-    GlobalData::Instance->switchInternetWarning(false);
-    Connection::instance->processResponse(std::string(), answer.dump());
-  }
+  void toMenu(const QString& language) { startAtMenu(language, QStringLiteral("540x1170")); }
   bool noticeOpen() { return scenes().find("menuNoticeDialog").find("widget").isDialogOpen(); }
   // The menu the connection loads a second after the refusal, with its notice.
   void noticeAfterReload() {

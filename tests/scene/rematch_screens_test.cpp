@@ -67,16 +67,7 @@ rules::ProgressData finishedForRematch() {
 
 class RematchScreens : public scene::SceneFixture {
  protected:
-  void toMenu(const QString& language) {
-    start(language, QStringLiteral("540x1170"));
-    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
-    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
-  }
-  // An answer as the server sends it; it means the server was there.
-  void serverSays(const net::Json& answer) {
-    GlobalData::Instance->switchInternetWarning(false);
-    Connection::instance->processResponse(std::string(), answer.dump());
-  }
+  void toMenu(const QString& language) { startAtMenu(language, QStringLiteral("540x1170")); }
   void press(const char* name) {
     QTest::mouseClick(&window(), Qt::LeftButton, {}, canvasPoint(scenes().find(name).rect()));
     runAppTime(0.5);

@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "app_main.h"
+#include "net/connection.h"
 #include "platform/qt/qt_services.h"
 #include "platform/scenes.h"
+#include "state/global_data.h"
 
 namespace scene {
 
@@ -58,6 +60,17 @@ class SceneFixture : public ::testing::Test {
     launch();
   }
   std::string scene() const { return app_->platform->scenes().currentSceneName(); }
+  // Started, on the menu, and loaded.
+  void startAtMenu(const QString& language, const QString& window = {}) {
+    start(language, window);
+    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
+  }
+  // An answer as the server sends it; it means the server was there.
+  void serverSays(const net::Json& answer) {
+    GlobalData::Instance->switchInternetWarning(false);
+    Connection::instance->processResponse(std::string(), answer.dump());
+  }
 
   // Runs the event loop until the app's own clock has moved on by seconds:
   // what its tweens and delayed calls count. A loaded machine runs fewer

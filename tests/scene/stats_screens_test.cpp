@@ -135,9 +135,7 @@ Json withHeadToHead(Json answer) {
 class StatsScreens : public scene::SceneFixture {
  protected:
   void toMenu(const QString& language) {
-    start(language, QStringLiteral("540x1170"));
-    ASSERT_TRUE(waitFor([&] { return scene() == "menu"; }, 15000));
-    ASSERT_TRUE(waitFor([&] { return !scenes().find("LoadingScreen").activeSelf(); }));
+    startAtMenu(language, QStringLiteral("540x1170"));
     serverSays(loadInfo(language.toStdString()));
     // As online: without a server the list also says the menu is offline.
     scenes().find("noInternetInListContainer").setActive(false);
@@ -145,10 +143,6 @@ class StatsScreens : public scene::SceneFixture {
   }
   // An answer as the server sends it. Without a server each request raises
   // the offline overlay; an answer means the server was there, so it goes.
-  void serverSays(const Json& answer) {
-    GlobalData::Instance->switchInternetWarning(false);
-    Connection::instance->processResponse(std::string(), answer.dump());
-  }
   MenuOnline& online() {
     auto receiver = scenes().find("Canvas").getComponent<net::MenuResponses>();
     return *dynamic_cast<MenuOnline*>(receiver.get());
