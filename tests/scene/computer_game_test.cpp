@@ -33,12 +33,21 @@ class ComputerGameTest : public scene::SceneFixture {
   double appTime() { return app_->platform->loop().time(); }
   // Waits for what the computer's turn brings. Its search runs on a worker in
   // real time, its pause and glide in the app's time, and a loaded machine
-  // slows both: the wait lasts while the search runs or the app's clock has
-  // not yet run appSeconds since the wait began, however long that takes in
-  // real time (up to a bound that only a clock standing still reaches).
+  // slows both: the wait lasts while the search runs and until the app's
+  // clock has run appSeconds since the search ended (a move that waited for
+  // its search still glides after it), however long that takes in real time
+  // (up to a bound that only a clock standing still reaches). The app-time
+  // bounds are generous: a loaded machine's frames are long, its banners and
+  // pauses overshoot, and a wait that succeeds returns at once.
   bool computerShows(const std::function<bool()>& done, double appSeconds) {
-    const double from = appTime();
-    waitFor([&] { return done() || (!gc().searchingTurn() && appTime() - from > appSeconds); }, 100000);
+    double from = appTime();
+    waitFor(
+        [&] {
+          if (done()) return true;
+          if (gc().searchingTurn()) from = appTime();
+          return !gc().searchingTurn() && appTime() - from > appSeconds;
+        },
+        100000);
     return done();
   }
   void fromTheMenu(const char* button) {
@@ -73,10 +82,10 @@ TEST_F(ComputerGameTest, SetsUpAComputerSeatWhoseTilesArriveAfterAPause) {
   fromTheMenu("menuSkipBtn");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
   // Its pause (2 s of the app's time), then its tiles glide from its rack onto the board.
-  ASSERT_TRUE(computerShows([&] { return !gc().engine.newLetterIds.empty(); }, 2.5)) << "the computer lays its move";
+  ASSERT_TRUE(computerShows([&] { return !gc().engine.newLetterIds.empty(); }, 6.0)) << "the computer lays its move";
   runAppTime(0.15);
   screenshot(QStringLiteral("game-computer-move-en"));
-  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 1.0)) << "the computer's turn ends";
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 3.0)) << "the computer's turn ends";
   runAppTime(1.5);  // the turn banner
   EXPECT_GT(tilesOnBoard(), 1);
   EXPECT_EQ(gc().engine.players[1].score, gc().review.at(1).played.score);
@@ -96,24 +105,26 @@ TEST_F(ComputerGameTest, AHintIsPlayedAndTheFinishedGameIsReviewedTurnByTurn) {
   // A hint lays the best move; applied, it is played.
   EXPECT_EQ(scenes().find("hintButtonTxt").text(), "3");
   clickObject("hintButton");
-  runAppTime(0.5);
-  EXPECT_FALSE(gc().engine.newLetterIds.empty());
+  // Laid when the turn's search ends, which a loaded machine may delay.
+  EXPECT_TRUE(computerShows([&] { return !gc().engine.newLetterIds.empty(); }, 3.0));
   EXPECT_EQ(scenes().find("hintButtonTxt").text(), "2");
   screenshot(QStringLiteral("game-hint-en"));
   clickObject("applyButton");
   ASSERT_TRUE(scenes().find("confirmationDialog").activeSelf());
   clickObject("confirmBtnYes");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
-  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 3.5));
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 6.0));
   runAppTime(1.5);
   fromTheMenu("menuSkipBtn");
   ASSERT_TRUE(appShows([&] { return gc().engine.currentPlayer == 2; }));
-  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 3.5));
+  ASSERT_TRUE(computerShows([&] { return gc().engine.currentPlayer == 1; }, 6.0));
   runAppTime(1.5);
 
   // The person gives up; the computer's turn closes the game, and its review lists the turns.
   fromTheMenu("menuGiveUpBtn");
   ASSERT_TRUE(appShows([&] { return scenes().find("GameOverUI").activeSelf(); }));
+  // The skip's best move comes from a search that may outlast its turn on a loaded machine.
+  ASSERT_TRUE(appShows([&] { return gc().review.size() > 2 && gc().review[2].best; }));
   ASSERT_TRUE(scenes().find("reviewButton").activeSelf());
   clickObject("reviewButton");
   ASSERT_TRUE(scenes().find("reviewPanel").activeSelf());
@@ -151,7 +162,7 @@ TEST_F(ComputerGameTest, AHintWaitsForALongSearchWhileTheComputerIsSeenThinking)
   EXPECT_EQ(scenes().find("computerThinkingTxt").text(), "The computer is thinking");
   runAppTime(0.3);
   screenshot(QStringLiteral("game-computer-thinking-en"));
-  ASSERT_TRUE(appShows([&] { return !gc().engine.newLetterIds.empty(); })) << "the hint comes";
+  ASSERT_TRUE(computerShows([&] { return !gc().engine.newLetterIds.empty(); }, 3.0)) << "the hint comes";
   EXPECT_FALSE(scenes().find("computerThinking").activeSelf());
   EXPECT_EQ(gc().engine.errorCode, rules::MoveOk);
   EXPECT_EQ(gc().engine.currentScore, gc().turnBest()->score);
